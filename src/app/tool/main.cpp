@@ -1,0 +1,42 @@
+#include "app/tool/command.h"
+#include "support/exceptions.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+using namespace ordexa;
+
+namespace {
+void printUsage()
+{
+    std::fprintf(stderr, "usage:\n");
+    for (const tool::Command& command : tool::commands())
+        std::fprintf(stderr, "  ordexa-tool %s\n", qPrintable(command.usage));
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty()) {
+        printUsage();
+        return 1;
+    }
+    const QString name = args.takeFirst();
+    for (const tool::Command& command : tool::commands()) {
+        if (command.name != name)
+            continue;
+        try {
+            return command.run(args);
+        } catch (const tool::UsageError&) {
+            std::fprintf(stderr, "usage: ordexa-tool %s\n", qPrintable(command.usage));
+        } catch (const Exception& error) {
+            std::fprintf(stderr, "ordexa-tool %s: %s\n", qPrintable(name), qPrintable(error.message()));
+        }
+        return 1;
+    }
+    std::fprintf(stderr, "ordexa-tool: unknown command \"%s\"\n", qPrintable(name));
+    printUsage();
+    return 1;
+}

@@ -1,0 +1,115 @@
+#include "support/formatsettings.h"
+
+#include "support/exceptions.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace ordexa {
+
+FormatSettings FormatSettings::fromSystemLocale()
+{
+    const QLocale locale = QLocale::system();
+    return {locale.decimalPoint().at(0), locale.dateFormat(QLocale::ShortFormat),
+            locale.timeFormat(QLocale::LongFormat)};
+}
+
+FormatSettings& formatSettings()
+{
+    static FormatSettings settings = FormatSettings::fromSystemLocale();
+    return settings;
+}
+
+DecimalSeparatorScope::DecimalSeparatorScope(QChar separator) : m_previous(formatSettings().decimalSeparator)
+{
+    formatSettings().decimalSeparator = separator;
+}
+
+DecimalSeparatorScope::~DecimalSeparatorScope() { formatSettings().decimalSeparator = m_previous; }
+
+QString floatToStr(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    if (value == 0)
+        return QStringLiteral("0");
+
+    // Round to 15 significant digits first: the exponent decides between the two forms.
+    const QString scientific = QString::number(value, 'e', 14);
+    const qsizetype ePos = scientific.indexOf(u'e');
+    const int exponent = scientific.mid(ePos + 1).toInt();
+    QString digits = scientific.left(ePos);
+    const bool negative = digits.startsWith(u'-');
+    digits.remove(u'-').remove(u'.');
+    while (digits.size() > 1 && digits.endsWith(u'0'))
+        digits.chop(1);
+
+    const QString sep = formatSettings().decimalSeparator;
+    QString text;
+    if (exponent >= 15 || exponent < -5) {
+        text = digits.left(1);
+        if (digits.size() > 1)
+            text += sep + digits.mid(1);
+        text += u'E' + QString::number(exponent);
+    } else if (exponent < 0) {
+        text = u'0' + sep + QString(-exponent - 1, u'0') + digits;
+    } else if (digits.size() <= exponent + 1) {
+        text = digits + QString(exponent + 1 - digits.size(), u'0');
+    } else {
+        text = digits.left(exponent + 1) + sep + digits.mid(exponent + 1);
+    }
+    return negative ? u'-' + text : text;
+}
+
+std::optional<double> tryStrToFloat(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    const QChar sep = formatSettings().decimalSeparator;
+    QString plain;
+    plain.reserve(trimmed.size());
+    qsizetype i = 0;
+    auto digitsFrom = [&](qsizetype& pos) {
+        const qsizetype start = pos;
+        while (pos < trimmed.size() && trimmed[pos].isDigit() && trimmed[pos].unicode() < 128)
+            plain += trimmed[pos++];
+        return pos - start;
+    };
+    if (i < trimmed.size() && (trimmed[i] == u'+' || trimmed[i] == u'-'))
+        plain += trimmed[i++];
+    qsizetype mantissaDigits = digitsFrom(i);
+    if (i < trimmed.size() && trimmed[i] == sep) {
+        plain += u'.';
+        ++i;
+        mantissaDigits += digitsFrom(i);
+    }
+    if (mantissaDigits == 0)
+        return std::nullopt;
+    if (i < trimmed.size() && (trimmed[i] == u'e' || trimmed[i] == u'E')) {
+        plain += u'e';
+        ++i;
+        if (i < trimmed.size() && (trimmed[i] == u'+' || trimmed[i] == u'-'))
+            plain += trimmed[i++];
+        if (digitsFrom(i) == 0)
+            return std::nullopt;
+    }
+    if (i != trimmed.size())
+        return std::nullopt;
+    bool ok = false;
+    const double value = plain.toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+double strToFloat(const QString& text)
+{
+    if (const auto value = tryStrToFloat(text))
+        return *value;
+    throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+}
+
+QString formatShortDate(const QDate& date) { return date.toString(formatSettings().shortDateFormat); }
+
+QString formatLongTime(const QTime& time) { return time.toString(formatSettings().longTimeFormat); }
+
+} // namespace ordexa

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "support/exceptions.h"
+
+namespace ordexa {
+
+// Everything the core asks of or shows to a person goes through here, so the handlers run
+// unchanged behind windows, in the headless service and in tests (which answer it themselves).
+class Interaction {
+public:
+    virtual ~Interaction() = default;
+    // The application's standard error display: the failure's message, acknowledged with OK.
+    virtual void showException(const Exception& error) = 0;
+};
+
+// The process-wide interaction; until one is installed, errors go to standard error.
+Interaction& interaction();
+// Installs `replacement` (not owned); nullptr restores the standard-error one.
+void setInteraction(Interaction* replacement);
+
+} // namespace ordexa
