@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build_dir=$(bash scripts/build.sh | tail -n 1)
+bash scripts/build.sh
+build_dir=build
 tool="$PWD/$build_dir/src/app/tool/ordexa-tool"
 demo=$(mktemp -d /tmp/ordexa-demo.XXXXXX)
 export XDG_CONFIG_HOME="$demo/config"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds and runs every test. --sanitize builds and runs them with AddressSanitizer and
-# UndefinedBehaviorSanitizer instead.
+# Builds and runs every test; --sanitize runs them built with ASan and UBSan instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build_dir=$(bash scripts/build.sh "$@" | tail -n 1)
+bash scripts/build.sh "$@"
+build_dir=build
+[ "${1:-}" = "--sanitize" ] && build_dir=build-asan
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$build_dir"

@@ -1,0 +1,130 @@
+#include "data/dataset.h"
+
+#include "support/exceptions.h"
+#include "support/formatsettings.h"
+
+namespace ordexa::data {
+
+const FieldDef& Field::def() const { return m_dataset->fieldDef(m_index); }
+
+QVariant Field::value() const { return m_dataset->eof() ? QVariant() : m_dataset->value(m_index); }
+
+bool Field::isNull() const { return !value().isValid(); }
+
+QString Field::asString() const
+{
+    const QVariant v = value();
+    switch (v.typeId()) {
+    case QMetaType::Double:
+        return floatToStr(v.toDouble());
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QDateTime:
+        return formatShortDate(v.toDateTime().date()) + u' ' + formatLongTime(v.toDateTime().time());
+    case QMetaType::QDate:
+        return formatShortDate(v.toDate());
+    case QMetaType::QTime:
+        return formatLongTime(v.toTime());
+    default:
+        return v.toString();
+    }
+}
+
+qint32 Field::asInteger() const
+{
+    const QVariant v = value();
+    if (!v.isValid())
+        return 0;
+    bool ok = false;
+    qint32 result = 0;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+        result = v.toInt(&ok);
+        break;
+    default:
+        result = v.toString().trimmed().toInt(&ok);
+    }
+    if (!ok)
+        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
+    return result;
+}
+
+double Field::asFloat() const
+{
+    const QVariant v = value();
+    if (!v.isValid())
+        return 0;
+    if (v.typeId() == QMetaType::QString)
+        return strToFloat(v.toString());
+    bool ok = false;
+    const double result = v.toDouble(&ok);
+    if (!ok)
+        throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(v.toString()));
+    return result;
+}
+
+QDateTime Field::asDateTime() const
+{
+    const QVariant v = value();
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return v.toDate().startOfDay();
+    case QMetaType::QTime:
+        return QDateTime(QDate(1899, 12, 30), v.toTime());
+    default:
+        return v.toDateTime();
+    }
+}
+
+bool Field::asBoolean() const
+{
+    const QVariant v = value();
+    if (v.typeId() == QMetaType::QString) {
+        const QString text = v.toString().trimmed();
+        return text.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0 || text == u"1";
+    }
+    return v.toBool();
+}
+
+int Dataset::findFieldIndex(const QString& name) const
+{
+    for (int i = 0; i < fieldCount(); ++i)
+        if (fieldDef(i).name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+std::optional<Field> Dataset::findField(const QString& name) const
+{
+    const int index = findFieldIndex(name);
+    return index < 0 ? std::nullopt : std::optional<Field>(Field(*this, index));
+}
+
+Field Dataset::fieldByName(const QString& name) const
+{
+    const int index = findFieldIndex(name);
+    if (index < 0)
+        throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(name));
+    return Field(*this, index);
+}
+
+void MemoryDataset::appendRecord(std::vector<QVariant> values)
+{
+    values.resize(m_fields.size());
+    m_rows.push_back(std::move(values));
+}
+
+QVariant MemoryDataset::value(int index) const
+{
+    if (eof() || m_recNo < 0)
+        return {};
+    return m_rows[size_t(m_recNo)].at(size_t(index));
+}
+
+void MemoryDataset::moveTo(int recNo) { m_recNo = std::clamp(recNo, 0, recordCount()); }
+
+} // namespace ordexa::data

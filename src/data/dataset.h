@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <optional>
+#include <vector>
+
+namespace ordexa::data {
+
+enum class FieldType {
+    String,
+    Integer,  // up to 32 bits
+    LargeInt, // 64 bits
+    Float,
+    Currency, // fixed point with four decimals
+    Boolean,
+    DateTime,
+    Date,
+    Time,
+    Binary,
+};
+
+struct FieldDef {
+    QString name;
+    FieldType type = FieldType::String;
+    int size = 0; // characters or bytes; 0 when the type has no size
+    bool nullable = true;
+};
+
+class Dataset;
+
+// One field of a data set's current record.
+class Field {
+public:
+    Field(const Dataset& dataset, int index) : m_dataset(&dataset), m_index(index) {}
+
+    int index() const { return m_index; }
+    const FieldDef& def() const;
+    const QString& name() const { return def().name; }
+    FieldType type() const { return def().type; }
+
+    bool isNull() const;
+    QVariant value() const; // invalid QVariant for null
+    QString asString() const; // null reads as an empty text
+    qint32 asInteger() const; // EConvertError when the value is not a decimal integer
+    double asFloat() const;   // EConvertError when the value is not a number
+    QDateTime asDateTime() const;
+    bool asBoolean() const;
+
+private:
+    const Dataset* m_dataset;
+    int m_index;
+};
+
+// A table of records with a current record, read by the job handlers, the report engine and
+// the layouts' data objects. Field names match without regard to case.
+class Dataset {
+public:
+    virtual ~Dataset() = default;
+
+    virtual int fieldCount() const = 0;
+    virtual const FieldDef& fieldDef(int index) const = 0;
+    // The current record's value of a field; an invalid QVariant for null. Only while !eof().
+    virtual QVariant value(int index) const = 0;
+
+    virtual int recordCount() const = 0;
+    // The current record's position, from 0; recordCount() past the last one (eof).
+    virtual int recNo() const = 0;
+    virtual void moveTo(int recNo) = 0;
+
+    void first() { moveTo(0); }
+    void next() { moveTo(recNo() + 1); }
+    void prior() { moveTo(recNo() - 1); }
+    void last() { moveTo(recordCount() - 1); }
+    bool eof() const { return recNo() >= recordCount(); }
+    bool bof() const { return recNo() <= 0; }
+    bool isEmpty() const { return recordCount() == 0; }
+
+    int findFieldIndex(const QString& name) const; // -1 when there is none
+    std::optional<Field> findField(const QString& name) const;
+    Field fieldByName(const QString& name) const; // EDatabaseError naming the missing field
+    Field field(int index) const { return Field(*this, index); }
+};
+
+// A data set held in memory: the form every reader produces.
+class MemoryDataset : public Dataset {
+public:
+    MemoryDataset() = default;
+    explicit MemoryDataset(std::vector<FieldDef> fields) : m_fields(std::move(fields)) {}
+
+    void addField(FieldDef def) { m_fields.push_back(std::move(def)); }
+    // A record of one value per field (missing trailing values are null).
+    void appendRecord(std::vector<QVariant> values);
+
+    int fieldCount() const override { return int(m_fields.size()); }
+    const FieldDef& fieldDef(int index) const override { return m_fields.at(size_t(index)); }
+    QVariant value(int index) const override;
+    int recordCount() const override { return int(m_rows.size()); }
+    int recNo() const override { return m_recNo; }
+    void moveTo(int recNo) override;
+
+    const std::vector<std::vector<QVariant>>& rows() const { return m_rows; }
+
+private:
+    std::vector<FieldDef> m_fields;
+    std::vector<std::vector<QVariant>> m_rows;
+    int m_recNo = 0;
+};
+
+} // namespace ordexa::data

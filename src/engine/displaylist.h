@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <variant>
+#include <vector>
+
+namespace ordexa::engine {
+
+// A prepared report is a display list per page, in points (1/72 inch) with the origin at the
+// page's top left and y growing downwards. The PDF writer, the screen and the printers all
+// draw the same list, so every glyph lands on the same spot everywhere.
+
+struct FontSpec {
+    QString family = QStringLiteral("Arial");
+    double size = 10; // points
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+
+    bool operator==(const FontSpec&) const = default;
+};
+
+struct PenSpec {
+    QColor color = Qt::black;
+    double width = 1; // points; 0 draws nothing
+    Qt::PenStyle style = Qt::SolidLine;
+
+    bool operator==(const PenSpec&) const = default;
+};
+
+// One run of glyphs of one font on one baseline. glyphs and positions come from the font file
+// that `fontFile` names (as resolved by fontconfig), so the PDF embeds exactly what was measured.
+struct GlyphRun {
+    QString fontFile;
+    int fontIndex = 0; // face index inside the file
+    FontSpec font;     // as the layout asked for it (size, underline and strike-out are drawn from it)
+    QColor color = Qt::black;
+    QPointF origin;               // start of the baseline
+    QList<quint32> glyphs;        // glyph ids in the font file
+    QList<QPointF> positions;     // each glyph's origin relative to `origin`
+    QString text;                 // the characters, for text extraction
+    QList<int> clusters;          // per character of `text`: the index of its first glyph
+    double width = 0;             // advance of the whole run
+};
+
+struct LineItem {
+    QPointF from;
+    QPointF to;
+    PenSpec pen;
+};
+
+// Rectangles, rounded rectangles, ellipses, triangles and any other outline.
+struct PathItem {
+    QPainterPath path;
+    std::optional<PenSpec> pen;
+    std::optional<QColor> fill;
+};
+
+struct ImageItem {
+    QRectF rect;
+    QImage image;
+    // The picture's own JPEG bytes when it was stored as JPEG: writers that keep JPEG data pass
+    // these through instead of encoding the pixels again.
+    QByteArray jpegData;
+};
+
+using DisplayElement = std::variant<GlyphRun, LineItem, PathItem, ImageItem>;
+
+struct DisplayItem {
+    DisplayElement element;
+    QString sourceObject; // name of the layout object that produced it (empty for none)
+};
+
+struct PreparedPage {
+    QSizeF size{595.28, 841.89}; // A4 portrait
+    std::vector<DisplayItem> items;
+};
+
+struct PreparedReport {
+    QString title;
+    std::vector<PreparedPage> pages;
+};
+
+} // namespace ordexa::engine
