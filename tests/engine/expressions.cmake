@@ -1,0 +1,1 @@
+# tests of the engine's expressions area (ordexa_add_test)

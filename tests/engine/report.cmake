@@ -1,0 +1,1 @@
+# tests of the engine's report area (ordexa_add_test)
