@@ -1,0 +1,1 @@
+# benchmarks of the data module (add_executable)

@@ -1,0 +1,1 @@
+# fuzz targets of the data module (ordexa_add_fuzzer)

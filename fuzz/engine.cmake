@@ -1,0 +1,1 @@
+# fuzz targets of the engine (ordexa_add_fuzzer)
