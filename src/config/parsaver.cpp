@@ -36,16 +36,6 @@ bool containsName(const QStringList& names, const QString& name)
     return names.contains(name, Qt::CaseInsensitive);
 }
 
-double readFloat(TzrBaseIni& storage, const QString& section, const QString& name)
-{
-    const QString text = storage.ReadString(section, name, QStringLiteral("0"));
-    if (const auto value = tryStrToFloat(text))
-        return *value;
-    // Stored under another locale: try the other decimal separator once.
-    DecimalSeparatorScope scope(formatSettings().decimalSeparator == u'.' ? u',' : u'.');
-    return strToFloat(text);
-}
-
 } // namespace
 
 TzrSaverBase::TzrSaverBase(QObject* owner) : QObject(owner) {}
@@ -233,7 +223,8 @@ void TzrParSaver::loadControl(QObject* control, const Mapping& mapping, QStringL
             break;
         case ValueKind::Float:
             if (containsName(names, name))
-                property->set(control, readFloat(*m_storage, section, name));
+                property->set(control,
+                              strToFloatEitherSeparator(m_storage->ReadString(section, name, QStringLiteral("0"))));
             break;
         case ValueKind::StringList:
             if (containsName(names, name + QStringLiteral("_0"))) {

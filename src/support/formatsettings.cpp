@@ -108,6 +108,14 @@ double strToFloat(const QString& text)
     throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
 }
 
+double strToFloatEitherSeparator(const QString& text)
+{
+    if (const auto value = tryStrToFloat(text))
+        return *value;
+    DecimalSeparatorScope scope(formatSettings().decimalSeparator == u'.' ? u',' : u'.');
+    return strToFloat(text);
+}
+
 QString formatShortDate(const QDate& date) { return date.toString(formatSettings().shortDateFormat); }
 
 QString formatLongTime(const QTime& time) { return time.toString(formatSettings().longTimeFormat); }

@@ -36,6 +36,9 @@ QString floatToStr(double value);
 // Accepts blanks around, a sign, digits with the current decimal separator and an exponent.
 std::optional<double> tryStrToFloat(const QString& text);
 double strToFloat(const QString& text); // EConvertError when the text is no number
+// Like strToFloat, but a text written under the other decimal separator ("," against ".") is
+// read too: stored numbers may come from a system with another locale.
+double strToFloatEitherSeparator(const QString& text);
 
 QString formatShortDate(const QDate& date);
 QString formatLongTime(const QTime& time);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+namespace ordexa {
+
+// The settings the job handlers read. While the program runs, the setup dialog's controls are
+// the live settings and the dialog hands out a snapshot of them for each job; the headless
+// service and the tests read the same values from the store.
+struct SetupValues {
+    QString importPath;
+    bool toonFoutmeldingen = true;
+    double picaSize = 11;
+    QString kvtPrinter;
+    bool kvtIsOem = true;
+    bool twoPagesPerBlad = false;
+    int duplexIndex = -1; // chosen item of "Dubbelzijdig": 1 vertical, 2 horizontal, else single-sided
+    QString layoutPath;
+    QString archiefPath;
+    QString pdfPath;
+    QString jobInfoPath;
+    bool nietAfdrukkenBijExportNaarPdf = false;
+    bool saveJobInfo = false;
+    bool useDefaultPrinter = false;
+    QString printerDefault;
+    QString printers[4]; // "1" .. "4"
+    bool kvcIsOem = true;
+    bool pdfPermanent = false;
+    QString mailHost;
+    QString mailFrom;
+    QString mailCC;
+};
+
+// The values stored under \SOFTWARE\Korvane\<storeName> (value names as the setup dialog stores
+// them); a value that is not stored keeps its default above.
+SetupValues loadSetupValues(const QString& storeName);
+
+} // namespace ordexa
