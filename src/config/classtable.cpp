@@ -9,19 +9,16 @@ namespace {
 
 using Table = QHash<QString, QList<TzrCompInfo>>; // upper-cased class name -> rows
 
-void add(Table& table, const QString& className, const QString& propName, ValueKind kind)
-{
+void add(Table& table, const QString& className, const QString& propName, ValueKind kind) {
     table[className.toUpper()].append({propName.toUpper(), kind});
 }
 
-void addForEach(Table& table, std::initializer_list<const char*> classes, const char* prop, ValueKind kind)
-{
+void addForEach(Table& table, std::initializer_list<const char*> classes, const char* prop, ValueKind kind) {
     for (const char* className : classes)
         add(table, QString::fromLatin1(className), QString::fromLatin1(prop), kind);
 }
 
-Table standardTable()
-{
+Table standardTable() {
     using K = ValueKind;
     Table t;
     addForEach(t, {"TCHECKLISTBOX"}, "ITEMS", K::StringList);
@@ -59,19 +56,19 @@ Table standardTable()
     return t;
 }
 
-Table& table()
-{
+Table& table() {
     static Table t = standardTable();
     return t;
 }
 
 } // namespace
 
-void RegisterCompInfo(const QString& className, const QString& propName, ValueKind kind)
-{
+void RegisterCompInfo(const QString& className, const QString& propName, ValueKind kind) {
     add(table(), className, propName, kind);
 }
 
-QList<TzrCompInfo> CompInfoFor(const QString& className) { return table().value(className.toUpper()); }
+QList<TzrCompInfo> CompInfoFor(const QString& className) {
+    return table().value(className.toUpper());
+}
 
 } // namespace ordexa

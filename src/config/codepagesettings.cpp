@@ -6,8 +6,7 @@
 
 namespace ordexa {
 
-void applyCodePageSettings(const QString& storeName)
-{
+void applyCodePageSettings(const QString& storeName) {
     TzrRegIni store;
     store.Open(QStringLiteral("Korvane\\") + storeName);
     const auto apply = [&](const QString& name, void (*set)(int)) {
@@ -18,7 +17,8 @@ void applyCodePageSettings(const QString& storeName)
         const int codePage = text.toInt(&ok);
         try {
             if (!ok)
-                throw EConvertError(QStringLiteral("CodePage %1: '%2' is not a code page number").arg(name, text));
+                throw EConvertError(
+                    QStringLiteral("CodePage %1: '%2' is not a code page number").arg(name, text));
             set(codePage);
         } catch (const Exception& error) {
             interaction().showException(error);

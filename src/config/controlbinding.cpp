@@ -14,14 +14,13 @@ struct Registry {
     QHash<QByteArray, QList<std::tuple<QString, ValueKind, ControlProperty>>> properties;
 };
 
-Registry& registry()
-{
+Registry& registry() {
     static Registry r;
     return r;
 }
 
-std::optional<ControlProperty> registeredProperty(const QMetaObject* meta, const QString& propName, ValueKind kind)
-{
+std::optional<ControlProperty> registeredProperty(const QMetaObject* meta, const QString& propName,
+                                                  ValueKind kind) {
     for (; meta; meta = meta->superClass()) {
         const auto it = registry().properties.constFind(QByteArray(meta->className()));
         if (it == registry().properties.constEnd())
@@ -33,8 +32,7 @@ std::optional<ControlProperty> registeredProperty(const QMetaObject* meta, const
     return std::nullopt;
 }
 
-QVariant asKind(const QVariant& value, ValueKind kind)
-{
+QVariant asKind(const QVariant& value, ValueKind kind) {
     switch (kind) {
     case ValueKind::Integer:
         return value.toInt();
@@ -51,8 +49,7 @@ QVariant asKind(const QVariant& value, ValueKind kind)
     }
 }
 
-std::optional<ControlProperty> qtProperty(const QMetaObject* meta, const QString& propName, ValueKind kind)
-{
+std::optional<ControlProperty> qtProperty(const QMetaObject* meta, const QString& propName, ValueKind kind) {
     if (kind == ValueKind::Font || kind == ValueKind::CheckStates)
         return std::nullopt;
     for (int i = 0; i < meta->propertyCount(); ++i) {
@@ -72,19 +69,16 @@ std::optional<ControlProperty> qtProperty(const QMetaObject* meta, const QString
 
 } // namespace
 
-void registerControlClass(const char* qtClassName, const QString& controlClass)
-{
+void registerControlClass(const char* qtClassName, const QString& controlClass) {
     registry().classes.insert(QByteArray(qtClassName), controlClass);
 }
 
 void registerControlProperty(const char* qtClassName, const QString& propName, ValueKind kind,
-                             ControlProperty accessor)
-{
+                             ControlProperty accessor) {
     registry().properties[QByteArray(qtClassName)].append({propName, kind, std::move(accessor)});
 }
 
-QString controlClassName(const QObject* object)
-{
+QString controlClassName(const QObject* object) {
     const QMetaObject* meta = object->metaObject();
     const int info = meta->indexOfClassInfo("ControlClass");
     if (info >= 0)
@@ -97,8 +91,8 @@ QString controlClassName(const QObject* object)
     return QString::fromLatin1(meta->className());
 }
 
-std::optional<ControlProperty> controlProperty(const QObject* object, const QString& propName, ValueKind kind)
-{
+std::optional<ControlProperty> controlProperty(const QObject* object, const QString& propName,
+                                               ValueKind kind) {
     if (auto accessor = registeredProperty(object->metaObject(), propName, kind))
         return accessor;
     return qtProperty(object->metaObject(), propName, kind);

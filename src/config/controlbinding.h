@@ -25,6 +25,7 @@ void registerControlProperty(const char* qtClassName, const QString& propName, V
 // The control class of an object: a Q_CLASSINFO("ControlClass", ...) of its class, else the
 // registered name of its class or nearest base class, else its Qt class name.
 QString controlClassName(const QObject* object);
-std::optional<ControlProperty> controlProperty(const QObject* object, const QString& propName, ValueKind kind);
+std::optional<ControlProperty> controlProperty(const QObject* object, const QString& propName,
+                                               ValueKind kind);
 
 } // namespace ordexa

@@ -12,15 +12,14 @@ namespace ordexa {
 
 namespace {
 
-QFileInfo executable()
-{
-    const QString path = QCoreApplication::instance() ? QCoreApplication::applicationFilePath()
-                                                      : QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+QFileInfo executable() {
+    const QString path = QCoreApplication::instance()
+                             ? QCoreApplication::applicationFilePath()
+                             : QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
     return QFileInfo(path);
 }
 
-RegistryHive hiveOf(TzrRegRootType root)
-{
+RegistryHive hiveOf(TzrRegRootType root) {
     switch (root) {
     case TzrRegRootType::LOCAL_MACHINE:
         return RegistryHive::LocalMachine;
@@ -31,8 +30,7 @@ RegistryHive hiveOf(TzrRegRootType root)
     }
 }
 
-bool containsName(const QStringList& names, const QString& name)
-{
+bool containsName(const QStringList& names, const QString& name) {
     return names.contains(name, Qt::CaseInsensitive);
 }
 
@@ -42,17 +40,17 @@ TzrSaverBase::TzrSaverBase(QObject* owner) : QObject(owner) {}
 
 TzrSaverBase::~TzrSaverBase() = default;
 
-void TzrSaverBase::SetUseRegistry(bool useRegistry)
-{
+void TzrSaverBase::SetUseRegistry(bool useRegistry) {
     if (!m_useRegistry)
         m_root = TzrRegRootType::CURRENT_USER;
     m_useRegistry = useRegistry;
 }
 
-void TzrSaverBase::SetRoot(TzrRegRootType root) { m_root = m_useRegistry ? root : TzrRegRootType::CURRENT_USER; }
+void TzrSaverBase::SetRoot(TzrRegRootType root) {
+    m_root = m_useRegistry ? root : TzrRegRootType::CURRENT_USER;
+}
 
-QString TzrSaverBase::IniFilePath() const
-{
+QString TzrSaverBase::IniFilePath() const {
     const QFileInfo exe = executable();
     QString name = m_fileName.isEmpty() ? exe.fileName() : m_fileName;
     const qsizetype dot = name.lastIndexOf(u'.');
@@ -61,8 +59,7 @@ QString TzrSaverBase::IniFilePath() const
     return exe.absolutePath() + u'/' + name + QStringLiteral(".ini");
 }
 
-void TzrSaverBase::CreateStorage()
-{
+void TzrSaverBase::CreateStorage() {
     if (m_fileName.isEmpty())
         m_fileName = executable().fileName();
     if (m_useRegistry) {
@@ -76,15 +73,13 @@ void TzrSaverBase::CreateStorage()
     }
 }
 
-void TzrSaverBase::DestroyStorage()
-{
+void TzrSaverBase::DestroyStorage() {
     auto storage = std::move(m_storage);
     if (storage)
         storage->Close();
 }
 
-void TzrSaverBase::UsingStorage(const std::function<void()>& body)
-{
+void TzrSaverBase::UsingStorage(const std::function<void()>& body) {
     CreateStorage();
     try {
         body();
@@ -101,8 +96,7 @@ void TzrSaverBase::UsingStorage(const std::function<void()>& body)
 
 TzrParSaver::TzrParSaver(QObject* owner) : TzrSaverBase(owner) {}
 
-std::optional<TzrParSaver::Mapping> TzrParSaver::mappingFor(const QString& name) const
-{
+std::optional<TzrParSaver::Mapping> TzrParSaver::mappingFor(const QString& name) const {
     if (name.isEmpty())
         return std::nullopt;
     for (const QString& line : m_comps) {
@@ -120,19 +114,16 @@ std::optional<TzrParSaver::Mapping> TzrParSaver::mappingFor(const QString& name)
     return std::nullopt;
 }
 
-QObjectList TzrParSaver::ownerComponents() const
-{
+QObjectList TzrParSaver::ownerComponents() const {
     QObject* owner = parent();
     return owner ? owner->findChildren<QObject*>() : QObjectList();
 }
 
-QString TzrParSaver::stringsSection() const
-{
+QString TzrParSaver::stringsSection() const {
     return QStringLiteral("zrParSaver_") + (parent() ? parent()->objectName() : QString());
 }
 
-void TzrParSaver::Save()
-{
+void TzrParSaver::Save() {
     UsingStorage([this] {
         m_storage->WriteStrings(stringsSection(), QStringLiteral("Strings"), m_strings);
         for (QObject* control : ownerComponents())
@@ -141,8 +132,7 @@ void TzrParSaver::Save()
     });
 }
 
-void TzrParSaver::saveControl(QObject* control, const Mapping& mapping)
-{
+void TzrParSaver::saveControl(QObject* control, const Mapping& mapping) {
     for (const TzrCompInfo& row : CompInfoFor(controlClassName(control))) {
         const auto property = controlProperty(control, row.PropName, row.Kind);
         if (!property)
@@ -171,16 +161,15 @@ void TzrParSaver::saveControl(QObject* control, const Mapping& mapping)
         case ValueKind::CheckStates: {
             const auto states = value.value<QList<int>>();
             for (qsizetype i = 0; i < states.size(); ++i)
-                m_storage->WriteInteger(mapping.section, name + QStringLiteral("_STATE_") + QString::number(i),
-                                        states[i]);
+                m_storage->WriteInteger(mapping.section,
+                                        name + QStringLiteral("_STATE_") + QString::number(i), states[i]);
             break;
         }
         }
     }
 }
 
-void TzrParSaver::Load()
-{
+void TzrParSaver::Load() {
     UsingStorage([this] {
         m_storage->ReadStrings(stringsSection(), QStringLiteral("Strings"), m_strings);
         QStringList names;
@@ -199,8 +188,7 @@ void TzrParSaver::Load()
     });
 }
 
-void TzrParSaver::loadControl(QObject* control, const Mapping& mapping, QStringList& names)
-{
+void TzrParSaver::loadControl(QObject* control, const Mapping& mapping, QStringList& names) {
     for (const TzrCompInfo& row : CompInfoFor(controlClassName(control))) {
         const auto property = controlProperty(control, row.PropName, row.Kind);
         if (!property)
@@ -223,8 +211,8 @@ void TzrParSaver::loadControl(QObject* control, const Mapping& mapping, QStringL
             break;
         case ValueKind::Float:
             if (containsName(names, name))
-                property->set(control,
-                              strToFloatEitherSeparator(m_storage->ReadString(section, name, QStringLiteral("0"))));
+                property->set(control, strToFloatEitherSeparator(
+                                           m_storage->ReadString(section, name, QStringLiteral("0"))));
             break;
         case ValueKind::StringList:
             if (containsName(names, name + QStringLiteral("_0"))) {
@@ -243,7 +231,8 @@ void TzrParSaver::loadControl(QObject* control, const Mapping& mapping, QStringL
         case ValueKind::CheckStates: {
             auto states = property->get(control).value<QList<int>>();
             for (qsizetype i = 0; i < states.size(); ++i) {
-                const int stored = m_storage->ReadInteger(section, name + QStringLiteral("_STATE_") + QString::number(i), 0);
+                const int stored =
+                    m_storage->ReadInteger(section, name + QStringLiteral("_STATE_") + QString::number(i), 0);
                 states[i] = stored == 0 || stored == 1 ? stored : -1;
             }
             property->set(control, QVariant::fromValue(states));
@@ -253,8 +242,7 @@ void TzrParSaver::loadControl(QObject* control, const Mapping& mapping, QStringL
     }
 }
 
-void TzrParSaver::reportError(const Exception& error)
-{
+void TzrParSaver::reportError(const Exception& error) {
     if (m_onError)
         m_onError(this, error);
     else

@@ -4,34 +4,29 @@
 
 namespace ordexa {
 
-void TzrRegIni::Open(const QString& name)
-{
+void TzrRegIni::Open(const QString& name) {
     m_currentName = name;
     m_keyCache.clear();
 }
 
-void TzrRegIni::SetRootKey(RegistryHive hive)
-{
+void TzrRegIni::SetRootKey(RegistryHive hive) {
     if (!m_registry || m_registry->hive() != hive) {
         m_registry.emplace(hive);
         m_keyCache.clear();
     }
 }
 
-RegistryStore& TzrRegIni::registry()
-{
+RegistryStore& TzrRegIni::registry() {
     if (!m_registry)
         SetRootKey(RegistryHive::CurrentUser);
     return *m_registry;
 }
 
-QString TzrRegIni::KeyPath(const QString& section) const
-{
+QString TzrRegIni::KeyPath(const QString& section) const {
     return QStringLiteral("\\SOFTWARE\\") + m_currentName + u'\\' + section;
 }
 
-const RegistryStore::Key& TzrRegIni::key(const QString& section)
-{
+const RegistryStore::Key& TzrRegIni::key(const QString& section) {
     const QString path = KeyPath(section);
     const QString cacheKey = path.toLower();
     auto it = m_keyCache.find(cacheKey);
@@ -42,33 +37,28 @@ const RegistryStore::Key& TzrRegIni::key(const QString& section)
     return it->second;
 }
 
-void TzrRegIni::WriteString(const QString& section, const QString& key, const QString& value)
-{
+void TzrRegIni::WriteString(const QString& section, const QString& key, const QString& value) {
     const QString path = KeyPath(section);
     registry().writeString(path, key, value);
     m_keyCache.erase(path.toLower());
 }
 
-void TzrRegIni::WriteInteger(const QString& section, const QString& key, qint32 value)
-{
+void TzrRegIni::WriteInteger(const QString& section, const QString& key, qint32 value) {
     WriteString(section, key, QString::number(value));
 }
 
-void TzrRegIni::WriteBool(const QString& section, const QString& key, bool value)
-{
+void TzrRegIni::WriteBool(const QString& section, const QString& key, bool value) {
     WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-QString TzrRegIni::ReadString(const QString& section, const QString& name, const QString& defaultValue)
-{
+QString TzrRegIni::ReadString(const QString& section, const QString& name, const QString& defaultValue) {
     for (const auto& value : key(section).values)
         if (value.name.compare(name, Qt::CaseInsensitive) == 0)
             return value.type == RegistryStore::ValueType::String ? value.data : defaultValue;
     return defaultValue;
 }
 
-qint32 TzrRegIni::ReadInteger(const QString& section, const QString& key, qint32 defaultValue)
-{
+qint32 TzrRegIni::ReadInteger(const QString& section, const QString& key, qint32 defaultValue) {
     const QString text = ReadString(section, key, QString::number(defaultValue));
     bool ok = false;
     const qint32 value = text.trimmed().toInt(&ok);
@@ -77,27 +67,23 @@ qint32 TzrRegIni::ReadInteger(const QString& section, const QString& key, qint32
     return value;
 }
 
-bool TzrRegIni::ReadBool(const QString& section, const QString& key, bool defaultValue)
-{
+bool TzrRegIni::ReadBool(const QString& section, const QString& key, bool defaultValue) {
     return ReadString(section, key, defaultValue ? QStringLiteral("1") : QStringLiteral("0")) == u"1";
 }
 
-void TzrRegIni::ReadSection(const QString& section, QStringList& list)
-{
+void TzrRegIni::ReadSection(const QString& section, QStringList& list) {
     list.clear();
     for (const auto& value : key(section).values)
         list << value.name;
 }
 
-void TzrRegIni::ReadSectionValues(const QString& section, QStringList& list)
-{
+void TzrRegIni::ReadSectionValues(const QString& section, QStringList& list) {
     list.clear();
     for (const auto& value : key(section).values)
         list << value.name + u'=' + value.data;
 }
 
-void TzrRegIni::EraseSection(const QString& section)
-{
+void TzrRegIni::EraseSection(const QString& section) {
     const QString path = KeyPath(section);
     registry().deleteKey(path);
     m_keyCache.erase(path.toLower());

@@ -16,11 +16,12 @@ namespace ordexa {
 
 namespace {
 
-QStringList keyComponents(const QString& keyPath) { return keyPath.split(u'\\', Qt::SkipEmptyParts); }
+QStringList keyComponents(const QString& keyPath) {
+    return keyPath.split(u'\\', Qt::SkipEmptyParts);
+}
 
 // A key name may hold any character but "\": keep "/" and dot names from forming paths.
-QString fileComponent(const QString& name)
-{
+QString fileComponent(const QString& name) {
     QString lower = name.toLower();
     lower.replace(u'%', QStringLiteral("%25")).replace(u'/', QStringLiteral("%2f"));
     if (lower == u"." || lower == u"..")
@@ -28,8 +29,7 @@ QString fileComponent(const QString& name)
     return lower;
 }
 
-QString quoted(const QString& text)
-{
+QString quoted(const QString& text) {
     QString out = QStringLiteral("\"");
     for (const QChar c : text) {
         switch (c.unicode()) {
@@ -53,8 +53,7 @@ QString quoted(const QString& text)
 }
 
 // Reads a quoted text at `pos`, leaving `pos` after its closing quote; false when malformed.
-bool unquote(const QString& line, qsizetype& pos, QString& text)
-{
+bool unquote(const QString& line, qsizetype& pos, QString& text) {
     if (pos >= line.size() || line[pos] != u'"')
         return false;
     text.clear();
@@ -76,8 +75,7 @@ bool unquote(const QString& line, qsizetype& pos, QString& text)
     return false;
 }
 
-bool parseValueLine(const QString& line, RegistryStore::Value& value)
-{
+bool parseValueLine(const QString& line, RegistryStore::Value& value) {
     qsizetype pos = 0;
     if (line.startsWith(u'@')) {
         value.name.clear();
@@ -112,16 +110,14 @@ bool parseValueLine(const QString& line, RegistryStore::Value& value)
 // Serialises writers of one hive, across processes; the kernel drops the lock with the process.
 class HiveLock {
 public:
-    explicit HiveLock(const QString& folder)
-    {
+    explicit HiveLock(const QString& folder) {
         QDir().mkpath(folder);
-        m_fd = ::open(QFile::encodeName(folder + QStringLiteral("/.lock")).constData(), O_RDWR | O_CREAT | O_CLOEXEC,
-                      0600);
+        m_fd = ::open(QFile::encodeName(folder + QStringLiteral("/.lock")).constData(),
+                      O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (m_fd >= 0)
             ::flock(m_fd, LOCK_EX);
     }
-    ~HiveLock()
-    {
+    ~HiveLock() {
         if (m_fd >= 0)
             ::close(m_fd);
     }
@@ -136,8 +132,7 @@ private:
 
 RegistryStore::RegistryStore(RegistryHive hive) : m_hive(hive) {}
 
-QString RegistryStore::hiveName(RegistryHive hive)
-{
+QString RegistryStore::hiveName(RegistryHive hive) {
     switch (hive) {
     case RegistryHive::CurrentUser:
         return QStringLiteral("HKEY_CURRENT_USER");
@@ -151,26 +146,25 @@ QString RegistryStore::hiveName(RegistryHive hive)
     return {};
 }
 
-QString RegistryStore::hiveFolder() const
-{
+QString RegistryStore::hiveFolder() const {
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (base.isEmpty())
         base = QDir::homePath() + QStringLiteral("/.config");
     return base + QStringLiteral("/korvane-registry/") + hiveName(m_hive);
 }
 
-QString RegistryStore::keyFile(const QString& keyPath) const
-{
+QString RegistryStore::keyFile(const QString& keyPath) const {
     QString path = hiveFolder();
     for (const QString& component : keyComponents(keyPath))
         path += u'/' + fileComponent(component);
     return path + QStringLiteral(".reg");
 }
 
-bool RegistryStore::keyExists(const QString& keyPath) const { return QFileInfo::exists(keyFile(keyPath)); }
+bool RegistryStore::keyExists(const QString& keyPath) const {
+    return QFileInfo::exists(keyFile(keyPath));
+}
 
-RegistryStore::Key RegistryStore::readKey(const QString& keyPath) const
-{
+RegistryStore::Key RegistryStore::readKey(const QString& keyPath) const {
     QFile file(keyFile(keyPath));
     if (!file.open(QIODevice::ReadOnly))
         return {keyPath, {}, {}};
@@ -186,8 +180,7 @@ RegistryStore::Key RegistryStore::readKey(const QString& keyPath) const
     return key;
 }
 
-QStringList RegistryStore::subKeys(const QString& keyPath) const
-{
+QStringList RegistryStore::subKeys(const QString& keyPath) const {
     QString folder = keyFile(keyPath);
     folder.chop(4);
     QStringList names;
@@ -203,8 +196,7 @@ QStringList RegistryStore::subKeys(const QString& keyPath) const
     return names;
 }
 
-void RegistryStore::writeString(const QString& keyPath, const QString& name, const QString& data)
-{
+void RegistryStore::writeString(const QString& keyPath, const QString& name, const QString& data) {
     HiveLock lock(hiveFolder());
     const QString fileName = keyFile(keyPath);
     if (!QDir().mkpath(QFileInfo(fileName).path()))
@@ -219,8 +211,7 @@ void RegistryStore::writeString(const QString& keyPath, const QString& name, con
     writeFileAtomically(fileName, keyText(key).toUtf8());
 }
 
-bool RegistryStore::deleteKey(const QString& keyPath)
-{
+bool RegistryStore::deleteKey(const QString& keyPath) {
     HiveLock lock(hiveFolder());
     const QString fileName = keyFile(keyPath);
     QString folder = fileName;
@@ -231,8 +222,7 @@ bool RegistryStore::deleteKey(const QString& keyPath)
     return existed;
 }
 
-RegistryStore::Key RegistryStore::parseKeyText(const QString& text)
-{
+RegistryStore::Key RegistryStore::parseKeyText(const QString& text) {
     Key key;
     int lineNumber = 0;
     for (const QString& raw : text.split(u'\n')) {
@@ -257,15 +247,15 @@ RegistryStore::Key RegistryStore::parseKeyText(const QString& text)
     return key;
 }
 
-QString RegistryStore::keyText(const Key& key)
-{
+QString RegistryStore::keyText(const Key& key) {
     QString text = u'[' + key.path + QStringLiteral("]\n");
     for (const Value& value : key.values) {
         text += quoted(value.name) + u'=';
         if (value.type == ValueType::Other)
             text += value.raw;
         else if (value.type == ValueType::DWord)
-            text += QStringLiteral("dword:%1").arg(static_cast<quint32>(value.data.toInt()), 8, 16, QLatin1Char('0'));
+            text += QStringLiteral("dword:%1")
+                        .arg(static_cast<quint32>(value.data.toInt()), 8, 16, QLatin1Char('0'));
         else
             text += quoted(value.data);
         text += u'\n';

@@ -12,17 +12,15 @@ class StoreReader {
 public:
     explicit StoreReader(const QString& storeName) { m_store.Open(QStringLiteral("Korvane\\") + storeName); }
 
-    void text(const char* section, const char* name, QString& target)
-    {
+    void text(const char* section, const char* name, QString& target) {
         target = m_store.ReadString(QString::fromLatin1(section), QString::fromLatin1(name), target);
     }
-    void flag(const char* section, const char* name, bool& target)
-    {
+    void flag(const char* section, const char* name, bool& target) {
         target = m_store.ReadBool(QString::fromLatin1(section), QString::fromLatin1(name), target);
     }
-    void number(const char* section, const char* name, double& target)
-    {
-        const QString text = m_store.ReadString(QString::fromLatin1(section), QString::fromLatin1(name), QString());
+    void number(const char* section, const char* name, double& target) {
+        const QString text =
+            m_store.ReadString(QString::fromLatin1(section), QString::fromLatin1(name), QString());
         try {
             if (!text.isEmpty())
                 target = strToFloatEitherSeparator(text);
@@ -31,12 +29,12 @@ public:
         }
     }
     // A drop-down list's chosen item: the position of its stored text among its stored items.
-    void choice(const char* section, const char* key, int& target)
-    {
+    void choice(const char* section, const char* key, int& target) {
         QStringList items;
         const QString base = QString::fromLatin1(key);
         m_store.ReadStrings(QString::fromLatin1(section), base + QStringLiteral("_ITEMS"), items);
-        const QString chosen = m_store.ReadString(QString::fromLatin1(section), base + QStringLiteral("_TEXT"), QString());
+        const QString chosen =
+            m_store.ReadString(QString::fromLatin1(section), base + QStringLiteral("_TEXT"), QString());
         if (!chosen.isEmpty())
             target = int(items.indexOf(chosen));
     }
@@ -47,8 +45,7 @@ private:
 
 } // namespace
 
-SetupValues loadSetupValues(const QString& storeName)
-{
+SetupValues loadSetupValues(const QString& storeName) {
     SetupValues v;
     StoreReader r(storeName);
     r.text("Setup", "ImportPath_TEXT", v.importPath);

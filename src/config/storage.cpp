@@ -4,15 +4,13 @@
 
 namespace ordexa {
 
-MemIniFile& TzrBaseIni::iniFile()
-{
+MemIniFile& TzrBaseIni::iniFile() {
     if (!m_iniFile)
         throw Exception(QStringLiteral("The settings storage is not open"));
     return *m_iniFile;
 }
 
-void TzrBaseIni::WriteStrings(const QString& section, const QString& name, const QStringList& list)
-{
+void TzrBaseIni::WriteStrings(const QString& section, const QString& name, const QStringList& list) {
     // The list replaces every earlier item, however long the earlier list was.
     QStringList lines;
     ReadSectionValues(section, lines);
@@ -29,23 +27,19 @@ void TzrBaseIni::WriteStrings(const QString& section, const QString& name, const
         WriteString(section, marker + QString::number(i), list[i]);
 }
 
-void TzrBaseIni::WriteString(const QString& section, const QString& key, const QString& value)
-{
+void TzrBaseIni::WriteString(const QString& section, const QString& key, const QString& value) {
     iniFile().WriteString(section, key, value);
 }
 
-void TzrBaseIni::WriteInteger(const QString& section, const QString& key, qint32 value)
-{
+void TzrBaseIni::WriteInteger(const QString& section, const QString& key, qint32 value) {
     WriteString(section, key, QString::number(value));
 }
 
-void TzrBaseIni::WriteBool(const QString& section, const QString& key, bool value)
-{
+void TzrBaseIni::WriteBool(const QString& section, const QString& key, bool value) {
     WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void TzrBaseIni::WriteFont(const QString& section, const QString& name, const FontValue& font)
-{
+void TzrBaseIni::WriteFont(const QString& section, const QString& name, const FontValue& font) {
     WriteString(section, name + QStringLiteral("_FontName"), font.name);
     WriteInteger(section, name + QStringLiteral("_FontSize"), font.size);
     WriteInteger(section, name + QStringLiteral("_FontColor"), font.color);
@@ -55,30 +49,27 @@ void TzrBaseIni::WriteFont(const QString& section, const QString& name, const Fo
     WriteBool(section, name + QStringLiteral("_FontStyleStrikeOut"), font.strikeOut);
 }
 
-qint32 TzrBaseIni::ReadInteger(const QString& section, const QString& key, qint32 defaultValue)
-{
+qint32 TzrBaseIni::ReadInteger(const QString& section, const QString& key, qint32 defaultValue) {
     return iniFile().ReadInteger(section, key, defaultValue);
 }
 
-QString TzrBaseIni::ReadString(const QString& section, const QString& key, const QString& defaultValue)
-{
+QString TzrBaseIni::ReadString(const QString& section, const QString& key, const QString& defaultValue) {
     return iniFile().ReadString(section, key, defaultValue);
 }
 
-bool TzrBaseIni::ReadBool(const QString& section, const QString& key, bool defaultValue)
-{
+bool TzrBaseIni::ReadBool(const QString& section, const QString& key, bool defaultValue) {
     return iniFile().ReadBool(section, key, defaultValue);
 }
 
-void TzrBaseIni::ReadSection(const QString& section, QStringList& list) { list = iniFile().ReadSection(section); }
+void TzrBaseIni::ReadSection(const QString& section, QStringList& list) {
+    list = iniFile().ReadSection(section);
+}
 
-void TzrBaseIni::ReadSectionValues(const QString& section, QStringList& list)
-{
+void TzrBaseIni::ReadSectionValues(const QString& section, QStringList& list) {
     list = iniFile().ReadSectionValues(section);
 }
 
-void TzrBaseIni::ReadFont(const QString& section, const QString& name, FontValue& font)
-{
+void TzrBaseIni::ReadFont(const QString& section, const QString& name, FontValue& font) {
     font.name = ReadString(section, name + QStringLiteral("_FontName"), QStringLiteral("Arial"));
     font.size = ReadInteger(section, name + QStringLiteral("_FontSize"), 10);
     font.color = ReadInteger(section, name + QStringLiteral("_FontColor"), 0);
@@ -95,8 +86,7 @@ void TzrBaseIni::ReadFont(const QString& section, const QString& name, FontValue
         font.strikeOut = true;
 }
 
-void TzrBaseIni::ReadStrings(const QString& section, const QString& name, QStringList& list)
-{
+void TzrBaseIni::ReadStrings(const QString& section, const QString& name, QStringList& list) {
     list.clear();
     for (int i = 0;; ++i) {
         const QString item = ReadString(section, name + u'_' + QString::number(i), QString());
@@ -106,10 +96,11 @@ void TzrBaseIni::ReadStrings(const QString& section, const QString& name, QStrin
     }
 }
 
-void TzrBaseIni::EraseSection(const QString& section) { iniFile().EraseSection(section); }
+void TzrBaseIni::EraseSection(const QString& section) {
+    iniFile().EraseSection(section);
+}
 
-void TzrIni::Open(const QString& name)
-{
+void TzrIni::Open(const QString& name) {
     if (m_iniFile && name == m_currentName)
         return;
     m_iniFile = std::make_unique<MemIniFile>(name);
@@ -117,20 +108,17 @@ void TzrIni::Open(const QString& name)
     m_modified = false;
 }
 
-void TzrIni::WriteString(const QString& section, const QString& key, const QString& value)
-{
+void TzrIni::WriteString(const QString& section, const QString& key, const QString& value) {
     TzrBaseIni::WriteString(section, key, value);
     m_modified = true;
 }
 
-void TzrIni::EraseSection(const QString& section)
-{
+void TzrIni::EraseSection(const QString& section) {
     TzrBaseIni::EraseSection(section);
     m_modified = true;
 }
 
-void TzrIni::Close()
-{
+void TzrIni::Close() {
     if (m_iniFile && m_modified)
         m_iniFile->UpdateFile();
     m_modified = false;

@@ -43,12 +43,12 @@ struct GlyphRun {
     int fontIndex = 0; // face index inside the file
     FontSpec font;     // as the layout asked for it (size, underline and strike-out are drawn from it)
     QColor color = Qt::black;
-    QPointF origin;               // start of the baseline
-    QList<quint32> glyphs;        // glyph ids in the font file
-    QList<QPointF> positions;     // each glyph's origin relative to `origin`
-    QString text;                 // the characters, for text extraction
-    QList<int> clusters;          // per character of `text`: the index of its first glyph
-    double width = 0;             // advance of the whole run
+    QPointF origin;           // start of the baseline
+    QList<quint32> glyphs;    // glyph ids in the font file
+    QList<QPointF> positions; // each glyph's origin relative to `origin`
+    QString text;             // the characters, for text extraction
+    QList<int> clusters;      // per character of `text`: the index of its first glyph
+    double width = 0;         // advance of the whole run
 };
 
 struct LineItem {

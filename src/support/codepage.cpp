@@ -9,8 +9,7 @@ namespace ordexa::codepage {
 
 namespace {
 
-const std::array<char16_t, 128>* upperHalf(int codePage)
-{
+const std::array<char16_t, 128>* upperHalf(int codePage) {
     switch (codePage) {
     case 1252:
         return &tables::windows1252;
@@ -23,16 +22,14 @@ const std::array<char16_t, 128>* upperHalf(int codePage)
     }
 }
 
-const std::array<char16_t, 128>& requireUpperHalf(int codePage)
-{
+const std::array<char16_t, 128>& requireUpperHalf(int codePage) {
     const auto* table = upperHalf(codePage);
     if (!table)
         throw EConvertError(QStringLiteral("Code page %1 is not supported").arg(codePage));
     return *table;
 }
 
-const QHash<char16_t, unsigned char>& reverseTable(int codePage)
-{
+const QHash<char16_t, unsigned char>& reverseTable(int codePage) {
     static QHash<int, QHash<char16_t, unsigned char>> cache;
     auto it = cache.find(codePage);
     if (it == cache.end()) {
@@ -46,8 +43,7 @@ const QHash<char16_t, unsigned char>& reverseTable(int codePage)
 }
 
 // What a DOS line-drawing or other missing character looks like in a page without it.
-char16_t lookAlike(char16_t c)
-{
+char16_t lookAlike(char16_t c) {
     if (c == 0x2500 || c == 0x2550 || c == 0x2501)
         return u'-';
     if (c == 0x2502 || c == 0x2551 || c == 0x2503)
@@ -68,19 +64,21 @@ int g_oemCodePage = 850;
 
 } // namespace
 
-bool isSupported(int codePage) { return upperHalf(codePage) != nullptr; }
+bool isSupported(int codePage) {
+    return upperHalf(codePage) != nullptr;
+}
 
-QList<int> supportedCodePages() { return {1252, 850, 437}; }
+QList<int> supportedCodePages() {
+    return {1252, 850, 437};
+}
 
-char16_t toUnicode(unsigned char byte, int codePage)
-{
+char16_t toUnicode(unsigned char byte, int codePage) {
     if (byte < 128)
         return byte;
     return requireUpperHalf(codePage)[byte - 128];
 }
 
-QString decode(QByteArrayView bytes, int codePage)
-{
+QString decode(QByteArrayView bytes, int codePage) {
     const auto& table = requireUpperHalf(codePage);
     QString text(bytes.size(), Qt::Uninitialized);
     QChar* out = text.data();
@@ -91,8 +89,7 @@ QString decode(QByteArrayView bytes, int codePage)
     return text;
 }
 
-QByteArray encode(QStringView text, int codePage)
-{
+QByteArray encode(QStringView text, int codePage) {
     const auto& reverse = reverseTable(codePage);
     QByteArray bytes(text.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -109,26 +106,31 @@ QByteArray encode(QStringView text, int codePage)
     return bytes;
 }
 
-int ansiCodePage() { return g_ansiCodePage; }
-int oemCodePage() { return g_oemCodePage; }
+int ansiCodePage() {
+    return g_ansiCodePage;
+}
+int oemCodePage() {
+    return g_oemCodePage;
+}
 
-void setAnsiCodePage(int codePage)
-{
+void setAnsiCodePage(int codePage) {
     requireUpperHalf(codePage);
     g_ansiCodePage = codePage;
 }
 
-void setOemCodePage(int codePage)
-{
+void setOemCodePage(int codePage) {
     requireUpperHalf(codePage);
     g_oemCodePage = codePage;
 }
 
-QString fromAnsi(QByteArrayView bytes) { return decode(bytes, g_ansiCodePage); }
-QByteArray toAnsi(QStringView text) { return encode(text, g_ansiCodePage); }
+QString fromAnsi(QByteArrayView bytes) {
+    return decode(bytes, g_ansiCodePage);
+}
+QByteArray toAnsi(QStringView text) {
+    return encode(text, g_ansiCodePage);
+}
 
-unsigned char ansiCode(QChar c)
-{
+unsigned char ansiCode(QChar c) {
     return static_cast<unsigned char>(encode(QStringView(&c, 1), g_ansiCodePage).at(0));
 }
 

@@ -5,11 +5,12 @@
 namespace ordexa {
 
 namespace {
-QString ioErrorText(int errorCode)
-{
+QString ioErrorText(int errorCode) {
     if (errorCode == EInOutError::FileNotOpen)
         return QStringLiteral("I/O error 103: file not open");
-    return QStringLiteral("I/O error %1: %2").arg(errorCode).arg(QString::fromLocal8Bit(std::strerror(errorCode)));
+    return QStringLiteral("I/O error %1: %2")
+        .arg(errorCode)
+        .arg(QString::fromLocal8Bit(std::strerror(errorCode)));
 }
 } // namespace
 

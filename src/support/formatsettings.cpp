@@ -7,28 +7,27 @@
 
 namespace ordexa {
 
-FormatSettings FormatSettings::fromSystemLocale()
-{
+FormatSettings FormatSettings::fromSystemLocale() {
     const QLocale locale = QLocale::system();
     return {locale.decimalPoint().at(0), locale.dateFormat(QLocale::ShortFormat),
             locale.timeFormat(QLocale::LongFormat)};
 }
 
-FormatSettings& formatSettings()
-{
+FormatSettings& formatSettings() {
     static FormatSettings settings = FormatSettings::fromSystemLocale();
     return settings;
 }
 
-DecimalSeparatorScope::DecimalSeparatorScope(QChar separator) : m_previous(formatSettings().decimalSeparator)
-{
+DecimalSeparatorScope::DecimalSeparatorScope(QChar separator)
+    : m_previous(formatSettings().decimalSeparator) {
     formatSettings().decimalSeparator = separator;
 }
 
-DecimalSeparatorScope::~DecimalSeparatorScope() { formatSettings().decimalSeparator = m_previous; }
+DecimalSeparatorScope::~DecimalSeparatorScope() {
+    formatSettings().decimalSeparator = m_previous;
+}
 
-QString floatToStr(double value)
-{
+QString floatToStr(double value) {
     if (std::isnan(value))
         return QStringLiteral("NAN");
     if (std::isinf(value))
@@ -63,8 +62,7 @@ QString floatToStr(double value)
     return negative ? u'-' + text : text;
 }
 
-std::optional<double> tryStrToFloat(const QString& text)
-{
+std::optional<double> tryStrToFloat(const QString& text) {
     const QString trimmed = text.trimmed();
     const QChar sep = formatSettings().decimalSeparator;
     QString plain;
@@ -101,23 +99,25 @@ std::optional<double> tryStrToFloat(const QString& text)
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 
-double strToFloat(const QString& text)
-{
+double strToFloat(const QString& text) {
     if (const auto value = tryStrToFloat(text))
         return *value;
     throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
 }
 
-double strToFloatEitherSeparator(const QString& text)
-{
+double strToFloatEitherSeparator(const QString& text) {
     if (const auto value = tryStrToFloat(text))
         return *value;
     DecimalSeparatorScope scope(formatSettings().decimalSeparator == u'.' ? u',' : u'.');
     return strToFloat(text);
 }
 
-QString formatShortDate(const QDate& date) { return date.toString(formatSettings().shortDateFormat); }
+QString formatShortDate(const QDate& date) {
+    return date.toString(formatSettings().shortDateFormat);
+}
 
-QString formatLongTime(const QTime& time) { return time.toString(formatSettings().longTimeFormat); }
+QString formatLongTime(const QTime& time) {
+    return time.toString(formatSettings().longTimeFormat);
+}
 
 } // namespace ordexa

@@ -7,8 +7,7 @@ namespace ordexa {
 namespace {
 class StandardErrorInteraction : public Interaction {
 public:
-    void showException(const Exception& error) override
-    {
+    void showException(const Exception& error) override {
         std::fprintf(stderr, "%s\n", error.message().toLocal8Bit().constData());
     }
 };
@@ -17,8 +16,12 @@ StandardErrorInteraction g_standardError;
 Interaction* g_current = &g_standardError;
 } // namespace
 
-Interaction& interaction() { return *g_current; }
+Interaction& interaction() {
+    return *g_current;
+}
 
-void setInteraction(Interaction* replacement) { g_current = replacement ? replacement : &g_standardError; }
+void setInteraction(Interaction* replacement) {
+    g_current = replacement ? replacement : &g_standardError;
+}
 
 } // namespace ordexa

@@ -5,19 +5,16 @@
 
 namespace ordexa {
 
-Tiso8859& Tiso8859::instance()
-{
+Tiso8859& Tiso8859::instance() {
     static Tiso8859 iso;
     return iso;
 }
 
-QString Tiso8859::CharRef(int code) const
-{
+QString Tiso8859::CharRef(int code) const {
     return QStringLiteral("&#%1;").arg(code, 3, 10, QLatin1Char('0'));
 }
 
-QString Tiso8859::EncodeChar(QChar c) const
-{
+QString Tiso8859::EncodeChar(QChar c) const {
     const unsigned char code = codepage::ansiCode(c);
     switch (code) {
     case '"':
@@ -32,8 +29,7 @@ QString Tiso8859::EncodeChar(QChar c) const
     }
 }
 
-QString Tiso8859::EncodeText(const QString& text) const
-{
+QString Tiso8859::EncodeText(const QString& text) const {
     if (text.size() > MaxTextLength)
         throw ERangeError(QStringLiteral("Range check error"));
     QString encoded;

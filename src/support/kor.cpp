@@ -5,24 +5,20 @@
 
 namespace ordexa {
 
-Tkor& Tkor::instance()
-{
+Tkor& Tkor::instance() {
     static Tkor kor;
     return kor;
 }
 
-QString Tkor::OemToAnsi(const QString& text) const
-{
+QString Tkor::OemToAnsi(const QString& text) const {
     return codepage::fromAnsi(OemToAnsi(QByteArrayView(codepage::toAnsi(text))));
 }
 
-QByteArray Tkor::OemToAnsi(QByteArrayView bytes) const
-{
+QByteArray Tkor::OemToAnsi(QByteArrayView bytes) const {
     return codepage::toAnsi(codepage::decode(bytes, codepage::oemCodePage()));
 }
 
-int Tkor::PageLineHeight(int n) const
-{
+int Tkor::PageLineHeight(int n) const {
     if (n == 0)
         throw EDivByZero(QStringLiteral("Division by zero"));
     if (!m_printableHeight)
@@ -30,20 +26,22 @@ int Tkor::PageLineHeight(int n) const
     return m_printableHeight() / n;
 }
 
-void Tkor::setPrintableHeightSource(std::function<int()> source) { m_printableHeight = std::move(source); }
+void Tkor::setPrintableHeightSource(std::function<int()> source) {
+    m_printableHeight = std::move(source);
+}
 
-QChar Tkor::LastChar(const QString& text) const { return text.isEmpty() ? QChar() : text.back(); }
+QChar Tkor::LastChar(const QString& text) const {
+    return text.isEmpty() ? QChar() : text.back();
+}
 
-QString Tkor::AddBackslash(const QString& path) const
-{
+QString Tkor::AddBackslash(const QString& path) const {
     const QChar last = LastChar(path);
     if (last == u'/' || last == u'\\')
         return path;
     return path + u'/';
 }
 
-QString Tkor::FieldAt(const QString& text, QChar separator, int number) const
-{
+QString Tkor::FieldAt(const QString& text, QChar separator, int number) const {
     QString field;
     int current = 0;
     for (qsizetype i = 0; i < text.size() && current <= number; ++i) {

@@ -8,8 +8,7 @@ namespace ordexa {
 
 TzrLog::TzrLog(QObject* owner) : TzrTextFile(owner) {}
 
-bool TzrLog::Open()
-{
+bool TzrLog::Open() {
     if (OpenAppend())
         return true;
     OpenNew();
@@ -17,8 +16,7 @@ bool TzrLog::Open()
     return OpenAppend();
 }
 
-QString TzrLog::FormatLine(const QString& message) const
-{
+QString TzrLog::FormatLine(const QString& message) const {
     QString stamp;
     if (m_whatToStore.testFlag(TToStore::Datum))
         stamp += formatShortDate(QDate::currentDate()) + u' ';
@@ -29,15 +27,13 @@ QString TzrLog::FormatLine(const QString& message) const
     return stamp + m_extraText + QStringLiteral(" - ") + message;
 }
 
-void TzrLog::AddLine(const QString& message)
-{
+void TzrLog::AddLine(const QString& message) {
     Open();
     WriteLine(FormatLine(message));
     CloseFile();
 }
 
-void TzrLog::AddException(const Exception& error)
-{
+void TzrLog::AddException(const Exception& error) {
     AddLine(error.className() + QStringLiteral(" : ") + error.message());
 }
 

@@ -9,8 +9,7 @@
 
 namespace ordexa {
 
-MemIniFile::MemIniFile(const QString& fileName) : m_fileName(fileName)
-{
+MemIniFile::MemIniFile(const QString& fileName) : m_fileName(fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return;
@@ -25,8 +24,7 @@ MemIniFile::MemIniFile(const QString& fileName) : m_fileName(fileName)
     SetText(text);
 }
 
-void MemIniFile::SetText(const QString& text)
-{
+void MemIniFile::SetText(const QString& text) {
     m_sections.clear();
     Section* current = nullptr;
     for (const QString& rawLine : text.split(u'\n')) {
@@ -48,8 +46,7 @@ void MemIniFile::SetText(const QString& text)
     }
 }
 
-QString MemIniFile::Text() const
-{
+QString MemIniFile::Text() const {
     QString text;
     for (const Section& section : m_sections) {
         if (!text.isEmpty())
@@ -61,8 +58,7 @@ QString MemIniFile::Text() const
     return text;
 }
 
-void MemIniFile::UpdateFile() const
-{
+void MemIniFile::UpdateFile() const {
     const QString text = Text();
     writeFileAtomically(m_fileName, m_utf8 ? text.toUtf8() : codepage::toAnsi(text));
 }
@@ -71,8 +67,7 @@ namespace {
 // The element of a section or entry list whose name matches without regard to case; const or
 // not as the list is.
 template <typename List, typename Name>
-auto findNamed(List& list, const QString& wanted, Name name) -> decltype(&*list.begin())
-{
+auto findNamed(List& list, const QString& wanted, Name name) -> decltype(&*list.begin()) {
     for (auto& element : list)
         if (name(element).compare(wanted, Qt::CaseInsensitive) == 0)
             return &element;
@@ -80,43 +75,37 @@ auto findNamed(List& list, const QString& wanted, Name name) -> decltype(&*list.
 }
 } // namespace
 
-const MemIniFile::Section* MemIniFile::findSection(const QString& name) const
-{
+const MemIniFile::Section* MemIniFile::findSection(const QString& name) const {
     return findNamed(m_sections, name, [](const Section& s) { return s.name; });
 }
 
-MemIniFile::Section* MemIniFile::findSection(const QString& name)
-{
+MemIniFile::Section* MemIniFile::findSection(const QString& name) {
     return findNamed(m_sections, name, [](const Section& s) { return s.name; });
 }
 
-MemIniFile::Section& MemIniFile::sectionFor(const QString& name)
-{
+MemIniFile::Section& MemIniFile::sectionFor(const QString& name) {
     if (Section* found = findSection(name))
         return *found;
     m_sections.push_back({name, {}});
     return m_sections.back();
 }
 
-const MemIniFile::Entry* MemIniFile::findEntry(const Section& section, const QString& key)
-{
+const MemIniFile::Entry* MemIniFile::findEntry(const Section& section, const QString& key) {
     return findNamed(section.entries, key, [](const Entry& e) { return e.key; });
 }
 
-MemIniFile::Entry* MemIniFile::findEntry(Section& section, const QString& key)
-{
+MemIniFile::Entry* MemIniFile::findEntry(Section& section, const QString& key) {
     return findNamed(section.entries, key, [](const Entry& e) { return e.key; });
 }
 
-QString MemIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const
-{
+QString MemIniFile::ReadString(const QString& section, const QString& key,
+                               const QString& defaultValue) const {
     const Section* found = findSection(section);
     const Entry* entry = found ? findEntry(*found, key) : nullptr;
     return entry ? entry->value : defaultValue;
 }
 
-void MemIniFile::WriteString(const QString& section, const QString& key, const QString& value)
-{
+void MemIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
     Section& target = sectionFor(section);
     if (Entry* entry = findEntry(target, key))
         entry->value = value;
@@ -124,39 +113,33 @@ void MemIniFile::WriteString(const QString& section, const QString& key, const Q
         target.entries.push_back({key, value});
 }
 
-int MemIniFile::ReadInteger(const QString& section, const QString& key, int defaultValue) const
-{
+int MemIniFile::ReadInteger(const QString& section, const QString& key, int defaultValue) const {
     const QString text = ReadString(section, key, QString());
     bool ok = false;
     const int value = text.startsWith(u'$') ? text.mid(1).toInt(&ok, 16) : text.toInt(&ok);
     return ok ? value : defaultValue;
 }
 
-void MemIniFile::WriteInteger(const QString& section, const QString& key, int value)
-{
+void MemIniFile::WriteInteger(const QString& section, const QString& key, int value) {
     WriteString(section, key, QString::number(value));
 }
 
-bool MemIniFile::ReadBool(const QString& section, const QString& key, bool defaultValue) const
-{
+bool MemIniFile::ReadBool(const QString& section, const QString& key, bool defaultValue) const {
     return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
-void MemIniFile::WriteBool(const QString& section, const QString& key, bool value)
-{
+void MemIniFile::WriteBool(const QString& section, const QString& key, bool value) {
     WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-QStringList MemIniFile::ReadSections() const
-{
+QStringList MemIniFile::ReadSections() const {
     QStringList names;
     for (const Section& section : m_sections)
         names << section.name;
     return names;
 }
 
-QStringList MemIniFile::ReadSection(const QString& section) const
-{
+QStringList MemIniFile::ReadSection(const QString& section) const {
     QStringList keys;
     if (const Section* found = findSection(section))
         for (const Entry& entry : found->entries)
@@ -164,8 +147,7 @@ QStringList MemIniFile::ReadSection(const QString& section) const
     return keys;
 }
 
-QStringList MemIniFile::ReadSectionValues(const QString& section) const
-{
+QStringList MemIniFile::ReadSectionValues(const QString& section) const {
     QStringList lines;
     if (const Section* found = findSection(section))
         for (const Entry& entry : found->entries)
@@ -173,26 +155,28 @@ QStringList MemIniFile::ReadSectionValues(const QString& section) const
     return lines;
 }
 
-bool MemIniFile::SectionExists(const QString& section) const { return findSection(section) != nullptr; }
+bool MemIniFile::SectionExists(const QString& section) const {
+    return findSection(section) != nullptr;
+}
 
-bool MemIniFile::ValueExists(const QString& section, const QString& key) const
-{
+bool MemIniFile::ValueExists(const QString& section, const QString& key) const {
     const Section* found = findSection(section);
     return found && findEntry(*found, key);
 }
 
-void MemIniFile::EraseSection(const QString& section)
-{
-    std::erase_if(m_sections, [&](const Section& s) { return s.name.compare(section, Qt::CaseInsensitive) == 0; });
+void MemIniFile::EraseSection(const QString& section) {
+    std::erase_if(m_sections,
+                  [&](const Section& s) { return s.name.compare(section, Qt::CaseInsensitive) == 0; });
 }
 
-void MemIniFile::DeleteKey(const QString& section, const QString& key)
-{
+void MemIniFile::DeleteKey(const QString& section, const QString& key) {
     if (Section* found = findSection(section))
         std::erase_if(found->entries,
                       [&](const Entry& e) { return e.key.compare(key, Qt::CaseInsensitive) == 0; });
 }
 
-void MemIniFile::Clear() { m_sections.clear(); }
+void MemIniFile::Clear() {
+    m_sections.clear();
+}
 
 } // namespace ordexa

@@ -10,14 +10,12 @@ namespace ordexa {
 
 TzrTextFile::TzrTextFile(QObject* owner) : QObject(owner) {}
 
-TzrTextFile::~TzrTextFile()
-{
+TzrTextFile::~TzrTextFile() {
     if (m_file)
         closeHandle(false);
 }
 
-void TzrTextFile::SetFileName(const QString& fileName)
-{
+void TzrTextFile::SetFileName(const QString& fileName) {
     if (fileName == m_fileName)
         return;
     if (!m_fileName.isEmpty())
@@ -25,8 +23,7 @@ void TzrTextFile::SetFileName(const QString& fileName)
     m_fileName = fileName;
 }
 
-bool TzrTextFile::WriteLine(const QString& text)
-{
+bool TzrTextFile::WriteLine(const QString& text) {
     if (!m_file) {
         m_lastIOResult = EInOutError::FileNotOpen;
         throw EInOutError(EInOutError::FileNotOpen);
@@ -38,15 +35,13 @@ bool TzrTextFile::WriteLine(const QString& text)
     return m_lastIOResult == 0;
 }
 
-void TzrTextFile::CloseFile()
-{
+void TzrTextFile::CloseFile() {
     if (m_isOpen)
         closeHandle(true);
     m_isOpen = false;
 }
 
-void TzrTextFile::closeHandle(bool checked)
-{
+void TzrTextFile::closeHandle(bool checked) {
     std::FILE* file = m_file;
     m_file = nullptr;
     m_isOpen = false;
@@ -54,8 +49,7 @@ void TzrTextFile::closeHandle(bool checked)
         throw EInOutError(errno);
 }
 
-bool TzrTextFile::OpenNew()
-{
+bool TzrTextFile::OpenNew() {
     if (m_file)
         closeHandle(false);
     std::FILE* file = std::fopen(QFile::encodeName(m_fileName).constData(), "wb");
@@ -65,8 +59,7 @@ bool TzrTextFile::OpenNew()
     return m_lastIOResult == 0;
 }
 
-bool TzrTextFile::OpenAppend()
-{
+bool TzrTextFile::OpenAppend() {
     if (m_file)
         closeHandle(false);
     std::FILE* file = std::fopen(QFile::encodeName(m_fileName).constData(), "r+b");

@@ -37,14 +37,14 @@ struct Form {
     TzrParSaver* saver = new TzrParSaver(&widget);
     QStringList errorsSeen;
 
-    Form()
-    {
+    Form() {
         widget.setObjectName(QStringLiteral("frmSetup"));
         const std::pair<QWidget*, const char*> names[] = {
-            {path, "edtPath"},     {errors, "cbToonFoutmeldingen"}, {pica, "edtPica"},
-            {duplex, "cbDuplex"},  {layouts, "edtLayoutPath"},      {checks, "clbChecks"},
-            {label, "lblCaption"}, {memo, "mMemo"},                 {unsectioned, "edtLoose"},
-            {unmapped, "edtFree"}};
+            {path, "edtPath"},          {errors, "cbToonFoutmeldingen"},
+            {pica, "edtPica"},          {duplex, "cbDuplex"},
+            {layouts, "edtLayoutPath"}, {checks, "clbChecks"},
+            {label, "lblCaption"},      {memo, "mMemo"},
+            {unsectioned, "edtLoose"},  {unmapped, "edtFree"}};
         for (auto [w, name] : names)
             w->setObjectName(QString::fromLatin1(name));
         errors->setChecked(true);
@@ -57,25 +57,25 @@ struct Form {
         label->setText(QStringLiteral("Caption"));
         saver->SetFileName(QStringLiteral("Ordexa"));
         saver->SetUseRegistry(true);
-        saver->SetComps({QStringLiteral("edtPath=Setup|ImportPath"), QStringLiteral("cbToonFoutmeldingen=Setup|ToonFoutmeldingen"),
+        saver->SetComps({QStringLiteral("edtPath=Setup|ImportPath"),
+                         QStringLiteral("cbToonFoutmeldingen=Setup|ToonFoutmeldingen"),
                          QStringLiteral("edtPica=Text|PicaSize"), QStringLiteral("cbDuplex=KVT|Duplex"),
-                         QStringLiteral("edtLayoutPath=kvx|LayoutPath"), QStringLiteral("clbChecks=Test|Checks"),
-                         QStringLiteral("lblCaption=Test|Label"), QStringLiteral("mMemo=Test|Memo"),
-                         QStringLiteral("edtLoose=Loose"), QStringLiteral("EDTFREE=")});
+                         QStringLiteral("edtLayoutPath=kvx|LayoutPath"),
+                         QStringLiteral("clbChecks=Test|Checks"), QStringLiteral("lblCaption=Test|Label"),
+                         QStringLiteral("mMemo=Test|Memo"), QStringLiteral("edtLoose=Loose"),
+                         QStringLiteral("EDTFREE=")});
         saver->SetOnError([this](QObject*, const Exception& e) { errorsSeen << e.message(); });
     }
 };
 
-QString stored(const QString& section, const QString& name)
-{
+QString stored(const QString& section, const QString& name) {
     for (const auto& value : RegistryStore().readKey(kSetupKey + section).values)
         if (value.name == name)
             return value.data;
     return QStringLiteral("<absent>");
 }
 
-void store(const QString& section, const QString& name, const QString& data)
-{
+void store(const QString& section, const QString& name, const QString& data) {
     RegistryStore().writeString(kSetupKey + section, name, data);
 }
 
@@ -89,15 +89,13 @@ class TestParSaver : public QObject {
 private Q_SLOTS:
     void initTestCase() { registerWidgetBindings(); }
 
-    void init()
-    {
+    void init() {
         QDir(m_config.path()).removeRecursively();
         QDir().mkpath(m_config.path());
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
     }
 
-    void saveWritesTheValueNamesOfTheClassTable()
-    {
+    void saveWritesTheValueNamesOfTheClassTable() {
         DecimalSeparatorScope comma(u',');
         Form form;
         form.path->setText(QStringLiteral("/jobs"));
@@ -127,8 +125,7 @@ private Q_SLOTS:
         QVERIFY(!RegistryStore().keyExists(kSetupKey + QStringLiteral("zrParSaver_frmSetup")));
     }
 
-    void loadRestoresWhatWasSaved()
-    {
+    void loadRestoresWhatWasSaved() {
         Form saved;
         saved.path->setText(QStringLiteral("/jobs"));
         saved.errors->setChecked(false);
@@ -152,8 +149,7 @@ private Q_SLOTS:
         QVERIFY(loaded.errorsSeen.isEmpty());
     }
 
-    void emptyStoreKeepsDesignValues()
-    {
+    void emptyStoreKeepsDesignValues() {
         Form form;
         form.saver->Strings() = {QStringLiteral("old")};
         form.saver->Load();
@@ -165,8 +161,7 @@ private Q_SLOTS:
         QCOMPARE(form.checks->states(), QList<int>({0, 0, 0}));
     }
 
-    void listStopsAtItsFirstEmptyItem()
-    {
+    void listStopsAtItsFirstEmptyItem() {
         store("KVT", "Duplex_ITEMS_0", "first");
         store("KVT", "Duplex_ITEMS_1", "");
         store("KVT", "Duplex_ITEMS_2", "third");
@@ -176,17 +171,18 @@ private Q_SLOTS:
         QCOMPARE(form.duplex->itemText(0), QStringLiteral("first"));
     }
 
-    void floatsLoadWithEitherSeparator_data()
-    {
+    void floatsLoadWithEitherSeparator_data() {
         QTest::addColumn<QString>("systemSeparator");
         QTest::addColumn<QString>("storedText");
-        QTest::newRow("comma on a point system") << "." << "12,5";
-        QTest::newRow("point on a comma system") << "," << "12.5";
-        QTest::newRow("same separator") << "," << "12,5";
+        QTest::newRow("comma on a point system") << "."
+                                                 << "12,5";
+        QTest::newRow("point on a comma system") << ","
+                                                 << "12.5";
+        QTest::newRow("same separator") << ","
+                                        << "12,5";
     }
 
-    void floatsLoadWithEitherSeparator()
-    {
+    void floatsLoadWithEitherSeparator() {
         QFETCH(QString, systemSeparator);
         QFETCH(QString, storedText);
         DecimalSeparatorScope system(systemSeparator.at(0));
@@ -198,8 +194,7 @@ private Q_SLOTS:
         QVERIFY(form.errorsSeen.isEmpty());
     }
 
-    void checkStatesOtherThanZeroOrOneLoadGreyed()
-    {
+    void checkStatesOtherThanZeroOrOneLoadGreyed() {
         store("Test", "Checks_ITEMS_STATE_0", "2");
         store("Test", "Checks_ITEMS_STATE_1", "-1");
         Form form;
@@ -208,8 +203,7 @@ private Q_SLOTS:
         QCOMPARE(form.checks->states(), QList<int>({-1, -1, 0}));
     }
 
-    void fontBoldFalseKeepsEarlierStyle()
-    {
+    void fontBoldFalseKeepsEarlierStyle() {
         store("Test", "Label_FONT_FontName", "Courier New");
         store("Test", "Label_FONT_FontSize", "14");
         store("Test", "Label_FONT_FontColor", "255");
@@ -233,12 +227,12 @@ private Q_SLOTS:
         QVERIFY(form.label->font().underline());
     }
 
-    void savingAListRewritesItsSection()
-    {
+    void savingAListRewritesItsSection() {
         store("KVT", "Duplex_ITEMS_7", "stale");
         store("KVT", "Other", "mentions Duplex_ITEMS_ in its text");
         store("KVT", "OEM_CHECKED", "1");
-        RegistryStore().writeString(kSetupKey + QStringLiteral("KVT"), QStringLiteral("Keep"), QStringLiteral("x"));
+        RegistryStore().writeString(kSetupKey + QStringLiteral("KVT"), QStringLiteral("Keep"),
+                                    QStringLiteral("x"));
         Form form;
         form.saver->Save();
         QCOMPARE(stored("KVT", "Duplex_ITEMS_7"), QStringLiteral("<absent>"));
@@ -247,8 +241,7 @@ private Q_SLOTS:
         QCOMPARE(stored("KVT", "Keep"), QStringLiteral("x"));
     }
 
-    void aFailingControlIsReportedAndTheRestLoads()
-    {
+    void aFailingControlIsReportedAndTheRestLoads() {
         store("Test", "Label_COLOR", "red");
         store("Setup", "ImportPath_TEXT", "/jobs");
         Form form;
@@ -258,8 +251,7 @@ private Q_SLOTS:
         QCOMPARE(form.path->text(), QStringLiteral("/jobs"));
     }
 
-    void handEditedErrorsAreReported()
-    {
+    void handEditedErrorsAreReported() {
         RegistryStore registry;
         const QString file = registry.keyFile(kSetupKey + QStringLiteral("Setup"));
         QDir().mkpath(QFileInfo(file).path());
@@ -275,12 +267,12 @@ private Q_SLOTS:
         QVERIFY(form.errorsSeen[0].contains(QStringLiteral("line 2")));
     }
 
-    void iniFormBesideTheExecutable()
-    {
+    void iniFormBesideTheExecutable() {
         Form form;
         form.saver->SetUseRegistry(false);
         form.saver->SetFileName(QString());
-        const QString expected = QCoreApplication::applicationDirPath() + QStringLiteral("/test_parsaver.ini");
+        const QString expected =
+            QCoreApplication::applicationDirPath() + QStringLiteral("/test_parsaver.ini");
         QCOMPARE(form.saver->IniFilePath(), expected);
         form.path->setText(QStringLiteral("/ini-jobs"));
         form.saver->Save();
@@ -296,8 +288,7 @@ private Q_SLOTS:
         QFile::remove(expected);
     }
 
-    void propertiesOfTheSaver()
-    {
+    void propertiesOfTheSaver() {
         Form form;
         QCOMPARE(form.saver->Version(), QStringLiteral("0.36"));
         QCOMPARE(form.saver->Company(), QStringLiteral("Korvane"));

@@ -13,8 +13,7 @@ class TestRegistryStore : public QObject {
     QTemporaryDir m_config;
     const QString m_key = QStringLiteral("\\SOFTWARE\\Korvane\\Ordexa\\Setup");
 
-    static void writeFile(const QString& path, const QByteArray& bytes)
-    {
+    static void writeFile(const QString& path, const QByteArray& bytes) {
         QDir().mkpath(QFileInfo(path).path());
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -22,32 +21,32 @@ class TestRegistryStore : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
+    void init() {
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
         QDir(m_config.path()).removeRecursively();
         QDir().mkpath(m_config.path());
     }
 
-    void valuesLiveInOneReadableFilePerKey()
-    {
+    void valuesLiveInOneReadableFilePerKey() {
         RegistryStore store;
         store.writeString(m_key, QStringLiteral("ImportPath_TEXT"), QStringLiteral("/tmp/x \"quoted\"\\"));
         store.writeString(m_key, QStringLiteral("ToonFoutmeldingen_CHECKED"), QStringLiteral("1"));
-        store.writeString(QStringLiteral("\\software\\korvane\\ordexa\\SETUP"), QStringLiteral("importpath_text"),
-                          QStringLiteral("/jobs"));
-        const QString file = m_config.path() + QStringLiteral("/korvane-registry/HKEY_CURRENT_USER/software/korvane/ordexa/setup.reg");
+        store.writeString(QStringLiteral("\\software\\korvane\\ordexa\\SETUP"),
+                          QStringLiteral("importpath_text"), QStringLiteral("/jobs"));
+        const QString file =
+            m_config.path() +
+            QStringLiteral("/korvane-registry/HKEY_CURRENT_USER/software/korvane/ordexa/setup.reg");
         QCOMPARE(store.keyFile(m_key), file);
         QFile text(file);
         QVERIFY(text.open(QIODevice::ReadOnly));
         QCOMPARE(text.readAll(), QByteArray("[\\SOFTWARE\\Korvane\\Ordexa\\Setup]\n"
                                             "\"ImportPath_TEXT\"=\"/jobs\"\n"
                                             "\"ToonFoutmeldingen_CHECKED\"=\"1\"\n"));
-        QCOMPARE(store.subKeys(QStringLiteral("\\SOFTWARE\\Korvane\\Ordexa")), QStringList{QStringLiteral("Setup")});
+        QCOMPARE(store.subKeys(QStringLiteral("\\SOFTWARE\\Korvane\\Ordexa")),
+                 QStringList{QStringLiteral("Setup")});
     }
 
-    void specialCharactersRoundTrip()
-    {
+    void specialCharactersRoundTrip() {
         RegistryStore store;
         const QString value = QStringLiteral("a\"b\\c\nd\re=\u00E9");
         store.writeString(m_key, QStringLiteral("Name with = and \""), value);
@@ -58,8 +57,7 @@ private Q_SLOTS:
         QVERIFY(key.problems.isEmpty());
     }
 
-    void keyNamesCannotLeaveTheHive()
-    {
+    void keyNamesCannotLeaveTheHive() {
         RegistryStore store;
         const QString file = store.keyFile(QStringLiteral("\\SOFTWARE\\..\\..\\a/b"));
         QVERIFY2(file.startsWith(store.hiveFolder() + u'/'), qPrintable(file));
@@ -68,8 +66,7 @@ private Q_SLOTS:
         QCOMPARE(store.readKey(QStringLiteral("\\SOFTWARE\\..\\a/b")).values.size(), size_t(1));
     }
 
-    void handEditedFileLoadsWhatItCan()
-    {
+    void handEditedFileLoadsWhatItCan() {
         RegistryStore store;
         writeFile(store.keyFile(m_key), "[\\SOFTWARE\\Korvane\\Ordexa\\Setup]\n"
                                         "\"Good\"=\"yes\"\n"
@@ -95,8 +92,7 @@ private Q_SLOTS:
         QVERIFY(rewritten.problems.isEmpty());
     }
 
-    void deleteKeyRemovesItAndBelow()
-    {
+    void deleteKeyRemovesItAndBelow() {
         RegistryStore store;
         store.writeString(m_key, QStringLiteral("a"), QStringLiteral("1"));
         store.writeString(m_key + QStringLiteral("\\Sub"), QStringLiteral("b"), QStringLiteral("2"));
@@ -107,8 +103,7 @@ private Q_SLOTS:
         QVERIFY(store.readKey(m_key).values.empty());
     }
 
-    void hivesAreSeparate()
-    {
+    void hivesAreSeparate() {
         RegistryStore user;
         RegistryStore machine(RegistryHive::LocalMachine);
         user.writeString(m_key, QStringLiteral("a"), QStringLiteral("user"));

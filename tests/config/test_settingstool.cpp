@@ -17,8 +17,7 @@ class TestSettingsTool : public QObject {
         QString err;
     };
 
-    Result run(const QStringList& args)
-    {
+    Result run(const QStringList& args) {
         QProcess tool;
         tool.setProgram(QStringLiteral(ORDEXA_BINARY_DIR "/src/app/tool/ordexa-tool"));
         tool.setArguments(args);
@@ -29,15 +28,13 @@ class TestSettingsTool : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
+    void init() {
         QDir(m_config.path()).removeRecursively();
         QDir().mkpath(m_config.path());
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
     }
 
-    void setThenGet()
-    {
+    void setThenGet() {
         QCOMPARE(run({"settings", "set", "Setup", "ImportPath_TEXT", "/tmp/x"}).status, 0);
         const Result got = run({"settings", "get", "setup", "importpath_text"});
         QCOMPARE(got.status, 0);
@@ -48,8 +45,7 @@ private Q_SLOTS:
                  QStringLiteral("[kvx]\nLayoutPath_TEXT=/l\n[Setup]\nImportPath_TEXT=/tmp/x\n"));
     }
 
-    void badUse_data()
-    {
+    void badUse_data() {
         QTest::addColumn<QStringList>("args");
         QTest::newRow("no command") << QStringList();
         QTest::newRow("unknown command") << QStringList{"frobnicate"};
@@ -59,8 +55,7 @@ private Q_SLOTS:
         QTest::newRow("missing value") << QStringList{"settings", "get", "Setup", "Nothing_TEXT"};
     }
 
-    void badUse()
-    {
+    void badUse() {
         QFETCH(QStringList, args);
         const Result result = run(args);
         QCOMPARE(result.status, 1);
@@ -68,8 +63,7 @@ private Q_SLOTS:
         QVERIFY(result.out.isEmpty());
     }
 
-    void concurrentWritersKeepEachOthersValues()
-    {
+    void concurrentWritersKeepEachOthersValues() {
         QList<QProcess*> writers;
         for (int writer = 0; writer < 2; ++writer) {
             auto* script = new QProcess(this);
@@ -79,7 +73,8 @@ private Q_SLOTS:
                                 .arg(QStringLiteral(ORDEXA_BINARY_DIR "/src/app/tool/ordexa-tool"))
                                 .arg(writer)
                                 .arg(i);
-            script->start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), commands.join(QStringLiteral(" && "))});
+            script->start(QStringLiteral("/bin/sh"),
+                          {QStringLiteral("-c"), commands.join(QStringLiteral(" && "))});
             writers << script;
         }
         for (QProcess* script : writers) {

@@ -11,16 +11,14 @@ class TestSetupValues : public QObject {
 
     QTemporaryDir m_config;
 
-    static void store(const QString& section, const QString& name, const QString& value)
-    {
+    static void store(const QString& section, const QString& name, const QString& value) {
         RegistryStore().writeString(QStringLiteral("\\SOFTWARE\\Korvane\\Lumexa\\") + section, name, value);
     }
 
 private Q_SLOTS:
     void initTestCase() { qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8()); }
 
-    void emptyStoreGivesTheDefaults()
-    {
+    void emptyStoreGivesTheDefaults() {
         const SetupValues v = loadSetupValues(QStringLiteral("Empty"));
         QVERIFY(v.toonFoutmeldingen);
         QVERIFY(v.kvtIsOem && v.kvcIsOem);
@@ -29,8 +27,7 @@ private Q_SLOTS:
         QVERIFY(v.importPath.isEmpty() && v.printers[3].isEmpty());
     }
 
-    void storedValuesUnderTheirNames()
-    {
+    void storedValuesUnderTheirNames() {
         store("Setup", "ImportPath_TEXT", "/jobs");
         store("KVX", "UseDefaultPrinter_CHECKED", "1");
         store("kvx", "LayoutPath_TEXT", "/layouts");

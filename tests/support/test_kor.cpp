@@ -9,8 +9,7 @@ class TestKor : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void addBackslash_data()
-    {
+    void addBackslash_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("expected");
         QTest::newRow("plain") << QStringLiteral("/tmp/jobs") << QStringLiteral("/tmp/jobs/");
@@ -19,15 +18,13 @@ private Q_SLOTS:
         QTest::newRow("root") << QStringLiteral("/") << QStringLiteral("/");
     }
 
-    void addBackslash()
-    {
+    void addBackslash() {
         QFETCH(QString, path);
         QFETCH(QString, expected);
         QCOMPARE(Tkor::instance().AddBackslash(path), expected);
     }
 
-    void fieldAt_data()
-    {
+    void fieldAt_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("number");
         QTest::addColumn<QString>("expected");
@@ -41,16 +38,14 @@ private Q_SLOTS:
         QTest::newRow("trailing separator") << QStringLiteral("x;") << 1 << QString();
     }
 
-    void fieldAt()
-    {
+    void fieldAt() {
         QFETCH(QString, text);
         QFETCH(int, number);
         QFETCH(QString, expected);
         QCOMPARE(Tkor::instance().FieldAt(text, u';', number), expected);
     }
 
-    void pageLineHeight()
-    {
+    void pageLineHeight() {
         Tkor& kor = Tkor::instance();
         kor.setPrintableHeightSource(nullptr);
         QVERIFY_THROWS_EXCEPTION(EPrinter, kor.PageLineHeight(66));

@@ -10,8 +10,7 @@
 using namespace ordexa;
 
 namespace {
-QByteArray contents(const QString& path)
-{
+QByteArray contents(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -24,28 +23,29 @@ class TestLog : public QObject {
     QString path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
+    void initTestCase() {
         // A Dutch regional format, as the log's readers know it.
         formatSettings().shortDateFormat = QStringLiteral("dd-MM-yyyy");
         formatSettings().longTimeFormat = QStringLiteral("HH:mm:ss");
     }
 
-    void lineLayout_data()
-    {
+    void lineLayout_data() {
         QTest::addColumn<int>("what");
         QTest::addColumn<QString>("extra");
         QTest::addColumn<QString>("pattern");
         QTest::newRow("date and time") << int(TToStore::Datum | TToStore::Tijd) << "V 3.20"
                                        << R"(^\d\d-\d\d-\d{4} \d\d:\d\d:\d\d   V 3\.20 - msg$)";
-        QTest::newRow("time only") << int(TToStore::Tijd) << "V 3.20" << R"(^\d\d:\d\d:\d\d   V 3\.20 - msg$)";
-        QTest::newRow("date only") << int(TToStore::Datum) << "" << R"(^\d\d-\d\d-\d{4}    - msg$)";
-        QTest::newRow("no stamps, no extra text") << 0 << "" << R"(^ - msg$)";
-        QTest::newRow("no stamps") << 0 << "V 3.20" << R"(^V 3\.20 - msg$)";
+        QTest::newRow("time only") << int(TToStore::Tijd) << "V 3.20"
+                                   << R"(^\d\d:\d\d:\d\d   V 3\.20 - msg$)";
+        QTest::newRow("date only") << int(TToStore::Datum) << ""
+                                   << R"(^\d\d-\d\d-\d{4}    - msg$)";
+        QTest::newRow("no stamps, no extra text") << 0 << ""
+                                                  << R"(^ - msg$)";
+        QTest::newRow("no stamps") << 0 << "V 3.20"
+                                   << R"(^V 3\.20 - msg$)";
     }
 
-    void lineLayout()
-    {
+    void lineLayout() {
         QFETCH(int, what);
         QFETCH(QString, extra);
         QFETCH(QString, pattern);
@@ -56,13 +56,13 @@ private Q_SLOTS:
                  qPrintable(log.FormatLine(QStringLiteral("msg"))));
     }
 
-    void createsAppendsAndRecreates()
-    {
+    void createsAppendsAndRecreates() {
         TzrLog log;
         log.SetFileName(path("Ordexa.txt"));
         log.SetExtraText(QStringLiteral("V 3.20"));
         log.AddException(Exception(QStringLiteral("Error creating /jobs/Layout")));
-        QCOMPARE(contents(log.FileName()), QByteArray("V 3.20 - Exception : Error creating /jobs/Layout\r\n"));
+        QCOMPARE(contents(log.FileName()),
+                 QByteArray("V 3.20 - Exception : Error creating /jobs/Layout\r\n"));
         QVERIFY(!log.IsOpen());
         log.AddLine(QStringLiteral("caf\u00E9"));
         QCOMPARE(contents(log.FileName()),
@@ -72,8 +72,7 @@ private Q_SLOTS:
         QCOMPARE(contents(log.FileName()), QByteArray("V 3.20 - EConvertError : bad\r\n"));
     }
 
-    void fileNameChange()
-    {
+    void fileNameChange() {
         TzrLog log;
         log.SetFileName(path("first.txt"));
         log.AddLine(QStringLiteral("one"));
@@ -85,8 +84,7 @@ private Q_SLOTS:
         QCOMPARE(log.FileName(), path("second.txt"));
     }
 
-    void unwritableFileRaisesIoError()
-    {
+    void unwritableFileRaisesIoError() {
         TzrLog log;
         log.SetFileName(path("missing-folder/Ordexa.txt"));
         try {
@@ -99,8 +97,7 @@ private Q_SLOTS:
         QVERIFY(!log.IsOpen());
     }
 
-    void textFileOperations()
-    {
+    void textFileOperations() {
         TzrTextFile file;
         file.SetFileName(path("plain.txt"));
         QVERIFY(!file.OpenAppend());

@@ -3,23 +3,22 @@
 namespace ordexa::tool {
 
 namespace {
-QList<Command>& registry()
-{
+QList<Command>& registry() {
     static QList<Command> list;
     return list;
 }
 } // namespace
 
-bool registerCommand(Command command)
-{
+bool registerCommand(Command command) {
     registry().append(std::move(command));
     return true;
 }
 
-const QList<Command>& commands() { return registry(); }
+const QList<Command>& commands() {
+    return registry();
+}
 
-QString takeOption(QStringList& args, const QString& option, const QString& fallback)
-{
+QString takeOption(QStringList& args, const QString& option, const QString& fallback) {
     const qsizetype at = args.indexOf(option);
     if (at < 0)
         return fallback;

@@ -7,16 +7,14 @@
 using namespace ordexa;
 
 namespace {
-void printUsage()
-{
+void printUsage() {
     std::fprintf(stderr, "usage:\n");
     for (const tool::Command& command : tool::commands())
         std::fprintf(stderr, "  ordexa-tool %s\n", qPrintable(command.usage));
 }
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {

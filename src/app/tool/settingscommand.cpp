@@ -9,14 +9,12 @@ namespace ordexa::tool {
 
 namespace {
 
-QTextStream& out()
-{
+QTextStream& out() {
     static QTextStream stream(stdout);
     return stream;
 }
 
-int runSettings(QStringList args)
-{
+int runSettings(QStringList args) {
     const QString storeName = takeOption(args, QStringLiteral("--store"), QStringLiteral("Ordexa"));
     if (args.isEmpty())
         throw UsageError();
@@ -40,7 +38,8 @@ int runSettings(QStringList args)
         QStringList names;
         store.ReadSection(args[0], names);
         if (!names.contains(args[1], Qt::CaseInsensitive))
-            throw Exception(QStringLiteral("%1 %2 is not set in the %3 store").arg(args[0], args[1], storeName));
+            throw Exception(
+                QStringLiteral("%1 %2 is not set in the %3 store").arg(args[0], args[1], storeName));
         out() << store.ReadString(args[0], args[1], QString()) << '\n';
         return 0;
     }

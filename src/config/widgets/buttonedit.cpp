@@ -6,8 +6,7 @@
 
 namespace ordexa {
 
-ButtonEdit::ButtonEdit(QWidget* parent) : QWidget(parent), m_edit(new QLineEdit(this))
-{
+ButtonEdit::ButtonEdit(QWidget* parent) : QWidget(parent), m_edit(new QLineEdit(this)) {
     auto* button = new QToolButton(this);
     button->setText(QStringLiteral("..."));
     auto* layout = new QHBoxLayout(this);
@@ -20,8 +19,12 @@ ButtonEdit::ButtonEdit(QWidget* parent) : QWidget(parent), m_edit(new QLineEdit(
     connect(button, &QToolButton::clicked, this, &ButtonEdit::ButtonClicked);
 }
 
-QString ButtonEdit::text() const { return m_edit->text(); }
+QString ButtonEdit::text() const {
+    return m_edit->text();
+}
 
-void ButtonEdit::setText(const QString& text) { m_edit->setText(text); }
+void ButtonEdit::setText(const QString& text) {
+    m_edit->setText(text);
+}
 
 } // namespace ordexa

@@ -4,16 +4,14 @@ namespace ordexa {
 
 CheckListBox::CheckListBox(QWidget* parent) : QListWidget(parent) {}
 
-QStringList CheckListBox::items() const
-{
+QStringList CheckListBox::items() const {
     QStringList texts;
     for (int i = 0; i < count(); ++i)
         texts << item(i)->text();
     return texts;
 }
 
-void CheckListBox::setItems(const QStringList& items)
-{
+void CheckListBox::setItems(const QStringList& items) {
     clear();
     for (const QString& text : items) {
         auto* entry = new QListWidgetItem(text, this);
@@ -22,8 +20,7 @@ void CheckListBox::setItems(const QStringList& items)
     }
 }
 
-QList<int> CheckListBox::states() const
-{
+QList<int> CheckListBox::states() const {
     QList<int> result;
     for (int i = 0; i < count(); ++i) {
         const Qt::CheckState state = item(i)->checkState();
@@ -32,8 +29,7 @@ QList<int> CheckListBox::states() const
     return result;
 }
 
-void CheckListBox::setStates(const QList<int>& states)
-{
+void CheckListBox::setStates(const QList<int>& states) {
     for (int i = 0; i < count() && i < states.size(); ++i)
         item(i)->setCheckState(states[i] == 1   ? Qt::Checked
                                : states[i] == 0 ? Qt::Unchecked

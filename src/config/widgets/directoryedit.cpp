@@ -4,8 +4,7 @@
 
 namespace ordexa {
 
-DirectoryEdit::DirectoryEdit(QWidget* parent) : ButtonEdit(parent)
-{
+DirectoryEdit::DirectoryEdit(QWidget* parent) : ButtonEdit(parent) {
     connect(this, &ButtonEdit::ButtonClicked, this, [this] {
         const QString folder = QFileDialog::getExistingDirectory(this, QString(), text());
         if (!folder.isEmpty())

@@ -18,33 +18,31 @@ namespace ordexa {
 namespace {
 
 template <typename Widget, typename Get, typename Set>
-void bind(const QString& propName, ValueKind kind, Get get, Set set)
-{
-    registerControlProperty(Widget::staticMetaObject.className(), propName, kind,
-                            {[get](const QObject* o) { return QVariant::fromValue(get(static_cast<const Widget*>(o))); },
-                             [set](QObject* o, const QVariant& v) { set(static_cast<Widget*>(o), v); }});
+void bind(const QString& propName, ValueKind kind, Get get, Set set) {
+    registerControlProperty(
+        Widget::staticMetaObject.className(), propName, kind,
+        {[get](const QObject* o) { return QVariant::fromValue(get(static_cast<const Widget*>(o))); },
+         [set](QObject* o, const QVariant& v) { set(static_cast<Widget*>(o), v); }});
 }
 
-QStringList comboItems(const QComboBox* combo)
-{
+QStringList comboItems(const QComboBox* combo) {
     QStringList items;
     for (int i = 0; i < combo->count(); ++i)
         items << combo->itemText(i);
     return items;
 }
 
-QStringList listItems(const QListWidget* list)
-{
+QStringList listItems(const QListWidget* list) {
     QStringList items;
     for (int i = 0; i < list->count(); ++i)
         items << list->item(i)->text();
     return items;
 }
 
-void bindLabel()
-{
-    bind<QLabel>(QStringLiteral("CAPTION"), ValueKind::String, [](const QLabel* l) { return l->text(); },
-                 [](QLabel* l, const QVariant& v) { l->setText(v.toString()); });
+void bindLabel() {
+    bind<QLabel>(
+        QStringLiteral("CAPTION"), ValueKind::String, [](const QLabel* l) { return l->text(); },
+        [](QLabel* l, const QVariant& v) { l->setText(v.toString()); });
     bind<QLabel>(
         QStringLiteral("COLOR"), ValueKind::Integer,
         [](const QLabel* l) { return toColorValue(l->palette().color(QPalette::Window)); },
@@ -65,13 +63,12 @@ void bindLabel()
         });
 }
 
-void bindLists()
-{
-    bind<QComboBox>(
-        QStringLiteral("ITEMS"), ValueKind::StringList, comboItems, [](QComboBox* c, const QVariant& v) {
-            c->clear();
-            c->addItems(v.toStringList());
-        });
+void bindLists() {
+    bind<QComboBox>(QStringLiteral("ITEMS"), ValueKind::StringList, comboItems,
+                    [](QComboBox* c, const QVariant& v) {
+                        c->clear();
+                        c->addItems(v.toStringList());
+                    });
     bind<QComboBox>(
         QStringLiteral("TEXT"), ValueKind::String, [](const QComboBox* c) { return c->currentText(); },
         [](QComboBox* c, const QVariant& v) {
@@ -80,11 +77,11 @@ void bindLists()
             else
                 c->setCurrentIndex(c->findText(v.toString(), Qt::MatchFixedString));
         });
-    bind<QListWidget>(
-        QStringLiteral("ITEMS"), ValueKind::StringList, listItems, [](QListWidget* l, const QVariant& v) {
-            l->clear();
-            l->addItems(v.toStringList());
-        });
+    bind<QListWidget>(QStringLiteral("ITEMS"), ValueKind::StringList, listItems,
+                      [](QListWidget* l, const QVariant& v) {
+                          l->clear();
+                          l->addItems(v.toStringList());
+                      });
     bind<QListWidget>(
         QStringLiteral("TEXT"), ValueKind::String,
         [](const QListWidget* l) { return l->currentItem() ? l->currentItem()->text() : QString(); },
@@ -92,8 +89,9 @@ void bindLists()
             const auto found = l->findItems(v.toString(), Qt::MatchFixedString);
             l->setCurrentItem(found.isEmpty() ? nullptr : found.first());
         });
-    bind<CheckListBox>(QStringLiteral("ITEMS"), ValueKind::StringList, [](const CheckListBox* c) { return c->items(); },
-                       [](CheckListBox* c, const QVariant& v) { c->setItems(v.toStringList()); });
+    bind<CheckListBox>(
+        QStringLiteral("ITEMS"), ValueKind::StringList, [](const CheckListBox* c) { return c->items(); },
+        [](CheckListBox* c, const QVariant& v) { c->setItems(v.toStringList()); });
     bind<CheckListBox>(
         QStringLiteral("ITEMS"), ValueKind::CheckStates, [](const CheckListBox* c) { return c->states(); },
         [](CheckListBox* c, const QVariant& v) { c->setStates(v.value<QList<int>>()); });
@@ -108,8 +106,7 @@ void bindLists()
 
 } // namespace
 
-void registerWidgetBindings()
-{
+void registerWidgetBindings() {
     static bool done = false;
     if (done)
         return;
@@ -127,14 +124,12 @@ void registerWidgetBindings()
     bindLists();
 }
 
-FontValue toFontValue(const QFont& font, const QColor& color)
-{
-    return {font.family(), font.pointSize(), toColorValue(color), font.bold(), font.italic(), font.underline(),
-            font.strikeOut()};
+FontValue toFontValue(const QFont& font, const QColor& color) {
+    return {font.family(), font.pointSize(), toColorValue(color), font.bold(),
+            font.italic(), font.underline(), font.strikeOut()};
 }
 
-QFont toQFont(const FontValue& value, QFont base)
-{
+QFont toQFont(const FontValue& value, QFont base) {
     base.setFamily(value.name);
     if (value.size > 0)
         base.setPointSize(value.size);
@@ -145,8 +140,12 @@ QFont toQFont(const FontValue& value, QFont base)
     return base;
 }
 
-QColor fromColorValue(int color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
+QColor fromColorValue(int color) {
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
 
-int toColorValue(const QColor& color) { return color.red() | (color.green() << 8) | (color.blue() << 16); }
+int toColorValue(const QColor& color) {
+    return color.red() | (color.green() << 8) | (color.blue() << 16);
+}
 
 } // namespace ordexa

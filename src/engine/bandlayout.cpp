@@ -1,0 +1,129 @@
+#include "engine/bandlayout.h"
+
+#include <algorithm>
+
+namespace ordexa::engine {
+
+void translate(DisplayItem& item, QPointF offset) {
+    std::visit(
+        [offset](auto& element) {
+            using T = std::decay_t<decltype(element)>;
+            if constexpr (std::is_same_v<T, GlyphRun>) {
+                element.origin += offset;
+            } else if constexpr (std::is_same_v<T, LineItem>) {
+                element.from += offset;
+                element.to += offset;
+            } else if constexpr (std::is_same_v<T, PathItem>) {
+                element.path.translate(offset);
+            } else {
+                element.rect.translate(offset);
+            }
+        },
+        item.element);
+}
+
+double itemTop(const DisplayItem& item) {
+    return std::visit(
+        [](const auto& element) -> double {
+            using T = std::decay_t<decltype(element)>;
+            if constexpr (std::is_same_v<T, GlyphRun>)
+                return element.origin.y();
+            else if constexpr (std::is_same_v<T, LineItem>)
+                return std::min(element.from.y(), element.to.y());
+            else if constexpr (std::is_same_v<T, PathItem>)
+                return element.path.boundingRect().top();
+            else
+                return element.rect.top();
+        },
+        item.element);
+}
+
+PreparedBand makePreparedBand(std::vector<std::pair<const ReportObject*, PreparedContent>> contents,
+                              double designHeight, bool stretched) {
+    PreparedBand band;
+    band.height = designHeight;
+    for (auto& [object, content] : contents) {
+        const QRectF box = object->rect();
+        PreparedBand::Part part;
+        part.object = object;
+        part.position = box.topLeft();
+        part.width = box.width();
+        part.height = object->stretched() ? std::max(box.height(), content.height) : box.height();
+        part.splittable = object->stretched() && !content.breakPoints.empty();
+        part.content = std::move(content);
+        if (stretched)
+            band.height = std::max(band.height, part.position.y() + part.height);
+        band.parts.push_back(std::move(part));
+    }
+    return band;
+}
+
+namespace {
+
+// Emits the part's contents from its consumed offset up to `end` (content coordinates) at its
+// position, with its frame around that slice.
+void emitSlice(const PreparedBand::Part& part, double end, double sliceHeight,
+               std::vector<DisplayItem>& out) {
+    for (DisplayItem item : part.object->frameAndFill({part.width, sliceHeight})) {
+        translate(item, part.position);
+        out.push_back(std::move(item));
+    }
+    for (const DisplayItem& item : part.content.items) {
+        const double top = itemTop(item);
+        if (top < part.consumed || top >= end)
+            continue;
+        DisplayItem placed = item;
+        translate(placed, part.position - QPointF(0, part.consumed));
+        out.push_back(std::move(placed));
+    }
+}
+
+constexpr double kEndless = 1e300;
+
+} // namespace
+
+BandFragment wholeBand(const PreparedBand& band) {
+    BandFragment fragment{{}, band.height};
+    for (const auto& part : band.parts)
+        emitSlice(part, kEndless, part.height, fragment.items);
+    return fragment;
+}
+
+BandFragment splitBand(PreparedBand& band, double available) {
+    if (band.height <= available) {
+        BandFragment all = wholeBand(band);
+        band.parts.clear();
+        band.height = 0;
+        return all;
+    }
+    BandFragment fragment{{}, available};
+    std::vector<PreparedBand::Part> rest;
+    double restHeight = 0;
+    for (auto& part : band.parts) {
+        const double room = available - part.position.y();
+        if (part.position.y() + part.height <= available) {
+            emitSlice(part, kEndless, part.height, fragment.items);
+            continue;
+        }
+        double cut = part.consumed; // content y up to which this fragment takes the part
+        if (part.splittable && room > 0)
+            for (double b : part.content.breakPoints)
+                if (b > part.consumed && b - part.consumed <= room)
+                    cut = b;
+        if (cut > part.consumed) {
+            emitSlice(part, cut, cut - part.consumed, fragment.items);
+            part.height -= cut - part.consumed;
+            part.consumed = cut;
+            part.position.setY(0);
+        } else {
+            part.position.setY(std::max(0.0, part.position.y() - available));
+        }
+        restHeight = std::max(restHeight, part.position.y() + part.height);
+        rest.push_back(std::move(part));
+    }
+    band.parts = std::move(rest);
+    band.height = restHeight;
+    return fragment;
+}
+
+} // namespace ordexa::engine

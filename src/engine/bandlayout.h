@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/reportobject.h"
+
+#include <optional>
+
+namespace ordexa::engine {
+
+// A band's objects after they prepared their contents for one print: what is left to place on
+// pages. Positions are relative to the band's top left.
+struct PreparedBand {
+    struct Part {
+        const ReportObject* object = nullptr;
+        QPointF position; // where the object's remaining contents start
+        double width = 0;
+        double height = 0;       // height of the remaining contents
+        PreparedContent content; // items in content coordinates
+        double consumed = 0;     // content y where the remaining contents start
+        bool splittable = false; // may break between its break points
+    };
+    std::vector<Part> parts;
+    double height = 0;
+};
+
+// Prepares a band from its objects' contents: a stretched object grows to its contents, a
+// stretched band to its objects.
+PreparedBand makePreparedBand(std::vector<std::pair<const ReportObject*, PreparedContent>> contents,
+                              double designHeight, bool stretched);
+
+// The items of a band fragment, in band coordinates, frames and fills included.
+struct BandFragment {
+    std::vector<DisplayItem> items;
+    double height = 0;
+};
+
+// Places the whole band.
+BandFragment wholeBand(const PreparedBand& band);
+
+// Takes from the band what fits into `available` points: splittable objects break at their
+// break points, other objects move whole to the rest. Returns the fragment and leaves the rest in
+// `band` (empty parts when all was placed). A fragment may be empty when nothing fits.
+BandFragment splitBand(PreparedBand& band, double available);
+
+void translate(DisplayItem& item, QPointF offset);
+// Top of an item, used to tell on which side of a break it falls (a text line by its baseline).
+double itemTop(const DisplayItem& item);
+
+} // namespace ordexa::engine

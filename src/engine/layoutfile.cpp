@@ -1,0 +1,239 @@
+#include "engine/layoutfile.h"
+
+#include "engine/report.h"
+
+#include <QColor>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace ordexa::engine {
+
+namespace layoutfile {
+
+namespace {
+
+const QString kRoot = QStringLiteral("layout");
+
+QString colorText(const QColor& color) {
+    if (color.alpha() == 0)
+        return QStringLiteral("transparent");
+    return color.name(color.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb);
+}
+
+// Short texts go into attributes; texts with line breaks and binary data into elements, so the
+// file stays readable and diffs line by line.
+bool needsElement(const QVariant& value) {
+    return value.typeId() == QMetaType::QByteArray ||
+           (value.typeId() == QMetaType::QString && value.toString().contains(u'\n'));
+}
+
+QString valueText(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QMetaType::Double:
+        return QString::number(value.toDouble(), 'g', 15);
+    case QMetaType::QColor:
+        return colorText(value.value<QColor>());
+    case QMetaType::QByteArray:
+        return QString::fromLatin1(value.toByteArray().toBase64());
+    default:
+        return value.toString();
+    }
+}
+
+void writeProperties(QXmlStreamWriter& xml, const ReportComponent& component) {
+    xml.writeAttribute(QStringLiteral("name"), component.name());
+    for (const auto& def : component.propertyDefs())
+        if (!component.isDefault(def.name) && !needsElement(component.property(def.name)))
+            xml.writeAttribute(def.name, valueText(component.property(def.name)));
+    for (const auto& def : component.propertyDefs()) {
+        const QVariant value = component.property(def.name);
+        if (component.isDefault(def.name) || !needsElement(value))
+            continue;
+        xml.writeStartElement(QStringLiteral("property"));
+        xml.writeAttribute(QStringLiteral("name"), def.name);
+        if (value.typeId() == QMetaType::QByteArray)
+            xml.writeAttribute(QStringLiteral("encoding"), QStringLiteral("base64"));
+        xml.writeCharacters(valueText(value));
+        xml.writeEndElement();
+    }
+}
+
+void writeObject(QXmlStreamWriter& xml, const ReportObject& object) {
+    xml.writeStartElement(QStringLiteral("object"));
+    xml.writeAttribute(QStringLiteral("class"), object.className());
+    writeProperties(xml, object);
+    xml.writeEndElement();
+}
+
+class Reader {
+public:
+    Reader(Report& report, const QByteArray& bytes, const QString& source)
+        : m_report(report), m_xml(bytes), m_source(source) {}
+
+    void run() {
+        if (!m_xml.readNextStartElement() || m_xml.name() != kRoot)
+            fail(QStringLiteral("this is not a layout file"));
+        bool ok = false;
+        const int version = m_xml.attributes().value(QStringLiteral("version")).toInt(&ok);
+        if (!ok)
+            fail(QStringLiteral("the layout has no version"));
+        if (version > kVersion)
+            fail(QStringLiteral("the layout was made by a newer version (format %1)").arg(version));
+        m_report.SetTitle(m_xml.attributes().value(QStringLiteral("title")).toString());
+        while (m_xml.readNextStartElement()) {
+            if (m_xml.name() == u"variable")
+                readVariable();
+            else if (m_xml.name() == u"page")
+                readPage();
+            else
+                unexpected();
+        }
+        if (m_xml.hasError())
+            fail(m_xml.errorString());
+    }
+
+private:
+    [[noreturn]] void fail(const QString& what) {
+        throw ELayoutError(
+            QStringLiteral("Layout %1, line %2: %3").arg(m_source).arg(m_xml.lineNumber()).arg(what));
+    }
+
+    [[noreturn]] void unexpected() { fail(QStringLiteral("unexpected element <%1>").arg(m_xml.name())); }
+
+    void readVariable() {
+        const QString name = m_xml.attributes().value(QStringLiteral("name")).toString();
+        if (name.isEmpty())
+            fail(QStringLiteral("a variable without a name"));
+        m_report.dictionary().Set(name, m_xml.readElementText());
+    }
+
+    void readPage() {
+        const QString kind = m_xml.attributes().value(QStringLiteral("class")).toString();
+        std::unique_ptr<ReportPage> page;
+        if (kind == u"ReportPage")
+            page = std::make_unique<ReportPage>(ReportPage::Kind::Report);
+        else if (kind == u"DialogPage")
+            page = std::make_unique<ReportPage>(ReportPage::Kind::Dialog);
+        else
+            fail(QStringLiteral("unknown page class '%1'").arg(kind));
+        ReportPage* target = m_report.addPage(std::move(page));
+        readComponent(*target, [&] {
+            if (m_xml.name() == u"band" && target->kind() == ReportPage::Kind::Report)
+                readBand(*target);
+            else if (m_xml.name() == u"object" && target->kind() == ReportPage::Kind::Dialog)
+                target->addObject(readObject());
+            else
+                unexpected();
+        });
+    }
+
+    void readBand(ReportPage& page) {
+        const QString type = m_xml.attributes().value(QStringLiteral("type")).toString();
+        const auto bandType = bandTypeFromName(type);
+        if (!bandType)
+            fail(QStringLiteral("unknown band type '%1'").arg(type));
+        Band* band = page.addBand(std::make_unique<Band>(*bandType));
+        readComponent(*band, [&] {
+            if (m_xml.name() != u"object")
+                unexpected();
+            band->addObject(readObject());
+        });
+    }
+
+    std::unique_ptr<ReportObject> readObject() {
+        const QString className = m_xml.attributes().value(QStringLiteral("class")).toString();
+        auto object = createObject(className);
+        if (!object)
+            fail(QStringLiteral("unknown object class '%1'").arg(className));
+        readComponent(*object, [&] { unexpected(); });
+        return object;
+    }
+
+    // Attributes are properties (but for the element's own keys); <property> children carry long
+    // texts and binary data; any other child goes to `child`.
+    template <typename Child> void readComponent(ReportComponent& component, Child child) {
+        for (const QXmlStreamAttribute& attribute : m_xml.attributes()) {
+            const QString key = attribute.name().toString();
+            if (key == u"name")
+                component.setName(attribute.value().toString());
+            else if (key != u"class" && key != u"type")
+                setProperty(component, key, attribute.value().toString());
+        }
+        while (m_xml.readNextStartElement()) {
+            if (m_xml.name() == u"property") {
+                const QString key = m_xml.attributes().value(QStringLiteral("name")).toString();
+                const bool base64 = m_xml.attributes().value(QStringLiteral("encoding")) == u"base64";
+                const QString text = m_xml.readElementText();
+                if (base64)
+                    setProperty(component, key, QByteArray::fromBase64(text.toLatin1()));
+                else
+                    setProperty(component, key, text);
+            } else {
+                child();
+            }
+        }
+    }
+
+    void setProperty(ReportComponent& component, const QString& key, const QVariant& value) {
+        if (!component.hasProperty(key))
+            fail(QStringLiteral("%1 has no property %2").arg(component.className(), key));
+        try {
+            component.setProperty(key, value, true);
+        } catch (const Exception& error) {
+            fail(error.message());
+        }
+    }
+
+    Report& m_report;
+    QXmlStreamReader m_xml;
+    QString m_source;
+};
+
+} // namespace
+
+QByteArray write(const Report& report) {
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
+    xml.setAutoFormatting(true);
+    xml.setAutoFormattingIndent(2);
+    xml.writeStartDocument();
+    xml.writeStartElement(kRoot);
+    xml.writeAttribute(QStringLiteral("version"), QString::number(kVersion));
+    if (!report.Title().isEmpty())
+        xml.writeAttribute(QStringLiteral("title"), report.Title());
+    for (const auto& variable : report.dictionary().variables()) {
+        xml.writeStartElement(QStringLiteral("variable"));
+        xml.writeAttribute(QStringLiteral("name"), variable.name);
+        xml.writeCharacters(variable.expression);
+        xml.writeEndElement();
+    }
+    for (const auto& page : report.pages()) {
+        xml.writeStartElement(QStringLiteral("page"));
+        xml.writeAttribute(QStringLiteral("class"), page->className());
+        writeProperties(xml, *page);
+        for (const auto& band : page->bands()) {
+            xml.writeStartElement(QStringLiteral("band"));
+            xml.writeAttribute(QStringLiteral("type"), bandTypeName(band->type()));
+            writeProperties(xml, *band);
+            for (const auto& object : band->objects())
+                writeObject(xml, *object);
+            xml.writeEndElement();
+        }
+        for (const auto& object : page->objects())
+            writeObject(xml, *object);
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return bytes;
+}
+
+void read(Report& report, const QByteArray& bytes, const QString& source) {
+    Reader(report, bytes, source).run();
+}
+
+} // namespace layoutfile
+
+} // namespace ordexa::engine

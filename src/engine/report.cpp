@@ -1,0 +1,103 @@
+#include "engine/report.h"
+
+#include "engine/layoutfile.h"
+#include "engine/reportbuilder.h"
+#include "support/safefile.h"
+
+#include <QFile>
+
+namespace ordexa::engine {
+
+Report::Report() = default;
+Report::~Report() = default;
+
+void Report::Clear() {
+    m_pages.clear();
+    m_dictionary.clearVariables();
+    m_datasets.clear();
+    m_prepared = {};
+    m_errors.clear();
+    m_title.clear();
+}
+
+bool Report::LoadFromFile(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.exists())
+        return false;
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    Report loaded;
+    layoutfile::read(loaded, bytes, fileName);
+    // Only a layout that loaded completely replaces the current one.
+    m_pages = std::move(loaded.m_pages);
+    const QStringList disabled = m_dictionary.DisabledDatasets();
+    m_dictionary = std::move(loaded.m_dictionary);
+    m_dictionary.DisabledDatasets() = disabled;
+    m_title = loaded.m_title;
+    m_prepared = {};
+    m_errors.clear();
+    m_fileName = fileName;
+    return true;
+}
+
+void Report::SaveToFile(const QString& fileName) {
+    writeFileAtomically(fileName, layoutfile::write(*this));
+    m_fileName = fileName;
+}
+
+ReportPage* Report::addPage(std::unique_ptr<ReportPage> page) {
+    m_pages.push_back(std::move(page));
+    return m_pages.back().get();
+}
+
+ReportPage* Report::findPage(const QString& name) const {
+    for (const auto& page : m_pages)
+        if (page->name().compare(name, Qt::CaseInsensitive) == 0)
+            return page.get();
+    return nullptr;
+}
+
+ReportComponent* Report::findComponent(const QString& name) const {
+    for (const auto& page : m_pages) {
+        if (page->name().compare(name, Qt::CaseInsensitive) == 0)
+            return page.get();
+        for (const auto& band : page->bands()) {
+            if (band->name().compare(name, Qt::CaseInsensitive) == 0)
+                return band.get();
+            if (ReportObject* object = band->findObject(name))
+                return object;
+        }
+        for (const auto& object : page->objects())
+            if (object->name().compare(name, Qt::CaseInsensitive) == 0)
+                return object.get();
+    }
+    return nullptr;
+}
+
+void Report::addDataset(const QString& name, std::shared_ptr<data::Dataset> dataset) {
+    m_datasets[name.toLower()] = {name, std::move(dataset)};
+}
+
+data::Dataset* Report::findDataset(const QString& name) const {
+    if (m_dictionary.isDisabled(name))
+        return nullptr;
+    const auto it = m_datasets.find(name.toLower());
+    return it == m_datasets.end() ? nullptr : it->second.second.get();
+}
+
+QStringList Report::datasetNames() const {
+    QStringList names;
+    for (const auto& [key, entry] : m_datasets)
+        if (!m_dictionary.isDisabled(entry.first))
+            names << entry.first;
+    return names;
+}
+
+void Report::PrepareReport() {
+    m_errors.clear();
+    m_prepared = ReportBuilder(*this).build();
+    m_prepared.title = m_title;
+}
+
+} // namespace ordexa::engine

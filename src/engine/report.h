@@ -1,0 +1,81 @@
+#pragma once
+
+#include "data/dataset.h"
+#include "engine/dictionary.h"
+#include "engine/displaylist.h"
+#include "engine/reportpage.h"
+#include "support/exceptions.h"
+
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace ordexa::engine {
+
+class ReportPrinter;
+struct PrintRequest;
+
+// A damaged or foreign layout file: the message names the file and what is wrong.
+class ELayoutError : public Exception {
+public:
+    using Exception::Exception;
+    QString className() const override { return QStringLiteral("ELayoutError"); }
+};
+
+// A layout and, once prepared, its pages. The program, the designer and ordexa-tool all work
+// through this one object.
+class Report {
+public:
+    Report();
+    ~Report();
+
+    // Drops pages, variables, data sets and prepared pages; the disabled data sets stay.
+    void Clear();
+    // False (and nothing loaded) when the file does not exist; ELayoutError when it is damaged.
+    bool LoadFromFile(const QString& fileName);
+    void SaveToFile(const QString& fileName);
+    const QString& FileName() const { return m_fileName; }
+    void SetFileName(const QString& fileName) { m_fileName = fileName; }
+
+    QString Title() const { return m_title; }
+    void SetTitle(const QString& title) { m_title = title; }
+
+    Dictionary& dictionary() { return m_dictionary; }
+    const Dictionary& dictionary() const { return m_dictionary; }
+
+    const std::vector<std::unique_ptr<ReportPage>>& pages() const { return m_pages; }
+    ReportPage* addPage(std::unique_ptr<ReportPage> page);
+    ReportPage* findPage(const QString& name) const;
+    // Any named component: page, band or object.
+    ReportComponent* findComponent(const QString& name) const;
+
+    // The data sets the layout's bands and expressions can use, by name.
+    void addDataset(const QString& name, std::shared_ptr<data::Dataset> dataset);
+    data::Dataset* findDataset(const QString& name) const; // nullptr when unknown or disabled
+    QStringList datasetNames() const;
+
+    // Builds the prepared pages. EExpressionError (naming object and expression) or
+    // EDatabaseError stop it; smaller problems end up in errors().
+    void PrepareReport();
+    const PreparedReport& prepared() const { return m_prepared; }
+    int PreparedPageCount() const { return int(m_prepared.pages.size()); }
+    const QStringList& errors() const { return m_errors; }
+
+    // Fired before the prepared pages go to a printer.
+    std::function<void(Report&)> OnPrintStart;
+    void PrintPreparedReport(ReportPrinter& printer, const PrintRequest& request);
+
+private:
+    friend class ReportBuilder;
+
+    QString m_fileName;
+    QString m_title;
+    Dictionary m_dictionary;
+    std::vector<std::unique_ptr<ReportPage>> m_pages;
+    std::map<QString, std::pair<QString, std::shared_ptr<data::Dataset>>> m_datasets; // lower-case name
+    PreparedReport m_prepared;
+    QStringList m_errors;
+};
+
+} // namespace ordexa::engine

@@ -1,0 +1,587 @@
+#include "engine/reportbuilder.h"
+
+#include "engine/bandlayout.h"
+#include "engine/standardobjects.h"
+#include "support/formatsettings.h"
+
+#include <QDateTime>
+
+namespace ordexa::engine {
+
+// Where the next band goes: the page being filled, its free area and the current column.
+class BandPlacer {
+public:
+    BandPlacer(PreparedReport& output, const ReportPage& page) : m_output(output), m_page(page) {}
+
+    double top() const { return m_page.margins().top(); }
+    double usableWidth() const {
+        return m_page.paperSize().width() - m_page.margins().left() - m_page.margins().right();
+    }
+    double columnWidth() const {
+        const int n = m_page.columns();
+        return (usableWidth() - m_page.columnGap() * (n - 1)) / n;
+    }
+    double pageFooterTop() const {
+        return m_page.paperSize().height() - m_page.margins().bottom() - m_footerHeight;
+    }
+
+    void startPage(double footerHeight) {
+        m_output.pages.push_back({m_page.paperSize(), {}});
+        m_footerHeight = footerHeight;
+        m_y = top();
+        m_column = 0;
+        m_columnTop = m_y;
+    }
+    void setColumnTop() { m_columnTop = m_y; }
+    bool nextColumn() {
+        if (m_column + 1 >= m_page.columns())
+            return false;
+        ++m_column;
+        m_y = m_columnTop;
+        return true;
+    }
+    int column() const { return m_column; }
+    double y() const { return m_y; }
+    double free() const { return pageFooterTop() - m_y; }
+    double fullHeight() const { return pageFooterTop() - m_columnTop; }
+    bool atColumnTop() const { return m_y <= m_columnTop; }
+
+    // Emits a fragment at the current position (in the current column unless fullWidth).
+    void emit(BandFragment fragment, bool fullWidth) {
+        const double x =
+            m_page.margins().left() + (fullWidth ? 0 : m_column * (columnWidth() + m_page.columnGap()));
+        const double height = fragment.height;
+        emitAt(std::move(fragment), {x, m_y});
+        m_y += height;
+    }
+    void emitAt(BandFragment fragment, QPointF origin) {
+        auto& items = m_output.pages.back().items;
+        for (DisplayItem& item : fragment.items) {
+            translate(item, origin);
+            items.push_back(std::move(item));
+        }
+    }
+    double left() const { return m_page.margins().left(); }
+
+private:
+    PreparedReport& m_output;
+    const ReportPage& m_page;
+    double m_footerHeight = 0;
+    double m_y = 0;
+    double m_columnTop = 0;
+    int m_column = 0;
+};
+
+namespace {
+
+Band* firstBand(const ReportPage& page, BandType type) {
+    for (const auto& band : page.bands())
+        if (band->type() == type)
+            return band.get();
+    return nullptr;
+}
+
+std::vector<Band*> bandsOf(const ReportPage& page, BandType type) {
+    std::vector<Band*> bands;
+    for (const auto& band : page.bands())
+        if (band->type() == type)
+            bands.push_back(band.get());
+    return bands;
+}
+
+bool mentionsTotalPages(const Report& report) {
+    for (const auto& page : report.pages())
+        for (const auto& band : page->bands())
+            for (const auto& object : band->objects())
+                for (const QString& text : object->memoTexts())
+                    if (text.contains(QStringLiteral("TOTALPAGES"), Qt::CaseInsensitive))
+                        return true;
+    return false;
+}
+
+constexpr int kMaxSubReportDepth = 8;
+
+} // namespace
+
+void ReportBuilder::Accumulator::reset() {
+    sum = 0;
+    count = 0;
+    min = max = QVariant();
+    integral = true;
+}
+
+void ReportBuilder::Accumulator::add(const QVariant& value) {
+    if (call.function == u"COUNT") {
+        if (call.argument.isEmpty() || value.isValid())
+            ++count;
+        return;
+    }
+    if (!value.isValid())
+        return;
+    ++count;
+    const bool isInteger = value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int;
+    integral = integral && isInteger;
+    sum += value.toDouble();
+    if (!min.isValid() || QVariant::compare(value, min) == QPartialOrdering::Less)
+        min = value;
+    if (!max.isValid() || QVariant::compare(value, max) == QPartialOrdering::Greater)
+        max = value;
+}
+
+QVariant ReportBuilder::Accumulator::result() const {
+    if (call.function == u"COUNT")
+        return count;
+    if (call.function == u"MIN")
+        return min;
+    if (call.function == u"MAX")
+        return max;
+    if (call.function == u"AVG")
+        return count == 0 ? QVariant(0.0) : QVariant(sum / double(count));
+    return integral ? QVariant(qint64(sum)) : QVariant(sum);
+}
+
+ReportBuilder::ReportBuilder(Report& report) : m_report(report) {}
+
+ReportBuilder::~ReportBuilder() = default;
+
+PreparedReport ReportBuilder::build() {
+    m_needsTotalPages = mentionsTotalPages(m_report);
+    runPass();
+    if (m_needsTotalPages) {
+        m_totalPages = int(m_output.pages.size());
+        runPass();
+    }
+    m_report.m_errors = m_errors;
+    return std::move(m_output);
+}
+
+void ReportBuilder::runPass() {
+    m_output = {};
+    m_errors.clear();
+    m_lineNumbers.clear();
+    m_virtualRecNo.clear();
+    // Pages that a sub-report prints in its place do not print on their own.
+    std::set<QString> subReportPages;
+    for (const auto& page : m_report.pages())
+        for (const auto& band : page->bands())
+            for (const auto& object : band->objects())
+                if (const auto* sub = dynamic_cast<const SubReportObject*>(object.get()))
+                    subReportPages.insert(sub->pageName().toLower());
+    for (const auto& page : m_report.pages())
+        if (page->kind() == ReportPage::Kind::Report && !subReportPages.count(page->name().toLower()))
+            printReportPage(*page);
+}
+
+void ReportBuilder::printReportPage(ReportPage& page) {
+    m_page = &page;
+    m_placer = std::make_unique<BandPlacer>(m_output, page);
+    m_accumulators.clear();
+    collectAggregates(page);
+    m_reprintHeaders.clear();
+    m_dataInProgress = false;
+
+    startPage();
+    if (Band* title = firstBand(page, BandType::ReportTitle))
+        printBand(title, true);
+    printContent(page, 0);
+    if (Band* summary = firstBand(page, BandType::ReportSummary))
+        printBand(summary, true);
+    finishPage();
+    m_placer.reset();
+    m_page = nullptr;
+}
+
+void ReportBuilder::startPage() {
+    const Band* footer = firstBand(*m_page, BandType::PageFooter);
+    m_placer->startPage(footer && footer->visible() ? footer->height() : 0);
+    Band* header = firstBand(*m_page, BandType::PageHeader);
+    const bool firstPage = m_output.pages.size() == 1;
+    if (header && (!firstPage || header->property(QStringLiteral("PrintOnFirstPage")).toBool()))
+        printBand(header, true);
+    m_placer->setColumnTop();
+    if (m_dataInProgress) {
+        if (Band* columnHeader = firstBand(*m_page, BandType::ColumnHeader))
+            printBand(columnHeader);
+        for (Band* header : m_reprintHeaders)
+            printBand(header);
+    }
+}
+
+void ReportBuilder::finishPage() {
+    if (Band* footer = firstBand(*m_page, BandType::PageFooter)) {
+        // The footer sits at the bottom of the page, whatever the bands above it left free.
+        const double y = m_placer->pageFooterTop();
+        m_currentBand = footer;
+        if (footer->visible()) {
+            runScript(footer->beforePrintScript(), footer->name());
+            std::vector<std::pair<const ReportObject*, PreparedContent>> contents;
+            for (const auto& object : footer->objects())
+                if (object->visible())
+                    contents.emplace_back(object.get(), object->prepare(*this));
+            m_placer->emitAt(wholeBand(makePreparedBand(std::move(contents), footer->height(), false)),
+                             {m_placer->left(), y});
+        }
+        resetAggregates(footer);
+    }
+    for (Band* overlay : bandsOf(*m_page, BandType::Overlay)) {
+        m_currentBand = overlay;
+        std::vector<std::pair<const ReportObject*, PreparedContent>> contents;
+        for (const auto& object : overlay->objects())
+            if (object->visible())
+                contents.emplace_back(object.get(), object->prepare(*this));
+        m_placer->emitAt(
+            wholeBand(makePreparedBand(std::move(contents), overlay->height(), false)),
+            {m_placer->left(), m_placer->top() + overlay->property(QStringLiteral("Top")).toDouble()});
+    }
+}
+
+void ReportBuilder::newPage() {
+    finishPage();
+    startPage();
+}
+
+void ReportBuilder::nextColumnOrPage() {
+    if (m_placer->nextColumn()) {
+        if (m_dataInProgress)
+            if (Band* columnHeader = firstBand(*m_page, BandType::ColumnHeader))
+                printBand(columnHeader);
+        return;
+    }
+    newPage();
+}
+
+void ReportBuilder::printContent(ReportPage& page, int depth) {
+    std::vector<DataLevel> levels;
+    const std::tuple<BandType, BandType, BandType> kinds[] = {
+        {BandType::MasterHeader, BandType::MasterData, BandType::MasterFooter},
+        {BandType::DetailHeader, BandType::DetailData, BandType::DetailFooter},
+        {BandType::SubDetailHeader, BandType::SubDetailData, BandType::SubDetailFooter},
+    };
+    for (const auto& [header, data, footer] : kinds) {
+        Band* dataBand = firstBand(page, data);
+        if (!dataBand)
+            break;
+        levels.push_back({firstBand(page, header), dataBand, firstBand(page, footer)});
+    }
+    if (levels.empty())
+        return;
+    const bool wasInProgress = m_dataInProgress;
+    m_dataInProgress = true;
+    if (depth == 0)
+        if (Band* columnHeader = firstBand(page, BandType::ColumnHeader))
+            printBand(columnHeader);
+    printMasterRecords(page, levels, depth);
+    if (depth == 0)
+        if (Band* columnFooter = firstBand(page, BandType::ColumnFooter))
+            printBand(columnFooter);
+    m_dataInProgress = wasInProgress;
+}
+
+std::vector<QVariant> ReportBuilder::groupValues(const std::vector<Band*>& groups) {
+    std::vector<QVariant> values;
+    for (Band* group : groups) {
+        try {
+            values.push_back(m_evaluator.evaluate(group->condition(), *this));
+        } catch (const EExpressionError& error) {
+            throw EExpressionError(QStringLiteral("%1: %2").arg(group->name(), error.message()));
+        }
+    }
+    return values;
+}
+
+void ReportBuilder::printMasterRecords(ReportPage& page, const std::vector<DataLevel>& levels, int depth) {
+    const DataLevel& master = levels.front();
+    data::Dataset* dataset = datasetOf(*master.data);
+    const int count = dataset ? dataset->recordCount() : virtualRecordCount(*master.data);
+    if (count == 0)
+        return;
+    const std::vector<Band*> groups = bandsOf(page, BandType::GroupHeader);
+    std::vector<Band*> footers = bandsOf(page, BandType::GroupFooter);
+    std::reverse(footers.begin(), footers.end()); // the innermost group's footer comes first
+    const auto moveTo = [&](int record) {
+        if (dataset)
+            dataset->moveTo(record);
+        else
+            m_virtualRecNo[master.data] = record;
+    };
+    const auto printFooters = [&](size_t from) {
+        for (size_t level = groups.size(); level-- > from;)
+            if (level < footers.size())
+                printBand(footers[level]);
+    };
+
+    if (master.header)
+        printBand(master.header);
+    m_lineNumbers[master.data] = 0;
+    std::vector<QVariant> current;
+    for (int record = 0; record < count; ++record) {
+        moveTo(record);
+        std::vector<QVariant> values = groupValues(groups);
+        size_t changed = 0;
+        while (record > 0 && changed < values.size() && values[changed] == current[changed])
+            ++changed;
+        current = values;
+        m_reprintHeaders.clear();
+        for (size_t level = 0; level < groups.size(); ++level) {
+            if (record == 0 || level >= changed)
+                printBand(groups[level]);
+            if (groups[level]->property(QStringLiteral("ReprintOnNewPage")).toBool())
+                m_reprintHeaders.push_back(groups[level]);
+        }
+        m_lineNumbers[master.data] = record + 1;
+        accumulate(master.data);
+        printBand(master.data);
+        printSubReports(*master.data, depth);
+        if (levels.size() > 1)
+            printDataLevel(page, levels, 1, depth);
+
+        // Footers of the groups that end here still see this record's values.
+        size_t ending = 0;
+        if (record + 1 < count) {
+            moveTo(record + 1);
+            const std::vector<QVariant> next = groupValues(groups);
+            moveTo(record);
+            while (ending < next.size() && next[ending] == current[ending])
+                ++ending;
+        }
+        if (record + 1 < count && ending >= groups.size())
+            continue;
+        printFooters(ending);
+    }
+    m_reprintHeaders.clear();
+    if (master.footer)
+        printBand(master.footer);
+}
+
+void ReportBuilder::printDataLevel(ReportPage& page, const std::vector<DataLevel>& levels, size_t level,
+                                   int depth) {
+    const DataLevel& current = levels[level];
+    data::Dataset* dataset = datasetOf(*current.data);
+    const int count = dataset ? dataset->recordCount() : virtualRecordCount(*current.data);
+    bool headerPrinted = false;
+    int line = 0;
+    for (int record = 0; record < count; ++record) {
+        if (dataset)
+            dataset->moveTo(record);
+        else
+            m_virtualRecNo[current.data] = record;
+        if (!matchesMaster(*current.data, levels[level - 1].data))
+            continue;
+        if (!headerPrinted && current.header)
+            printBand(current.header);
+        headerPrinted = true;
+        m_lineNumbers[current.data] = ++line;
+        accumulate(current.data);
+        printBand(current.data);
+        printSubReports(*current.data, depth);
+        if (level + 1 < levels.size())
+            printDataLevel(page, levels, level + 1, depth);
+    }
+    if (headerPrinted && current.footer)
+        printBand(current.footer);
+}
+
+void ReportBuilder::printSubReports(const Band& band, int depth) {
+    for (const auto& object : band.objects()) {
+        const auto* sub = dynamic_cast<const SubReportObject*>(object.get());
+        if (!sub || !sub->visible())
+            continue;
+        ReportPage* page = m_report.findPage(sub->pageName());
+        if (!page || page == m_page)
+            continue;
+        if (depth >= kMaxSubReportDepth)
+            throw EExpressionError(QStringLiteral("%1: sub-reports nest too deep").arg(sub->name()));
+        printContent(*page, depth + 1);
+    }
+}
+
+void ReportBuilder::printBand(Band* band, bool fullWidth) {
+    m_currentBand = band;
+    runScript(band->beforePrintScript(), band->name());
+    if (!band->visible())
+        return;
+    if (band->startNewPage() && !m_placer->atColumnTop())
+        nextColumnOrPage();
+
+    std::vector<std::pair<const ReportObject*, PreparedContent>> contents;
+    for (const auto& object : band->objects()) {
+        runScript(object->beforePrintScript(), object->name());
+        if (!object->visible())
+            continue;
+        try {
+            contents.emplace_back(object.get(), object->prepare(*this));
+        } catch (const EExpressionError& error) {
+            throw EExpressionError(QStringLiteral("%1: %2").arg(object->name(), error.message()));
+        }
+    }
+    PreparedBand prepared = makePreparedBand(std::move(contents), band->height(), band->stretched());
+
+    // A band that may not break moves on to the next column or page; a band taller than a whole
+    // page breaks all the same.
+    const bool mayBreak = band->stretched() && !band->keepTogether();
+    if (prepared.height > m_placer->free() && !mayBreak && !m_placer->atColumnTop())
+        nextColumnOrPage();
+    while (!prepared.parts.empty() && prepared.height > m_placer->free()) {
+        BandFragment fragment = splitBand(prepared, m_placer->free());
+        if (fragment.items.empty() && m_placer->atColumnTop())
+            break; // nothing fits even on an empty page: the rest overflows this one
+        m_placer->emit(std::move(fragment), fullWidth);
+        nextColumnOrPage();
+        m_currentBand = band;
+    }
+    m_placer->emit(wholeBand(prepared), fullWidth);
+    resetAggregates(band);
+    if (!band->childBand().isEmpty())
+        if (Band* child = m_page->findBand(band->childBand()); child && child != band)
+            printBand(child, fullWidth);
+}
+
+void ReportBuilder::collectAggregates(ReportPage& page) {
+    Band* masterData = firstBand(page, BandType::MasterData);
+    const auto dataBandFor = [&](const Band& owner, const QString& named) -> const Band* {
+        if (!named.isEmpty())
+            return page.findBand(named);
+        switch (owner.type()) {
+        case BandType::DetailFooter:
+        case BandType::DetailData:
+            return firstBand(page, BandType::DetailData);
+        case BandType::SubDetailFooter:
+        case BandType::SubDetailData:
+            return firstBand(page, BandType::SubDetailData);
+        default:
+            return masterData;
+        }
+    };
+    for (const auto& band : page.bands())
+        for (const auto& object : band->objects())
+            for (const QString& text : object->memoTexts())
+                for (const AggregateCall& call : Evaluator::findAggregates(text, true)) {
+                    Accumulator accumulator;
+                    accumulator.call = call;
+                    accumulator.dataBand = dataBandFor(*band, call.band);
+                    m_accumulators.emplace(std::make_pair(band.get(), call.key()), accumulator);
+                }
+}
+
+void ReportBuilder::accumulate(const Band* dataBand) {
+    for (auto& [key, accumulator] : m_accumulators) {
+        if (accumulator.dataBand != dataBand)
+            continue;
+        const AggregateCall& call = accumulator.call;
+        accumulator.add(call.argument.isEmpty() ? QVariant(1) : m_evaluator.evaluate(call.argument, *this));
+    }
+}
+
+void ReportBuilder::resetAggregates(const Band* ownerBand) {
+    // Totals in a data band run on; every other band shows the total since its last print.
+    if (isDataBand(ownerBand->type()))
+        return;
+    for (auto& [key, accumulator] : m_accumulators)
+        if (key.first == ownerBand)
+            accumulator.reset();
+}
+
+data::Dataset* ReportBuilder::datasetOf(const Band& band) const {
+    const QString name = band.dataSet().trimmed();
+    bool isCount = false;
+    name.toInt(&isCount);
+    if (name.isEmpty() || isCount)
+        return nullptr;
+    data::Dataset* dataset = m_report.findDataset(name);
+    if (!dataset)
+        throw EDatabaseError(QStringLiteral("%1: data set '%2' not found").arg(band.name(), name));
+    return dataset;
+}
+
+int ReportBuilder::virtualRecordCount(const Band& band) const {
+    bool ok = false;
+    const int count = band.dataSet().trimmed().toInt(&ok);
+    return ok ? std::max(0, count) : 1;
+}
+
+bool ReportBuilder::matchesMaster(const Band& detail, const Band* masterBand) const {
+    const QString links = detail.property(QStringLiteral("MasterFields")).toString().trimmed();
+    if (links.isEmpty() || !masterBand)
+        return true;
+    const data::Dataset* own = datasetOf(detail);
+    const data::Dataset* master = datasetOf(*masterBand);
+    if (!own || !master)
+        return true;
+    for (const QString& link : links.split(u';', Qt::SkipEmptyParts)) {
+        const QString detailField = link.section(u'=', 0, 0).trimmed();
+        const QString masterField = link.section(u'=', 1).trimmed();
+        const QVariant a = own->fieldByName(detailField).value();
+        const QVariant b = master->fieldByName(masterField.isEmpty() ? detailField : masterField).value();
+        if (a.toString() != b.toString())
+            return false;
+    }
+    return true;
+}
+
+std::optional<QVariant> ReportBuilder::variable(const QString& name) {
+    const int index = m_report.dictionary().IndexOf(name);
+    if (index < 0)
+        return std::nullopt;
+    const QString key = name.toLower();
+    if (m_variablesInEvaluation.count(key))
+        throw EExpressionError(QStringLiteral("variable %1 refers to itself").arg(name));
+    m_variablesInEvaluation.insert(key);
+    struct Done {
+        std::set<QString>& set;
+        QString key;
+        ~Done() { set.erase(key); }
+    } done{m_variablesInEvaluation, key};
+    const QString expression = m_report.dictionary().variables()[size_t(index)].expression;
+    if (expression.trimmed().isEmpty())
+        return QVariant();
+    return m_evaluator.evaluate(expression, *this);
+}
+
+std::optional<QVariant> ReportBuilder::field(const QString& dataset, const QString& field) {
+    data::Dataset* source = m_report.findDataset(dataset);
+    if (!source)
+        return std::nullopt;
+    return source->fieldByName(field).value();
+}
+
+std::optional<QVariant> ReportBuilder::member(const QString& object, const QString& property) {
+    ReportComponent* component = m_report.findComponent(object);
+    if (!component || !component->hasProperty(property))
+        return std::nullopt;
+    return component->property(property);
+}
+
+QVariant ReportBuilder::aggregate(const AggregateCall& call) {
+    const auto it = m_accumulators.find({m_currentBand, call.key()});
+    if (it == m_accumulators.end())
+        throw EExpressionError(QStringLiteral("%1 is not available here").arg(call.function));
+    return it->second.result();
+}
+
+std::optional<QVariant> ReportBuilder::systemValue(const QString& name) {
+    const QString upper = name.toUpper();
+    if (upper == u"PAGE#")
+        return qint64(m_output.pages.size());
+    if (upper == u"TOTALPAGES")
+        return qint64(m_totalPages);
+    if (upper == u"LINE#") {
+        const auto it = m_lineNumbers.find(m_currentBand);
+        return qint64(it == m_lineNumbers.end() ? 0 : it->second);
+    }
+    return std::nullopt;
+}
+
+QVariant ReportBuilder::evaluate(const QString& expression) {
+    return m_evaluator.evaluate(expression, *this);
+}
+
+QString ReportBuilder::expandText(const QString& text,
+                                  const std::function<QString(const QVariant&)>& format) {
+    return m_evaluator.expandText(text, *this, format);
+}
+
+void ReportBuilder::addError(const QString& message) {
+    m_errors << message;
+}
+
+} // namespace ordexa::engine

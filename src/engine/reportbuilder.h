@@ -1,0 +1,99 @@
+#pragma once
+
+#include "engine/expression.h"
+#include "engine/rendercontext.h"
+#include "engine/report.h"
+
+#include <map>
+#include <set>
+
+namespace ordexa::engine {
+
+class BandPlacer;
+
+// Turns a report's layout and data into prepared pages: bands in their order, data bands per
+// record, groups, master-detail, aggregates, page and column breaks, stretching memos split
+// across pages, and two passes when the layout shows the total page count.
+class ReportBuilder : public EvalContext, public RenderContext {
+public:
+    explicit ReportBuilder(Report& report);
+    ~ReportBuilder() override;
+
+    PreparedReport build();
+
+    // EvalContext
+    std::optional<QVariant> variable(const QString& name) override;
+    std::optional<QVariant> field(const QString& dataset, const QString& field) override;
+    std::optional<QVariant> member(const QString& object, const QString& property) override;
+    QVariant aggregate(const AggregateCall& call) override;
+    std::optional<QVariant> systemValue(const QString& name) override;
+
+    // RenderContext
+    QVariant evaluate(const QString& expression) override;
+    QString expandText(const QString& text, const std::function<QString(const QVariant&)>& format) override;
+    QString formatValue(const QVariant& value, const QString& displayFormat) override;
+    LaidOutText layoutText(const QString& text, const FontSpec& font, const QColor& color, double width,
+                           HAlign align, bool wordWrap, double lineSpacing) override;
+    void addError(const QString& message) override;
+
+private:
+    struct Accumulator {
+        AggregateCall call;
+        const Band* dataBand = nullptr;
+        double sum = 0;
+        qint64 count = 0;
+        QVariant min;
+        QVariant max;
+        bool integral = true;
+        void reset();
+        void add(const QVariant& value);
+        QVariant result() const;
+    };
+    struct DataLevel {
+        Band* header = nullptr;
+        Band* data = nullptr;
+        Band* footer = nullptr;
+    };
+
+    void runPass();
+    void printReportPage(ReportPage& page);
+    void printContent(ReportPage& page, int depth);
+    void printDataLevel(ReportPage& page, const std::vector<DataLevel>& levels, size_t level, int depth);
+    void printMasterRecords(ReportPage& page, const std::vector<DataLevel>& levels, int depth);
+    void printBand(Band* band, bool fullWidth = false);
+    void printSubReports(const Band& band, int depth);
+
+    void startPage();
+    void finishPage();
+    void newPage();
+    void nextColumnOrPage();
+
+    void collectAggregates(ReportPage& page);
+    void accumulate(const Band* dataBand);
+    void resetAggregates(const Band* ownerBand);
+    void runScript(const QString& script, const QString& owner);
+
+    data::Dataset* datasetOf(const Band& band) const;
+    int virtualRecordCount(const Band& band) const;
+    bool matchesMaster(const Band& detail, const Band* masterBand) const;
+    std::vector<QVariant> groupValues(const std::vector<Band*>& groups);
+
+    Report& m_report;
+    Evaluator m_evaluator;
+    bool m_needsTotalPages = false;
+    int m_totalPages = 0;
+    PreparedReport m_output;
+    ReportPage* m_page = nullptr; // the report page being printed
+    std::unique_ptr<BandPlacer> m_placer;
+    std::map<std::pair<const Band*, QString>, Accumulator> m_accumulators; // by the band that shows it
+    const Band* m_currentBand = nullptr;
+    std::map<const Band*, int> m_lineNumbers;
+    const Band* m_lastDataBand = nullptr;
+    std::map<const Band*, int> m_virtualRecNo; // data bands without a data set
+    std::vector<Band*> m_reprintHeaders;       // headers to print again at the top of a new page
+    bool m_dataInProgress = false;
+    std::set<QString> m_variablesInEvaluation;
+    QStringList m_errors;
+};
+
+} // namespace ordexa::engine

@@ -1,0 +1,72 @@
+#include "engine/reportcomponent.h"
+
+#include "engine/expression.h"
+
+namespace ordexa::engine {
+
+int ReportComponent::index(const QString& name) const {
+    return m_index.value(name.toLower(), -1);
+}
+
+void ReportComponent::defineProperty(const QString& name, const QVariant& defaultValue, bool readOnly) {
+    const int existing = index(name);
+    if (existing >= 0) {
+        m_defs[size_t(existing)] = {name, defaultValue, readOnly};
+        m_values[size_t(existing)] = defaultValue;
+        return;
+    }
+    m_index.insert(name.toLower(), int(m_defs.size()));
+    m_defs.push_back({name, defaultValue, readOnly});
+    m_values.push_back(defaultValue);
+}
+
+void ReportComponent::defineMethod(const QString& name, Method method) {
+    m_methods.insert(name.toLower(), std::move(method));
+}
+
+QVariant ReportComponent::property(const QString& name) const {
+    const int i = index(name);
+    if (i < 0)
+        throw EExpressionError(QStringLiteral("%1 has no property %2").arg(m_name, name));
+    return m_values[size_t(i)];
+}
+
+void ReportComponent::setProperty(const QString& name, const QVariant& value, bool force) {
+    const int i = index(name);
+    if (i < 0)
+        throw EExpressionError(QStringLiteral("%1 has no property %2").arg(m_name, name));
+    const PropertyDef& def = m_defs[size_t(i)];
+    if (def.readOnly && !force)
+        throw EExpressionError(QStringLiteral("%1.%2 is read-only").arg(m_name, def.name));
+    QVariant converted = value;
+    const QMetaType type = def.defaultValue.metaType();
+    if (type.isValid() && converted.metaType() != type) {
+        // Texts from layout files and scripts: "True"/"False" and numbers with a decimal point.
+        if (type.id() == QMetaType::Bool && converted.typeId() == QMetaType::QString)
+            converted = converted.toString().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0 ||
+                        converted.toString() == u"1";
+        else if (!converted.convert(type))
+            throw EExpressionError(
+                QStringLiteral("%1.%2 cannot take the value '%3'").arg(m_name, def.name, value.toString()));
+    }
+    m_values[size_t(i)] = converted;
+    propertyChanged(def.name);
+}
+
+bool ReportComponent::isDefault(const QString& name) const {
+    const int i = index(name);
+    return i >= 0 && m_values[size_t(i)] == m_defs[size_t(i)].defaultValue;
+}
+
+bool ReportComponent::hasMethod(const QString& name) const {
+    return m_methods.contains(name.toLower());
+}
+
+QVariant ReportComponent::callMethod(const QString& name, const QVariantList& args) {
+    const auto it = m_methods.constFind(name.toLower());
+    if (it == m_methods.constEnd())
+        throw EExpressionError(QStringLiteral("%1 has no method %2").arg(m_name, name));
+    return (*it)(args);
+}
+
+} // namespace ordexa::engine

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <functional>
+#include <vector>
+
+namespace ordexa::engine {
+
+// Everything of a layout that has a name and properties: objects, bands, pages. Properties are
+// defined by name with a default value; the designer, the layout file and scripts all go
+// through this one interface, so an add-in object needs nothing but its definitions.
+class ReportComponent {
+public:
+    struct PropertyDef {
+        QString name;
+        QVariant defaultValue; // also fixes the value's type
+        bool readOnly = false;
+    };
+    using Method = std::function<QVariant(const QVariantList& args)>;
+
+    virtual ~ReportComponent() = default;
+
+    // The class name as it stands in layout files and in the designer's palette.
+    virtual QString className() const = 0;
+
+    const QString& name() const { return m_name; }
+    void setName(const QString& name) { m_name = name; }
+
+    const std::vector<PropertyDef>& propertyDefs() const { return m_defs; }
+    bool hasProperty(const QString& name) const { return index(name) >= 0; }
+    // EExpressionError for an unknown name; setting converts to the property's type (an error
+    // when it cannot) and refuses read-only properties unless `force` is given (layout loading).
+    QVariant property(const QString& name) const;
+    void setProperty(const QString& name, const QVariant& value, bool force = false);
+    // Properties whose value differs from the default (what a layout file stores).
+    bool isDefault(const QString& name) const;
+
+    bool hasMethod(const QString& name) const;
+    QVariant callMethod(const QString& name, const QVariantList& args);
+
+protected:
+    void defineProperty(const QString& name, const QVariant& defaultValue, bool readOnly = false);
+    void defineMethod(const QString& name, Method method);
+    // Typed reads for the component's own code, by the name it defined.
+    QString text(const QString& name) const { return property(name).toString(); }
+    double number(const QString& name) const { return property(name).toDouble(); }
+    bool flag(const QString& name) const { return property(name).toBool(); }
+    // Called after a property changed (through any path).
+    virtual void propertyChanged(const QString& name) { (void)name; }
+
+private:
+    int index(const QString& name) const;
+
+    QString m_name;
+    std::vector<PropertyDef> m_defs;
+    std::vector<QVariant> m_values;
+    QHash<QString, int> m_index; // lower-case name -> position
+    QHash<QString, Method> m_methods;
+};
+
+} // namespace ordexa::engine

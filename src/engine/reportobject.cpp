@@ -1,0 +1,94 @@
+#include "engine/reportobject.h"
+
+#include "engine/standardobjects.h"
+
+#include <QColor>
+#include <map>
+
+namespace ordexa::engine {
+
+namespace {
+std::map<QString, ObjectClassInfo>& rawRegistry() // by upper-cased class name
+{
+    static std::map<QString, ObjectClassInfo> registry;
+    return registry;
+}
+
+// The registry with the standard classes in it, whoever asks first.
+std::map<QString, ObjectClassInfo>& classRegistry() {
+    static const bool standardRegistered = [] {
+        registerStandardObjectClasses();
+        return true;
+    }();
+    (void)standardRegistered;
+    return rawRegistry();
+}
+} // namespace
+
+ReportObject::ReportObject() {
+    defineProperty(QStringLiteral("Left"), 0.0);
+    defineProperty(QStringLiteral("Top"), 0.0);
+    defineProperty(QStringLiteral("Width"), 100.0);
+    defineProperty(QStringLiteral("Height"), 20.0);
+    defineProperty(QStringLiteral("Visible"), true);
+    defineProperty(QStringLiteral("Stretched"), false);
+    defineProperty(QStringLiteral("FrameLeft"), false);
+    defineProperty(QStringLiteral("FrameTop"), false);
+    defineProperty(QStringLiteral("FrameRight"), false);
+    defineProperty(QStringLiteral("FrameBottom"), false);
+    defineProperty(QStringLiteral("FrameWidth"), 1.0);
+    defineProperty(QStringLiteral("FrameColor"), QColor(Qt::black));
+    defineProperty(QStringLiteral("FrameStyle"), QStringLiteral("Solid"));
+    defineProperty(QStringLiteral("FillColor"), QColor(Qt::transparent));
+    defineProperty(QStringLiteral("OnBeforePrint"), QString());
+}
+
+std::vector<DisplayItem> ReportObject::frameAndFill(QSizeF size) const {
+    std::vector<DisplayItem> items;
+    const QColor fill = property(QStringLiteral("FillColor")).value<QColor>();
+    if (fill.isValid() && fill.alpha() > 0) {
+        QPainterPath path;
+        path.addRect(QRectF(QPointF(0, 0), size));
+        items.push_back({PathItem{path, std::nullopt, fill}, name()});
+    }
+    const PenSpec pen = framePen(*this);
+    const double w = size.width();
+    const double h = size.height();
+    const std::pair<const char*, LineItem> sides[] = {
+        {"FrameLeft", {{0, 0}, {0, h}, pen}},
+        {"FrameTop", {{0, 0}, {w, 0}, pen}},
+        {"FrameRight", {{w, 0}, {w, h}, pen}},
+        {"FrameBottom", {{0, h}, {w, h}, pen}},
+    };
+    for (const auto& [side, line] : sides)
+        if (flag(QString::fromLatin1(side)))
+            items.push_back({line, name()});
+    return items;
+}
+
+void registerObjectClass(ObjectClassInfo info) {
+    const QString key = info.className.toUpper();
+    rawRegistry().insert_or_assign(key, std::move(info));
+}
+
+const ObjectClassInfo* findObjectClass(const QString& className) {
+    const auto it = classRegistry().find(className.toUpper());
+    return it == classRegistry().end() ? nullptr : &it->second;
+}
+
+QList<ObjectClassInfo> objectClasses() {
+    QList<ObjectClassInfo> list;
+    for (const auto& [key, info] : classRegistry())
+        list << info;
+    return list;
+}
+
+std::unique_ptr<ReportObject> createObject(const QString& className) {
+    const ObjectClassInfo* info = findObjectClass(className);
+    if (!info)
+        return nullptr;
+    auto object = info->create();
+    return object;
+}
+
+} // namespace ordexa::engine

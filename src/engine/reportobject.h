@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/displaylist.h"
+#include "engine/reportcomponent.h"
+
+#include <QRectF>
+#include <functional>
+#include <memory>
+
+namespace ordexa::engine {
+
+class RenderContext;
+
+// What an object produced for one print of its band, in the object's own coordinates.
+struct PreparedContent {
+    std::vector<DisplayItem> items;
+    double height = 0;               // the height the contents need
+    std::vector<double> breakPoints; // ascending y values where the contents may be split across pages
+};
+
+// An object placed on a band: memo, line, shape, picture, sub-report, or an add-in's kind.
+// Geometry in points relative to the band's top left. Frame and fill are common to all objects
+// and drawn by the band around the object's final size.
+class ReportObject : public ReportComponent {
+public:
+    ReportObject();
+
+    QRectF rect() const {
+        return {number(QStringLiteral("Left")), number(QStringLiteral("Top")),
+                number(QStringLiteral("Width")), number(QStringLiteral("Height"))};
+    }
+    bool visible() const { return flag(QStringLiteral("Visible")); }
+    // Grows downwards with its contents.
+    bool stretched() const { return flag(QStringLiteral("Stretched")); }
+    QString beforePrintScript() const { return text(QStringLiteral("OnBeforePrint")); }
+
+    // Evaluates the object's contents for the current record.
+    virtual PreparedContent prepare(RenderContext& context) const = 0;
+    // Frame lines and fill of the object at the given size, in object coordinates.
+    std::vector<DisplayItem> frameAndFill(QSizeF size) const;
+
+    // Expressions the object evaluates (for finding aggregates and TOTALPAGES).
+    virtual QStringList memoTexts() const { return {}; }
+};
+
+// The kinds of object a layout may hold; add-ins register theirs the same way.
+struct ObjectClassInfo {
+    QString className;
+    QString baseName;    // names of new objects: base name + number ("Memo1")
+    QString paletteIcon; // resource path or SVG text of the designer's palette picture
+    QString hint;
+    std::function<std::unique_ptr<ReportObject>()> create;
+};
+
+void registerObjectClass(ObjectClassInfo info);
+const ObjectClassInfo* findObjectClass(const QString& className);
+QList<ObjectClassInfo> objectClasses();
+std::unique_ptr<ReportObject> createObject(const QString& className); // nullptr for an unknown class
+
+} // namespace ordexa::engine

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/band.h"
+
+namespace ordexa::engine {
+
+// A page of a layout: a report page (paper and bands) or a dialog page (controls shown before
+// the report is prepared, and the layout's own data objects).
+class ReportPage : public ReportComponent {
+public:
+    enum class Kind { Report, Dialog };
+    explicit ReportPage(Kind kind);
+
+    QString className() const override {
+        return m_kind == Kind::Report ? QStringLiteral("ReportPage") : QStringLiteral("DialogPage");
+    }
+    Kind kind() const { return m_kind; }
+
+    // Paper in points, turned for landscape.
+    QSizeF paperSize() const;
+    QMarginsF margins() const;
+    int columns() const { return std::max(1, property(QStringLiteral("Columns")).toInt()); }
+    double columnGap() const { return number(QStringLiteral("ColumnGap")); }
+
+    const std::vector<std::unique_ptr<Band>>& bands() const { return m_bands; }
+    Band* addBand(std::unique_ptr<Band> band);
+    Band* findBand(const QString& name) const;
+    // Objects of a dialog page (controls and data objects).
+    const std::vector<std::unique_ptr<ReportObject>>& objects() const { return m_objects; }
+    ReportObject* addObject(std::unique_ptr<ReportObject> object);
+
+private:
+    Kind m_kind;
+    std::vector<std::unique_ptr<Band>> m_bands;
+    std::vector<std::unique_ptr<ReportObject>> m_objects;
+};
+
+} // namespace ordexa::engine

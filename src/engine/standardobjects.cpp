@@ -1,0 +1,223 @@
+#include "engine/standardobjects.h"
+
+#include "engine/rendercontext.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace ordexa::engine {
+
+namespace {
+
+HAlign alignFromName(const QString& name) {
+    if (name.compare(QStringLiteral("Center"), Qt::CaseInsensitive) == 0)
+        return HAlign::Center;
+    if (name.compare(QStringLiteral("Right"), Qt::CaseInsensitive) == 0)
+        return HAlign::Right;
+    if (name.compare(QStringLiteral("Justify"), Qt::CaseInsensitive) == 0)
+        return HAlign::Justify;
+    return HAlign::Left;
+}
+
+void translateItem(DisplayItem& item, QPointF offset) {
+    std::visit(
+        [offset](auto& element) {
+            using T = std::decay_t<decltype(element)>;
+            if constexpr (std::is_same_v<T, GlyphRun>)
+                element.origin += offset;
+            else if constexpr (std::is_same_v<T, LineItem>) {
+                element.from += offset;
+                element.to += offset;
+            } else if constexpr (std::is_same_v<T, PathItem>)
+                element.path.translate(offset);
+            else
+                element.rect.translate(offset);
+        },
+        item.element);
+}
+
+bool isSvg(const QByteArray& bytes) {
+    const QByteArray head = bytes.left(512).trimmed();
+    return head.startsWith("<?xml") ? bytes.left(2048).contains("<svg") : head.startsWith("<svg");
+}
+
+} // namespace
+
+PenSpec framePen(const ReportComponent& object) {
+    return {object.property(QStringLiteral("FrameColor")).value<QColor>(),
+            object.property(QStringLiteral("FrameWidth")).toDouble(),
+            penStyleFromName(object.property(QStringLiteral("FrameStyle")).toString())};
+}
+
+Qt::PenStyle penStyleFromName(const QString& name) {
+    if (name.compare(QStringLiteral("Dash"), Qt::CaseInsensitive) == 0)
+        return Qt::DashLine;
+    if (name.compare(QStringLiteral("Dot"), Qt::CaseInsensitive) == 0)
+        return Qt::DotLine;
+    return Qt::SolidLine;
+}
+
+MemoObject::MemoObject() {
+    defineProperty(QStringLiteral("Text"), QString());
+    defineProperty(QStringLiteral("Font.Name"), QStringLiteral("Arial"));
+    defineProperty(QStringLiteral("Font.Size"), 10.0);
+    defineProperty(QStringLiteral("Font.Bold"), false);
+    defineProperty(QStringLiteral("Font.Italic"), false);
+    defineProperty(QStringLiteral("Font.Underline"), false);
+    defineProperty(QStringLiteral("Font.StrikeOut"), false);
+    defineProperty(QStringLiteral("Font.Color"), QColor(Qt::black));
+    defineProperty(QStringLiteral("Alignment"), QStringLiteral("Left"));
+    defineProperty(QStringLiteral("VAlignment"), QStringLiteral("Top"));
+    defineProperty(QStringLiteral("WordWrap"), true);
+    defineProperty(QStringLiteral("DisplayFormat"), QString());
+    defineProperty(QStringLiteral("LineSpacing"), 0.0);
+    defineProperty(QStringLiteral("Padding"), 2.0);
+    defineProperty(QStringLiteral("HideZeros"), false);
+}
+
+FontSpec MemoObject::font() const {
+    return {text(QStringLiteral("Font.Name")),      number(QStringLiteral("Font.Size")),
+            flag(QStringLiteral("Font.Bold")),      flag(QStringLiteral("Font.Italic")),
+            flag(QStringLiteral("Font.Underline")), flag(QStringLiteral("Font.StrikeOut"))};
+}
+
+PreparedContent MemoObject::prepare(RenderContext& context) const {
+    const QString displayFormat = text(QStringLiteral("DisplayFormat"));
+    const bool hideZeros = flag(QStringLiteral("HideZeros"));
+    const QString expanded = context.expandText(text(QStringLiteral("Text")), [&](const QVariant& value) {
+        if (hideZeros && value.canConvert<double>() && value.typeId() != QMetaType::QString &&
+            value.toDouble() == 0)
+            return QString();
+        return context.formatValue(value, displayFormat);
+    });
+    const double padding = number(QStringLiteral("Padding"));
+    const QRectF box = rect();
+    LaidOutText laid = context.layoutText(
+        expanded, font(), property(QStringLiteral("Font.Color")).value<QColor>(),
+        std::max(0.0, box.width() - 2 * padding), alignFromName(text(QStringLiteral("Alignment"))),
+        flag(QStringLiteral("WordWrap")), number(QStringLiteral("LineSpacing")));
+    PreparedContent content;
+    const double needed = laid.height + 2 * padding;
+    double top = padding;
+    if (!stretched() || needed <= box.height()) {
+        const QString valign = text(QStringLiteral("VAlignment"));
+        if (valign.compare(QStringLiteral("Center"), Qt::CaseInsensitive) == 0)
+            top = (box.height() - laid.height) / 2;
+        else if (valign.compare(QStringLiteral("Bottom"), Qt::CaseInsensitive) == 0)
+            top = box.height() - padding - laid.height;
+    }
+    for (GlyphRun& line : laid.lines) {
+        DisplayItem item{std::move(line), name()};
+        translateItem(item, {padding, top});
+        content.items.push_back(std::move(item));
+    }
+    for (double bottom : laid.lineBottoms)
+        content.breakPoints.push_back(top + bottom);
+    content.height = stretched() ? std::max(box.height(), needed) : box.height();
+    return content;
+}
+
+LineObject::LineObject() {
+    setProperty(QStringLiteral("Height"), 0.0);
+}
+
+PreparedContent LineObject::prepare(RenderContext&) const {
+    const QRectF box = rect();
+    return {{{LineItem{{0, 0}, {box.width(), box.height()}, framePen(*this)}, name()}}, box.height(), {}};
+}
+
+ShapeObject::ShapeObject() {
+    defineProperty(QStringLiteral("Shape"), QStringLiteral("Rectangle"));
+    defineProperty(QStringLiteral("Radius"), 8.0);
+    defineProperty(QStringLiteral("ShapeColor"), QColor(Qt::transparent));
+}
+
+PreparedContent ShapeObject::prepare(RenderContext&) const {
+    const QRectF box(QPointF(0, 0), rect().size());
+    const QString shape = text(QStringLiteral("Shape"));
+    QPainterPath path;
+    if (shape.compare(QStringLiteral("RoundRectangle"), Qt::CaseInsensitive) == 0)
+        path.addRoundedRect(box, number(QStringLiteral("Radius")), number(QStringLiteral("Radius")));
+    else if (shape.compare(QStringLiteral("Ellipse"), Qt::CaseInsensitive) == 0)
+        path.addEllipse(box);
+    else if (shape.compare(QStringLiteral("Triangle"), Qt::CaseInsensitive) == 0) {
+        path.moveTo(box.center().x(), box.top());
+        path.lineTo(box.bottomRight());
+        path.lineTo(box.bottomLeft());
+        path.closeSubpath();
+    } else
+        path.addRect(box);
+    const QColor fill = property(QStringLiteral("ShapeColor")).value<QColor>();
+    PathItem item{path, framePen(*this), fill.alpha() > 0 ? std::optional<QColor>(fill) : std::nullopt};
+    return {{{item, name()}}, box.height(), {}};
+}
+
+PictureObject::PictureObject() {
+    defineProperty(QStringLiteral("Picture"), QByteArray());
+    defineProperty(QStringLiteral("KeepAspect"), true);
+    defineProperty(QStringLiteral("Center"), true);
+}
+
+PreparedContent PictureObject::prepare(RenderContext& context) const {
+    const QRectF box(QPointF(0, 0), rect().size());
+    const QByteArray bytes = property(QStringLiteral("Picture")).toByteArray();
+    PreparedContent content{{}, box.height(), {}};
+    if (bytes.isEmpty())
+        return content;
+    QImage image;
+    QByteArray jpeg;
+    if (isSvg(bytes)) {
+        // Drawn at 300 dpi: sharp in print without a vector path for every SVG feature.
+        QSvgRenderer svg(bytes);
+        image = QImage((box.size() * 300.0 / 72.0).toSize().expandedTo({1, 1}), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        svg.render(&painter);
+    } else {
+        image = QImage::fromData(bytes);
+        if (bytes.startsWith("\xFF\xD8"))
+            jpeg = bytes;
+    }
+    if (image.isNull()) {
+        context.addError(QStringLiteral("%1: the picture cannot be read").arg(name()));
+        return content;
+    }
+    QRectF target = box;
+    if (flag(QStringLiteral("KeepAspect"))) {
+        QSizeF size = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatio);
+        target = QRectF(QPointF(0, 0), size);
+        if (flag(QStringLiteral("Center")))
+            target.moveCenter(box.center());
+    }
+    content.items.push_back({ImageItem{target, image, jpeg}, name()});
+    return content;
+}
+
+SubReportObject::SubReportObject() {
+    defineProperty(QStringLiteral("Page"), QString());
+}
+
+PreparedContent SubReportObject::prepare(RenderContext&) const {
+    return {{}, 0, {}};
+}
+
+void registerStandardObjectClasses() {
+    registerObjectClass({QStringLiteral("Memo"), QStringLiteral("Memo"), QString(),
+                         QStringLiteral("Text with [expressions]"),
+                         [] { return std::make_unique<MemoObject>(); }});
+    registerObjectClass({QStringLiteral("Line"), QStringLiteral("Line"), QString(), QStringLiteral("Line"),
+                         [] { return std::make_unique<LineObject>(); }});
+    registerObjectClass({QStringLiteral("Shape"), QStringLiteral("Shape"), QString(),
+                         QStringLiteral("Rectangle, rounded rectangle, ellipse or triangle"),
+                         [] { return std::make_unique<ShapeObject>(); }});
+    registerObjectClass({QStringLiteral("Picture"), QStringLiteral("Picture"), QString(),
+                         QStringLiteral("Picture (PNG, JPEG, BMP, SVG)"),
+                         [] { return std::make_unique<PictureObject>(); }});
+    registerObjectClass({QStringLiteral("SubReport"), QStringLiteral("SubReport"), QString(),
+                         QStringLiteral("Bands of another page printed in place"),
+                         [] { return std::make_unique<SubReportObject>(); }});
+}
+
+} // namespace ordexa::engine

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/reportobject.h"
+
+namespace ordexa::engine {
+
+// Text with embedded [expressions]: font, colour, alignment, word wrap, display format.
+class MemoObject : public ReportObject {
+public:
+    MemoObject();
+    QString className() const override { return QStringLiteral("Memo"); }
+    PreparedContent prepare(RenderContext& context) const override;
+    QStringList memoTexts() const override { return {text(QStringLiteral("Text"))}; }
+
+    FontSpec font() const;
+};
+
+// A straight line from the object's top left to its bottom right (a zero width or height draws
+// a vertical or horizontal line).
+class LineObject : public ReportObject {
+public:
+    LineObject();
+    QString className() const override { return QStringLiteral("Line"); }
+    PreparedContent prepare(RenderContext& context) const override;
+};
+
+// Rectangle, rounded rectangle, ellipse or triangle.
+class ShapeObject : public ReportObject {
+public:
+    ShapeObject();
+    QString className() const override { return QStringLiteral("Shape"); }
+    PreparedContent prepare(RenderContext& context) const override;
+};
+
+// A picture kept in the layout: PNG, JPEG, BMP or SVG bytes.
+class PictureObject : public ReportObject {
+public:
+    PictureObject();
+    QString className() const override { return QStringLiteral("Picture"); }
+    PreparedContent prepare(RenderContext& context) const override;
+};
+
+// Prints the bands of another page of the layout in its place.
+class SubReportObject : public ReportObject {
+public:
+    SubReportObject();
+    QString className() const override { return QStringLiteral("SubReport"); }
+    PreparedContent prepare(RenderContext& context) const override;
+    QString pageName() const { return text(QStringLiteral("Page")); }
+};
+
+void registerStandardObjectClasses();
+
+// Shared by the objects that draw outlines.
+PenSpec framePen(const ReportComponent& object);
+Qt::PenStyle penStyleFromName(const QString& name);
+
+} // namespace ordexa::engine
