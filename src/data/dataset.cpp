@@ -5,19 +5,14 @@
 
 namespace ordexa::data {
 
-const FieldDef& Field::def() const {
-    return m_dataset->fieldDef(m_index);
-}
+const FieldDef& Field::def() const { return m_dataset->fieldDef(m_index); }
 
-QVariant Field::value() const {
-    return m_dataset->eof() ? QVariant() : m_dataset->value(m_index);
-}
+QVariant Field::value() const { return m_dataset->eof() ? QVariant() : m_dataset->value(m_index); }
 
-bool Field::isNull() const {
-    return !value().isValid();
-}
+bool Field::isNull() const { return !value().isValid(); }
 
-QString Field::asString() const {
+QString Field::asString() const
+{
     const QVariant v = value();
     switch (v.typeId()) {
     case QMetaType::Double:
@@ -35,7 +30,8 @@ QString Field::asString() const {
     }
 }
 
-qint32 Field::asInteger() const {
+qint32 Field::asInteger() const
+{
     const QVariant v = value();
     if (!v.isValid())
         return 0;
@@ -57,7 +53,8 @@ qint32 Field::asInteger() const {
     return result;
 }
 
-double Field::asFloat() const {
+double Field::asFloat() const
+{
     const QVariant v = value();
     if (!v.isValid())
         return 0;
@@ -70,7 +67,8 @@ double Field::asFloat() const {
     return result;
 }
 
-QDateTime Field::asDateTime() const {
+QDateTime Field::asDateTime() const
+{
     const QVariant v = value();
     switch (v.typeId()) {
     case QMetaType::QDate:
@@ -82,7 +80,8 @@ QDateTime Field::asDateTime() const {
     }
 }
 
-bool Field::asBoolean() const {
+bool Field::asBoolean() const
+{
     const QVariant v = value();
     if (v.typeId() == QMetaType::QString) {
         const QString text = v.toString().trimmed();
@@ -91,38 +90,41 @@ bool Field::asBoolean() const {
     return v.toBool();
 }
 
-int Dataset::findFieldIndex(const QString& name) const {
+int Dataset::findFieldIndex(const QString& name) const
+{
     for (int i = 0; i < fieldCount(); ++i)
         if (fieldDef(i).name.compare(name, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
 
-std::optional<Field> Dataset::findField(const QString& name) const {
+std::optional<Field> Dataset::findField(const QString& name) const
+{
     const int index = findFieldIndex(name);
     return index < 0 ? std::nullopt : std::optional<Field>(Field(*this, index));
 }
 
-Field Dataset::fieldByName(const QString& name) const {
+Field Dataset::fieldByName(const QString& name) const
+{
     const int index = findFieldIndex(name);
     if (index < 0)
         throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(name));
     return Field(*this, index);
 }
 
-void MemoryDataset::appendRecord(std::vector<QVariant> values) {
+void MemoryDataset::appendRecord(std::vector<QVariant> values)
+{
     values.resize(m_fields.size());
     m_rows.push_back(std::move(values));
 }
 
-QVariant MemoryDataset::value(int index) const {
+QVariant MemoryDataset::value(int index) const
+{
     if (eof() || m_recNo < 0)
         return {};
     return m_rows[size_t(m_recNo)].at(size_t(index));
 }
 
-void MemoryDataset::moveTo(int recNo) {
-    m_recNo = std::clamp(recNo, 0, recordCount());
-}
+void MemoryDataset::moveTo(int recNo) { m_recNo = std::clamp(recNo, 0, recordCount()); }
 
 } // namespace ordexa::data

@@ -41,7 +41,7 @@ public:
     FieldType type() const { return def().type; }
 
     bool isNull() const;
-    QVariant value() const;   // invalid QVariant for null
+    QVariant value() const; // invalid QVariant for null
     QString asString() const; // null reads as an empty text
     qint32 asInteger() const; // EConvertError when the value is not a decimal integer
     double asFloat() const;   // EConvertError when the value is not a number
