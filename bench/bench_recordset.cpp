@@ -11,16 +11,16 @@ namespace {
 // A job file as the business applications write them: the job's options and an invoice line
 // per row, about 500 bytes a row.
 QByteArray jobFile(int rows) {
-    MemoryDataset dataset({{"LayoutFile", FieldType::String, 50},
-                           {"Exemplaren", FieldType::Integer},
-                           {"Klant", FieldType::String, 80},
-                           {"Adres", FieldType::String, 120},
-                           {"Artikel", FieldType::String, 20},
-                           {"Omschrijving", FieldType::String, 200},
-                           {"Aantal", FieldType::Float},
-                           {"Prijs", FieldType::Currency},
-                           {"Datum", FieldType::DateTime},
-                           {"Betaald", FieldType::Boolean}});
+    MemoryDataset dataset({{QStringLiteral("LayoutFile"), FieldType::String, 50},
+                           {QStringLiteral("Exemplaren"), FieldType::Integer},
+                           {QStringLiteral("Klant"), FieldType::String, 80},
+                           {QStringLiteral("Adres"), FieldType::String, 120},
+                           {QStringLiteral("Artikel"), FieldType::String, 20},
+                           {QStringLiteral("Omschrijving"), FieldType::String, 200},
+                           {QStringLiteral("Aantal"), FieldType::Float},
+                           {QStringLiteral("Prijs"), FieldType::Currency},
+                           {QStringLiteral("Datum"), FieldType::DateTime},
+                           {QStringLiteral("Betaald"), FieldType::Boolean}});
     for (int i = 0; i < rows; ++i)
         dataset.appendRecord(
             {QStringLiteral("Factuur"), 2, QStringLiteral("Klant %1 & Zonen B.V.").arg(i),

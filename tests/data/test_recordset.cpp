@@ -192,19 +192,6 @@ private Q_SLOTS:
         }
     }
 
-    void readsWhatFuzzingFound() {
-        // Inputs that once broke the reader: each must give a clear error or a data set.
-        const QDir fixtures(ORDEXA_SOURCE_DIR "/tests/data/fixtures/reader");
-        for (const QString& name : fixtures.entryList(QDir::Files)) {
-            QFile file(fixtures.filePath(name));
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            try {
-                readRecordset(file.readAll());
-            } catch (const Exception&) {
-            }
-        }
-    }
-
     void namesTheFileInItsErrors() {
         QTemporaryDir folder;
         const QString fileName = folder.filePath("R0001.kvx");

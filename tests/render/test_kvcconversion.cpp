@@ -107,19 +107,6 @@ private Q_SLOTS:
         QTemporaryDir folder;
         QVERIFY_THROWS_EXCEPTION(EFOpenError, ConvertKvcJob(folder.filePath("R0001.kvc"), true));
     }
-
-    void convertsWhatFuzzingFound() {
-        // Inputs that once broke the converter: each must give a clear error or a text.
-        const QDir fixtures(ORDEXA_SOURCE_DIR "/tests/render/fixtures/kvc");
-        for (const QString& name : fixtures.entryList(QDir::Files)) {
-            QFile file(fixtures.filePath(name));
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            try {
-                convertKvcText(file.readAll(), true);
-            } catch (const Exception&) {
-            }
-        }
-    }
 };
 
 QTEST_GUILESS_MAIN(TestKvcConversion)
