@@ -1,1 +1,6 @@
 # fuzz targets of the data module (ordexa_add_fuzzer)
+# The libraries need coverage too: configure with
+#   CXX=clang++ cmake -S . -B build-fuzz -DORDEXA_FUZZ=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined
+# and turn every input they break on into a row of the reader's or the conversion's tests.
+ordexa_add_fuzzer(fuzz_recordset SOURCES fuzz_recordset.cpp LIBS ordexa_data)
+ordexa_add_fuzzer(fuzz_kvc SOURCES fuzz_kvc.cpp LIBS ordexa_render)

@@ -1,0 +1,63 @@
+#include "data/recordsetreader.h"
+#include "data/recordsetwriter.h"
+
+#include <QElapsedTimer>
+#include <cstdio>
+
+using namespace ordexa::data;
+
+namespace {
+
+// A job file as the business applications write them: the job's options and an invoice line
+// per row, about 500 bytes a row.
+QByteArray jobFile(int rows) {
+    MemoryDataset dataset({{QStringLiteral("LayoutFile"), FieldType::String, 50},
+                           {QStringLiteral("Exemplaren"), FieldType::Integer},
+                           {QStringLiteral("Klant"), FieldType::String, 80},
+                           {QStringLiteral("Adres"), FieldType::String, 120},
+                           {QStringLiteral("Artikel"), FieldType::String, 20},
+                           {QStringLiteral("Omschrijving"), FieldType::String, 200},
+                           {QStringLiteral("Aantal"), FieldType::Float},
+                           {QStringLiteral("Prijs"), FieldType::Currency},
+                           {QStringLiteral("Datum"), FieldType::DateTime},
+                           {QStringLiteral("Betaald"), FieldType::Boolean}});
+    for (int i = 0; i < rows; ++i)
+        dataset.appendRecord(
+            {QStringLiteral("Factuur"), 2, QStringLiteral("Klant %1 & Zonen B.V.").arg(i),
+             QStringLiteral("Hoofdstraat %1, 1234 AB Ergens, Nederland").arg(i),
+             QStringLiteral("ART-%1").arg(i, 6, 10, QLatin1Char('0')),
+             QStringLiteral("Omschrijving van artikel %1 met \"aanhalingstekens\" en café-tekens, "
+                            "lang genoeg om een echte factuurregel na te bootsen met wat extra tekst")
+                 .arg(i),
+             1.5 + i, 19.99 * i, QDateTime(QDate(2024, 1, 1), QTime(12, 0)).addSecs(i), i % 2 == 0});
+    return writeRecordset(dataset);
+}
+
+qint64 readAllAsText(const QByteArray& bytes) {
+    MemoryDataset dataset = readRecordset(bytes);
+    qint64 characters = 0;
+    for (dataset.first(); !dataset.eof(); dataset.next())
+        for (int i = 0; i < dataset.fieldCount(); ++i)
+            characters += dataset.field(i).asString().size();
+    return characters;
+}
+
+} // namespace
+
+int main() {
+    const QByteArray bytes = jobFile(10000);
+    const double megabytes = double(bytes.size()) / 1e6;
+    qint64 best = std::numeric_limits<qint64>::max();
+    qint64 characters = 0;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        characters = readAllAsText(bytes);
+        best = std::min(best, timer.nsecsElapsed());
+    }
+    const double seconds = double(best) / 1e9;
+    std::printf("recordset read: 10000 rows, %.2f MB, %lld characters of text, best of 5: %.3f s, %.1f MB/s "
+                "(target 50 MB/s)\n",
+                megabytes, static_cast<long long>(characters), seconds, megabytes / seconds);
+    return 0;
+}

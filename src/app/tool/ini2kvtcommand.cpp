@@ -1,0 +1,21 @@
+#include "app/tool/command.h"
+#include "app/tool/jobfileargument.h"
+#include "render/iniconversion.h"
+
+#include <cstdio>
+
+namespace ordexa::tool {
+
+namespace {
+
+int runIni2Kvt(const QStringList& args) {
+    std::printf("%s\n", qPrintable(render::ConvertIniJob(takeJobFileArgument(args).fileName)));
+    return 0;
+}
+
+const bool registered =
+    registerCommand({QStringLiteral("ini2kvt"), QStringLiteral("ini2kvt [--store NAME] FILE"), runIni2Kvt});
+
+} // namespace
+
+} // namespace ordexa::tool

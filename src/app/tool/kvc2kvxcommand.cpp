@@ -1,0 +1,24 @@
+#include "app/tool/command.h"
+#include "app/tool/jobfileargument.h"
+#include "config/setupvalues.h"
+#include "render/kvcconversion.h"
+
+#include <cstdio>
+
+namespace ordexa::tool {
+
+namespace {
+
+int runKvc2Kvx(const QStringList& args) {
+    const JobFileArgument job = takeJobFileArgument(args);
+    const QString kvxFileName = render::ConvertKvcJob(job.fileName, loadSetupValues(job.storeName).kvcIsOem);
+    std::printf("%s\n", qPrintable(kvxFileName));
+    return 0;
+}
+
+const bool registered =
+    registerCommand({QStringLiteral("kvc2kvx"), QStringLiteral("kvc2kvx [--store NAME] FILE"), runKvc2Kvx});
+
+} // namespace
+
+} // namespace ordexa::tool

@@ -1,0 +1,205 @@
+#include "data/recordsetreader.h"
+
+#include "data/recordsetnames.h"
+#include "data/recordsettypes.h"
+#include "data/xmltext.h"
+#include "support/exceptions.h"
+
+#include <QFile>
+#include <QXmlStreamReader>
+#include <algorithm>
+#include <climits>
+
+namespace ordexa::data {
+
+namespace {
+
+using namespace recordset;
+
+struct DeclaredField {
+    FieldDef def;
+    QString attributeName; // the name rows use; the field's own name may not be a valid XML name
+    QString dtType;
+    int number = INT_MAX;
+};
+
+class RecordsetParser {
+public:
+    explicit RecordsetParser(const QString& text) : m_xml(text) {}
+
+    MemoryDataset parse() {
+        if (!m_xml.readNextStartElement())
+            fail(QStringLiteral("the file holds no XML element"));
+        if (m_xml.name() != u"xml")
+            fail(QStringLiteral("the root element is <%1>, not <xml>").arg(m_xml.qualifiedName()));
+        while (m_xml.readNextStartElement()) {
+            if (is(schemaNamespace, u"Schema"))
+                readSchema();
+            else if (is(rowsetNamespace, u"data"))
+                readData();
+            else
+                m_xml.skipCurrentElement();
+        }
+        checkXml();
+        if (!m_schemaRead)
+            fail(QStringLiteral("the file has no schema"));
+        m_dataset.first();
+        return std::move(m_dataset);
+    }
+
+private:
+    [[noreturn]] void fail(const QString& what) const {
+        throw EDatabaseError(QStringLiteral("Line %1: %2").arg(m_xml.lineNumber()).arg(what));
+    }
+
+    void checkXml() const {
+        if (m_xml.hasError())
+            fail(m_xml.errorString());
+    }
+
+    bool is(const QString& namespaceUri, QStringView name) const {
+        return m_xml.namespaceUri() == namespaceUri && m_xml.name() == name;
+    }
+
+    QStringView attribute(const QString& namespaceUri, const QString& name) const {
+        return m_xml.attributes().value(namespaceUri, name);
+    }
+
+    void readSchema() {
+        if (m_schemaRead)
+            fail(QStringLiteral("the file has a second schema"));
+        std::vector<DeclaredField> fields;
+        while (m_xml.readNextStartElement()) {
+            if (!is(schemaNamespace, u"ElementType")) {
+                m_xml.skipCurrentElement();
+                continue;
+            }
+            while (m_xml.readNextStartElement()) {
+                if (is(schemaNamespace, u"AttributeType"))
+                    fields.push_back(readAttributeType(fields));
+                else
+                    m_xml.skipCurrentElement();
+            }
+        }
+        checkXml();
+        std::stable_sort(fields.begin(), fields.end(),
+                         [](const DeclaredField& a, const DeclaredField& b) { return a.number < b.number; });
+        for (DeclaredField& field : fields) {
+            m_attributeNames.push_back(field.attributeName);
+            m_dtTypes.push_back(field.dtType);
+            m_dataset.addField(std::move(field.def));
+        }
+        m_schemaRead = true;
+    }
+
+    DeclaredField readAttributeType(const std::vector<DeclaredField>& earlier) {
+        DeclaredField field;
+        field.attributeName = m_xml.attributes().value(QStringLiteral("name")).toString();
+        if (field.attributeName.isEmpty())
+            fail(QStringLiteral("a field of the schema has no name"));
+        for (const DeclaredField& other : earlier)
+            if (other.attributeName == field.attributeName)
+                fail(QStringLiteral("the schema declares the field \"%1\" twice").arg(field.attributeName));
+        const QStringView shownName = attribute(rowsetNamespace, QStringLiteral("name"));
+        field.def.name = shownName.isEmpty() ? field.attributeName : shownName.toString();
+        bool numbered = false;
+        const int number = attribute(rowsetNamespace, QStringLiteral("number")).toInt(&numbered);
+        if (numbered)
+            field.number = number;
+        readDatatype(field, m_xml.attributes());
+        while (m_xml.readNextStartElement()) {
+            if (is(schemaNamespace, u"datatype"))
+                readDatatype(field, m_xml.attributes());
+            m_xml.skipCurrentElement();
+        }
+        return field;
+    }
+
+    static void readDatatype(DeclaredField& field, const QXmlStreamAttributes& attributes) {
+        if (const QStringView type = attributes.value(datatypeNamespace, QStringLiteral("type"));
+            !type.isEmpty()) {
+            field.dtType = type.toString();
+            field.def.type = fieldTypeOf(type, attributes.value(rowsetNamespace, QStringLiteral("dbtype")));
+        }
+        bool sized = false;
+        const int size = attributes.value(datatypeNamespace, QStringLiteral("maxLength")).toInt(&sized);
+        if (sized && size >= 0)
+            field.def.size = size;
+        if (const QStringView maybeNull = attributes.value(rowsetNamespace, QStringLiteral("maybenull"));
+            !maybeNull.isEmpty())
+            field.def.nullable = maybeNull.compare(u"false", Qt::CaseInsensitive) != 0;
+    }
+
+    void readData() {
+        if (!m_schemaRead)
+            fail(QStringLiteral("the rows come before the schema"));
+        while (m_xml.readNextStartElement()) {
+            if (is(rowNamespace, u"row"))
+                readRow();
+            else if (is(rowsetNamespace, u"insert"))
+                readData(); // rows added since the file was last saved in full
+            else
+                m_xml.skipCurrentElement();
+        }
+        checkXml();
+    }
+
+    // Rows name their values in schema order, so the next field is tried first.
+    int fieldIndex(QStringView attributeName, int hint) const {
+        const int count = int(m_attributeNames.size());
+        for (int i = 0; i < count; ++i) {
+            const int index = (hint + i) % count;
+            if (m_attributeNames[size_t(index)] == attributeName)
+                return index;
+        }
+        return -1;
+    }
+
+    void readRow() {
+        std::vector<QVariant> values(m_attributeNames.size());
+        int next = 0;
+        for (const QXmlStreamAttribute& attribute : m_xml.attributes()) {
+            if (!attribute.namespaceUri().isEmpty())
+                continue;
+            const int index = fieldIndex(attribute.name(), next);
+            if (index < 0)
+                continue; // a value the schema does not declare belongs to no field
+            const FieldDef& def = m_dataset.fieldDef(index);
+            std::optional<QVariant> value = parseValue(m_dtTypes[size_t(index)], def.type, attribute.value());
+            if (!value)
+                fail(QStringLiteral("row %1: \"%2\" is not a valid %3 value for field %4")
+                         .arg(m_dataset.recordCount() + 1)
+                         .arg(attribute.value().left(80), dtTypeOf(def.type), def.name));
+            values[size_t(index)] = *std::move(value);
+            next = index + 1;
+        }
+        m_dataset.appendRecord(std::move(values));
+        m_xml.skipCurrentElement();
+    }
+
+    QXmlStreamReader m_xml;
+    MemoryDataset m_dataset;
+    std::vector<QString> m_attributeNames;
+    std::vector<QString> m_dtTypes;
+    bool m_schemaRead = false;
+};
+
+} // namespace
+
+MemoryDataset readRecordset(const QByteArray& bytes) {
+    return RecordsetParser(decodeXmlText(bytes)).parse();
+}
+
+MemoryDataset readRecordsetFile(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    try {
+        return readRecordset(bytes);
+    } catch (const EDatabaseError& error) {
+        throw EDatabaseError(QStringLiteral("%1: %2").arg(fileName, error.message()));
+    }
+}
+
+} // namespace ordexa::data

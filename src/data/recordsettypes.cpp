@@ -1,0 +1,187 @@
+#include "data/recordsettypes.h"
+
+#include <array>
+#include <cctype>
+#include <limits>
+
+namespace ordexa::data::recordset {
+
+namespace {
+
+struct TypeName {
+    QStringView name;
+    FieldType type;
+    qint64 min = 0;
+    qint64 max = 0; // min == max: no range beyond the type's own
+};
+
+constexpr qint64 int64Min = std::numeric_limits<qint64>::min();
+constexpr qint64 int64Max = std::numeric_limits<qint64>::max();
+
+const std::array typeNames = {
+    TypeName{u"string", FieldType::String},
+    TypeName{u"int", FieldType::Integer, INT32_MIN, INT32_MAX},
+    TypeName{u"i4", FieldType::Integer, INT32_MIN, INT32_MAX},
+    TypeName{u"i2", FieldType::Integer, INT16_MIN, INT16_MAX},
+    TypeName{u"i1", FieldType::Integer, INT8_MIN, INT8_MAX},
+    TypeName{u"ui1", FieldType::Integer, 0, UINT8_MAX},
+    TypeName{u"ui2", FieldType::Integer, 0, UINT16_MAX},
+    TypeName{u"ui4", FieldType::LargeInt, 0, UINT32_MAX},
+    TypeName{u"i8", FieldType::LargeInt, int64Min, int64Max},
+    // Values above the signed 64-bit range have no place in our fields and are refused.
+    TypeName{u"ui8", FieldType::LargeInt, 0, int64Max},
+    TypeName{u"float", FieldType::Float},
+    TypeName{u"r8", FieldType::Float},
+    TypeName{u"r4", FieldType::Float},
+    TypeName{u"number", FieldType::Float},
+    TypeName{u"fixed.14.4", FieldType::Currency},
+    TypeName{u"boolean", FieldType::Boolean},
+    TypeName{u"dateTime", FieldType::DateTime},
+    TypeName{u"date", FieldType::Date},
+    TypeName{u"time", FieldType::Time},
+    TypeName{u"bin.hex", FieldType::Binary},
+};
+
+const TypeName* findTypeName(QStringView dtType) {
+    for (const TypeName& entry : typeNames)
+        if (entry.name.compare(dtType, Qt::CaseInsensitive) == 0)
+            return &entry;
+    return nullptr;
+}
+
+std::optional<QVariant> parseInteger(QStringView dtType, FieldType type, QStringView text) {
+    bool ok = false;
+    const qint64 number = text.trimmed().toLongLong(&ok);
+    const TypeName* entry = findTypeName(dtType);
+    if (!ok || (entry && entry->min != entry->max && (number < entry->min || number > entry->max)))
+        return std::nullopt;
+    if (type == FieldType::Integer) {
+        if (number < INT32_MIN || number > INT32_MAX)
+            return std::nullopt;
+        return QVariant(int(number));
+    }
+    return QVariant(number);
+}
+
+std::optional<QVariant> parseFloat(QStringView text) {
+    bool ok = false;
+    const double number = text.trimmed().toDouble(&ok);
+    return ok ? std::optional<QVariant>(number) : std::nullopt;
+}
+
+std::optional<QVariant> parseBoolean(QStringView text) {
+    const QStringView trimmed = text.trimmed();
+    if (trimmed.compare(u"true", Qt::CaseInsensitive) == 0 || trimmed == u"1" || trimmed == u"-1")
+        return QVariant(true);
+    if (trimmed.compare(u"false", Qt::CaseInsensitive) == 0 || trimmed == u"0")
+        return QVariant(false);
+    return std::nullopt;
+}
+
+template <typename T> std::optional<QVariant> validOrNothing(const T& value) {
+    return value.isValid() ? std::optional<QVariant>(value) : std::nullopt;
+}
+
+QDateTime parseDateTime(QStringView text) {
+    const QString trimmed = text.trimmed().toString();
+    QDateTime result = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
+    if (!result.isValid())
+        result = QDate::fromString(trimmed, Qt::ISODate).startOfDay();
+    return result;
+}
+
+std::optional<QVariant> parseBinary(QStringView text) {
+    const QByteArray hex = text.trimmed().toLatin1();
+    if (hex.size() % 2 != 0)
+        return std::nullopt;
+    for (const char c : hex)
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return std::nullopt;
+    return QVariant(QByteArray::fromHex(hex));
+}
+
+} // namespace
+
+FieldType fieldTypeOf(QStringView dtType, QStringView dbType) {
+    // ADO writes its currency type as a number with a database type beside it.
+    if (dbType.compare(u"currency", Qt::CaseInsensitive) == 0)
+        return FieldType::Currency;
+    const TypeName* entry = findTypeName(dtType);
+    return entry ? entry->type : FieldType::String;
+}
+
+QString dtTypeOf(FieldType type) {
+    switch (type) {
+    case FieldType::String:
+        return QStringLiteral("string");
+    case FieldType::Integer:
+        return QStringLiteral("int");
+    case FieldType::LargeInt:
+        return QStringLiteral("i8");
+    case FieldType::Float:
+        return QStringLiteral("float");
+    case FieldType::Currency:
+        return QStringLiteral("fixed.14.4");
+    case FieldType::Boolean:
+        return QStringLiteral("boolean");
+    case FieldType::DateTime:
+        return QStringLiteral("dateTime");
+    case FieldType::Date:
+        return QStringLiteral("date");
+    case FieldType::Time:
+        return QStringLiteral("time");
+    case FieldType::Binary:
+        return QStringLiteral("bin.hex");
+    }
+    return QStringLiteral("string");
+}
+
+std::optional<QVariant> parseValue(QStringView dtType, FieldType type, QStringView text) {
+    switch (type) {
+    case FieldType::String:
+        return QVariant(text.toString());
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+        return parseInteger(dtType, type, text);
+    case FieldType::Float:
+    case FieldType::Currency:
+        return parseFloat(text);
+    case FieldType::Boolean:
+        return parseBoolean(text);
+    case FieldType::DateTime:
+        return validOrNothing(parseDateTime(text));
+    case FieldType::Date:
+        return validOrNothing(parseDateTime(text).date());
+    case FieldType::Time:
+        return validOrNothing(QTime::fromString(text.trimmed().toString(), Qt::ISODateWithMs));
+    case FieldType::Binary:
+        return parseBinary(text);
+    }
+    return std::nullopt;
+}
+
+QString formatValue(FieldType type, const QVariant& value) {
+    switch (type) {
+    case FieldType::Float:
+    case FieldType::Currency:
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case FieldType::Boolean:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldType::DateTime: {
+        const QDateTime dateTime = value.toDateTime();
+        return dateTime.toString(dateTime.time().msec() ? Qt::ISODateWithMs : Qt::ISODate);
+    }
+    case FieldType::Date:
+        return value.toDate().toString(Qt::ISODate);
+    case FieldType::Time: {
+        const QTime time = value.toTime();
+        return time.toString(time.msec() ? Qt::ISODateWithMs : Qt::ISODate);
+    }
+    case FieldType::Binary:
+        return QString::fromLatin1(value.toByteArray().toHex());
+    default:
+        return value.toString();
+    }
+}
+
+} // namespace ordexa::data::recordset

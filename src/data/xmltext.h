@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace ordexa::data {
+
+// The text of an XML file's bytes. A byte-order mark or the XML declaration's encoding decides;
+// without either the bytes are UTF-8 when they are valid UTF-8, else text in the ANSI code page
+// (job files come from programs that write either). Throws EDatabaseError for an encoding we
+// cannot read or bytes that break the declared one.
+QString decodeXmlText(const QByteArray& bytes);
+
+} // namespace ordexa::data

@@ -1,0 +1,243 @@
+#include "data/recordsetreader.h"
+#include "data/recordsetwriter.h"
+#include "recordsetfixture.h"
+#include "support/exceptions.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ordexa;
+using namespace ordexa::data;
+
+class TestRecordset : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readsEveryType_data() {
+        QTest::addColumn<QString>("dtType");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("fieldType");
+        QTest::addColumn<QVariant>("expected");
+        const auto row = [](const char* dtType, const char* text, FieldType type, const QVariant& expected) {
+            QTest::addRow("%s %s", dtType, text) << QString(dtType) << QString(text) << int(type) << expected;
+        };
+        row("string", "a &amp; b", FieldType::String, QString("a & b"));
+        row("int", "-42", FieldType::Integer, -42);
+        row("i1", "-128", FieldType::Integer, -128);
+        row("i2", "32767", FieldType::Integer, 32767);
+        row("i4", "2147483647", FieldType::Integer, 2147483647);
+        row("ui1", "255", FieldType::Integer, 255);
+        row("ui2", "65535", FieldType::Integer, 65535);
+        row("ui4", "4294967295", FieldType::LargeInt, qlonglong(4294967295));
+        row("i8", "-9000000000", FieldType::LargeInt, qlonglong(-9000000000));
+        row("ui8", "9000000000", FieldType::LargeInt, qlonglong(9000000000));
+        row("number", "12.5", FieldType::Float, 12.5);
+        row("float", "1.5E+2", FieldType::Float, 150.0);
+        row("r4", "0.25", FieldType::Float, 0.25);
+        row("r8", "-3", FieldType::Float, -3.0);
+        row("fixed.14.4", "19.9900", FieldType::Currency, 19.99);
+        row("boolean", "True", FieldType::Boolean, true);
+        row("boolean", "0", FieldType::Boolean, false);
+        row("dateTime", "2024-02-29T13:45:10", FieldType::DateTime,
+            QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10)));
+        row("dateTime", "2024-02-29", FieldType::DateTime, QDate(2024, 2, 29).startOfDay());
+        row("date", "2024-02-29", FieldType::Date, QDate(2024, 2, 29));
+        row("time", "07:08:09", FieldType::Time, QTime(7, 8, 9));
+        row("bin.hex", "00ff10", FieldType::Binary, QByteArray("\x00\xff\x10", 3));
+        row("uuid", "{not known}", FieldType::String, QString("{not known}"));
+    }
+    void readsEveryType() {
+        QFETCH(QString, dtType);
+        QFETCH(QString, text);
+        QFETCH(int, fieldType);
+        QFETCH(QVariant, expected);
+        MemoryDataset dataset = readRecordset(
+            recordsetXml(attributeType("v", dtType), QStringLiteral("<z:row v='%1'/>").arg(text)));
+        QCOMPARE(int(dataset.fieldDef(0).type), fieldType);
+        QCOMPARE(dataset.value(0), expected);
+    }
+
+    void refusesValuesOutsideTheirType_data() {
+        QTest::addColumn<QString>("dtType");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("letters as int") << "int"
+                                        << "12a";
+        QTest::newRow("i1 too large") << "i1"
+                                      << "128";
+        QTest::newRow("ui1 negative") << "ui1"
+                                      << "-1";
+        QTest::newRow("int beyond 32 bits") << "int"
+                                            << "2147483648";
+        QTest::newRow("ui8 beyond signed 64 bits") << "ui8"
+                                                   << "18446744073709551615";
+        QTest::newRow("word as number") << "number"
+                                        << "twelve";
+        QTest::newRow("word as boolean") << "boolean"
+                                         << "ja";
+        QTest::newRow("month 13") << "date"
+                                  << "2024-13-01";
+        QTest::newRow("odd hex") << "bin.hex"
+                                 << "abc";
+        QTest::newRow("no hex") << "bin.hex"
+                                << "zz";
+    }
+    void refusesValuesOutsideTheirType() {
+        QFETCH(QString, dtType);
+        QFETCH(QString, text);
+        const QByteArray xml =
+            recordsetXml(attributeType("v", dtType), QStringLiteral("<z:row v='%1'/>").arg(text));
+        try {
+            readRecordset(xml);
+            QFAIL("read a value its type does not allow");
+        } catch (const EDatabaseError& error) {
+            QVERIFY2(error.message().contains("row 1") && error.message().contains(text),
+                     qPrintable(error.message()));
+        }
+    }
+
+    void readsTheSchema() {
+        const QString schema =
+            "<s:AttributeType name='c1' rs:name='Order Nr' rs:number='2'><s:datatype "
+            "dt:type='int'/></s:AttributeType>"
+            "<s:AttributeType name='Name' rs:number='1' rs:writeunknown='true'>"
+            "<s:datatype dt:type='string' dt:maxLength='30' rs:maybenull='false'/></s:AttributeType>"
+            "<s:AttributeType name='Price' rs:number='3' dt:type='number' rs:dbtype='currency'/>"
+            "<s:extends type='rs:rowbase'/>";
+        MemoryDataset dataset = readRecordset(
+            recordsetXml(schema, "<z:row Name='A' c1='7' Price='1.5'/><z:row c1='8' Extra='x'/>"));
+        QCOMPARE(dataset.fieldCount(), 3);
+        QCOMPARE(dataset.fieldDef(0).name, QString("Name"));
+        QCOMPARE(dataset.fieldDef(0).size, 30);
+        QVERIFY(!dataset.fieldDef(0).nullable);
+        QCOMPARE(dataset.fieldDef(1).name, QString("Order Nr"));
+        QCOMPARE(int(dataset.fieldDef(2).type), int(FieldType::Currency));
+        QCOMPARE(dataset.recordCount(), 2);
+        QCOMPARE(dataset.recNo(), 0);
+        QCOMPARE(dataset.fieldByName("order nr").asInteger(), 7);
+        dataset.next();
+        QVERIFY(dataset.fieldByName("NAME").isNull());
+        QVERIFY(dataset.fieldByName("price").isNull());
+        QCOMPARE(dataset.fieldByName("Order Nr").asString(), QString("8"));
+        QVERIFY(!dataset.findField("Extra"));
+    }
+
+    void readsRowsAddedSinceTheLastSave() {
+        const MemoryDataset dataset = readRecordset(
+            recordsetXml(attributeType("v", "int"), "<z:row v='1'/><rs:insert><z:row v='2'/></rs:insert>"));
+        QCOMPARE(dataset.recordCount(), 2);
+    }
+
+    void honoursTheEncoding_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("expected");
+        const auto xml = [](const QByteArray& declaration, const QByteArray& value) {
+            QByteArray document = recordsetXml(attributeType("v", "string"), "<z:row v='@'/>", declaration);
+            return document.replace("@", value);
+        };
+        QTest::newRow("declared windows-1252")
+            << xml("<?xml version='1.0' encoding='windows-1252'?>", "\xE9\x80") << QString("é€");
+        QTest::newRow("declared ibm850")
+            << xml("<?xml version=\"1.0\" encoding=\"IBM850\"?>", "\x82") << QString("é");
+        QTest::newRow("declared iso-8859-1")
+            << xml("<?xml version='1.0' encoding='ISO-8859-1'?>", "\x80") << QString(QChar(0x80));
+        QTest::newRow("undeclared utf-8") << xml({}, "\xC3\xA9") << QString("é");
+        QTest::newRow("undeclared ansi") << xml({}, "\xE9") << QString("é");
+        QTest::newRow("declaration without encoding") << xml("<?xml version='1.0'?>", "\xE9") << QString("é");
+        QTest::newRow("utf-8 mark") << "\xEF\xBB\xBF" + xml({}, "\xC3\xA9") << QString("é");
+        const QString text = QString::fromUtf8(xml({}, "\xC3\xA9"));
+        QTest::newRow("utf-16 mark") << "\xFF\xFE" + QByteArray(reinterpret_cast<const char*>(text.utf16()),
+                                                                text.size() * 2)
+                                     << QString("é");
+    }
+    void honoursTheEncoding() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, expected);
+        QCOMPARE(readRecordset(bytes).field(0).asString(), expected);
+    }
+
+    void refusesWhatIsNoRecordset_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        const QByteArray valid = recordsetXml(attributeType("v", "int"), "<z:row v='1'/>");
+        QTest::newRow("empty") << QByteArray() << "no XML element";
+        QTest::newRow("plain text") << QByteArray("LayoutFile=Factuur") << "";
+        QTest::newRow("truncated") << valid.left(valid.size() / 2) << "";
+        QTest::newRow("other root") << QByteArray("<root/>") << "<root>";
+        QTest::newRow("no schema") << QByteArray("<xml/>") << "no schema";
+        QTest::newRow("undeclared prefix") << QByteArray("<xml><s:Schema/></xml>") << "";
+        QTest::newRow("field declared twice")
+            << recordsetXml(attributeType("v", "int") + attributeType("v", "string"), {}) << "twice";
+        QTest::newRow("field without name")
+            << recordsetXml("<s:AttributeType><s:datatype dt:type='int'/></s:AttributeType>", {})
+            << "no name";
+        QTest::newRow("declared utf-8, other bytes")
+            << QByteArray("<?xml version='1.0' encoding='utf-8'?><xml v='\xE9'/>") << "UTF-8";
+        QTest::newRow("unknown encoding")
+            << QByteArray("<?xml version='1.0' encoding='klingon'?><xml/>") << "klingon";
+        QTest::newRow("entity bomb")
+            << QByteArray(
+                   "<!DOCTYPE xml [<!ENTITY a 'aaaaaaaaaa'><!ENTITY b '&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;'>"
+                   "<!ENTITY c '&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;'><!ENTITY d '&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;'>"
+                   "<!ENTITY e '&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;'>]><xml v='&e;&e;&e;&e;'/>")
+            << "";
+    }
+    void refusesWhatIsNoRecordset() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        try {
+            readRecordset(bytes);
+            QFAIL("read contents that are no recordset");
+        } catch (const EDatabaseError& error) {
+            QVERIFY2(error.message().contains(reason), qPrintable(error.message()));
+        }
+    }
+
+    void namesTheFileInItsErrors() {
+        QTemporaryDir folder;
+        const QString fileName = folder.filePath("R0001.kvx");
+        QVERIFY_THROWS_EXCEPTION(EFOpenError, readRecordsetFile(fileName));
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<xml/>");
+        file.close();
+        try {
+            readRecordsetFile(fileName);
+            QFAIL("read a file without schema");
+        } catch (const EDatabaseError& error) {
+            QVERIFY(error.message().startsWith(fileName));
+        }
+    }
+
+    void writesWhatItReads() {
+        MemoryDataset dataset({{"Name", FieldType::String, 20, false},
+                               {"Order Nr", FieldType::Integer},
+                               {"Big", FieldType::LargeInt},
+                               {"Price", FieldType::Float},
+                               {"Total", FieldType::Currency},
+                               {"Paid", FieldType::Boolean},
+                               {"At", FieldType::DateTime},
+                               {"On", FieldType::Date},
+                               {"Time", FieldType::Time},
+                               {"Logo", FieldType::Binary},
+                               {"1st", FieldType::String}});
+        dataset.appendRecord({QString("l'eau & \"vin\" <é>\ttab\nline"), 12, qlonglong(1) << 40, 0.1, 19.99,
+                              true, QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5, 600)), QDate(1999, 12, 31),
+                              QTime(23, 59), QByteArray("\x00\x01\xff", 3), QString("x")});
+        dataset.appendRecord({QString("second")});
+        dataset.next();
+
+        MemoryDataset read = readRecordset(writeRecordset(dataset));
+        QCOMPARE(dataset.recNo(), 1);
+        QCOMPARE(read.fieldCount(), dataset.fieldCount());
+        for (int i = 0; i < dataset.fieldCount(); ++i) {
+            QCOMPARE(read.fieldDef(i).name, dataset.fieldDef(i).name);
+            QCOMPARE(int(read.fieldDef(i).type), int(dataset.fieldDef(i).type));
+            QCOMPARE(read.fieldDef(i).size, dataset.fieldDef(i).size);
+            QCOMPARE(read.fieldDef(i).nullable, dataset.fieldDef(i).nullable);
+        }
+        QCOMPARE(read.rows(), dataset.rows());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRecordset)
+#include "test_recordset.moc"
