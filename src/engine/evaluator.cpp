@@ -21,8 +21,7 @@ thread_local int evaluationDepth = 0;
 
 class EvaluationScope {
 public:
-    explicit EvaluationScope(const QString& text)
-    {
+    explicit EvaluationScope(const QString& text) {
         if (evaluationDepth >= maxEvaluationDepth)
             throw NamedExpressionError(expressionSubject(text) +
                                        QStringLiteral(": expressions evaluate each other too deeply (does a "
@@ -35,8 +34,7 @@ public:
 };
 
 template <typename Value, typename Make>
-const Value& cached(QHash<QString, std::shared_ptr<const Value>>& cache, const QString& text, Make&& make)
-{
+const Value& cached(QHash<QString, std::shared_ptr<const Value>>& cache, const QString& text, Make&& make) {
     auto found = cache.constFind(text);
     if (found != cache.constEnd())
         return **found;
@@ -57,17 +55,16 @@ Evaluator::Evaluator() : m_cache(std::make_unique<Cache>()) {}
 
 Evaluator::~Evaluator() = default;
 
-QVariant Evaluator::evaluate(const QString& expression, EvalContext& context)
-{
+QVariant Evaluator::evaluate(const QString& expression, EvalContext& context) {
     EvaluationScope scope(expression);
-    const NodePtr& node = cached(m_cache->expressions, expression, [&] { return parseNamed(expression, false); });
+    const NodePtr& node =
+        cached(m_cache->expressions, expression, [&] { return parseNamed(expression, false); });
     EvalState state{context, *this};
     return runNamed(expressionSubject(expression), [&] { return node->evaluate(state); });
 }
 
 QString Evaluator::expandText(const QString& text, EvalContext& context,
-                              const std::function<QString(const QVariant&)>& format)
-{
+                              const std::function<QString(const QVariant&)>& format) {
     EvaluationScope scope(text);
     const MemoText& memo = cached(m_cache->memos, text, [&] { return MemoText::parse(text); });
     EvalState state{context, *this};
@@ -84,8 +81,7 @@ QString Evaluator::expandText(const QString& text, EvalContext& context,
     return result;
 }
 
-QList<AggregateCall> Evaluator::findAggregates(const QString& text, bool isMemoText)
-{
+QList<AggregateCall> Evaluator::findAggregates(const QString& text, bool isMemoText) {
     QList<AggregateCall> calls;
     // A text that does not parse calls nothing yet; evaluating it reports the error.
     auto collect = [&calls](const QString& expression, bool bracketContents) {

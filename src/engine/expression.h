@@ -25,9 +25,9 @@ public:
 // them before it prepares the report, accumulates them while data bands print, and answers them
 // through EvalContext::aggregate.
 struct AggregateCall {
-    QString function;   // upper case: SUM, AVG, MIN, MAX, COUNT
-    QString argument;   // the expression text to accumulate (empty for COUNT without one)
-    QString band;       // the data band named, or empty for the nearest one
+    QString function; // upper case: SUM, AVG, MIN, MAX, COUNT
+    QString argument; // the expression text to accumulate (empty for COUNT without one)
+    QString band;     // the data band named, or empty for the nearest one
     QString key() const { return function + u'\x1f' + argument + u'\x1f' + band.toUpper(); }
 };
 
@@ -38,32 +38,27 @@ public:
     virtual ~EvalContext() = default;
     // A dictionary variable (its expression evaluated), a dialog control's value, or any other
     // named value of the report.
-    virtual std::optional<QVariant> variable(const QString& name)
-    {
+    virtual std::optional<QVariant> variable(const QString& name) {
         (void)name;
         return std::nullopt;
     }
     // Dataset."Field" of the current record.
-    virtual std::optional<QVariant> field(const QString& dataset, const QString& field)
-    {
+    virtual std::optional<QVariant> field(const QString& dataset, const QString& field) {
         (void)dataset;
         (void)field;
         return std::nullopt;
     }
     // Object.Property (scripts and expressions may read objects' properties by name).
-    virtual std::optional<QVariant> member(const QString& object, const QString& property)
-    {
+    virtual std::optional<QVariant> member(const QString& object, const QString& property) {
         (void)object;
         (void)property;
         return std::nullopt;
     }
-    virtual QVariant aggregate(const AggregateCall& call)
-    {
+    virtual QVariant aggregate(const AggregateCall& call) {
         throw EExpressionError(QStringLiteral("%1 is not available here").arg(call.function));
     }
     // PAGE#, TOTALPAGES, LINE#, and DATE/TIME when the report fixes them for a run.
-    virtual std::optional<QVariant> systemValue(const QString& name)
-    {
+    virtual std::optional<QVariant> systemValue(const QString& name) {
         (void)name;
         return std::nullopt;
     }
@@ -76,7 +71,7 @@ class Evaluator;
 class FunctionLibrary {
 public:
     struct Info {
-        QString name;     // as shown; calls match without regard to case
+        QString name; // as shown; calls match without regard to case
         QString category;
         QString help;
     };

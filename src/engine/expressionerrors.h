@@ -15,9 +15,7 @@ public:
 
 // Runs `body`; every failure leaves it as a NamedExpressionError whose message starts with
 // `subject` (such as: Expression "1 div 0").
-template <typename Body>
-auto runNamed(const QString& subject, Body&& body) -> decltype(body())
-{
+template <typename Body> auto runNamed(const QString& subject, Body&& body) -> decltype(body()) {
     try {
         return body();
     } catch (const NamedExpressionError&) {

@@ -13,8 +13,7 @@ struct ExpressionFault {
     qsizetype position = -1;
 };
 
-[[noreturn]] inline void fail(const QString& message, qsizetype position = -1)
-{
+[[noreturn]] inline void fail(const QString& message, qsizetype position = -1) {
     throw ExpressionFault{message, position};
 }
 

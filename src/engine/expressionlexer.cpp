@@ -10,8 +10,7 @@ namespace {
 
 // Offset after the quoted text that starts at `open` (a doubled quote stands for itself), -1
 // when it is not closed.
-qsizetype skipQuoted(QStringView text, qsizetype open)
-{
+qsizetype skipQuoted(QStringView text, qsizetype open) {
     const QChar quote = text[open];
     for (qsizetype i = open + 1; i < text.size(); ++i) {
         if (text[i] != quote)
@@ -24,16 +23,21 @@ qsizetype skipQuoted(QStringView text, qsizetype open)
     return -1;
 }
 
-bool isNameStart(QChar c) { return c.isLetter() || c == u'_'; }
-bool isNamePart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'#'; }
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isNameStart(QChar c) {
+    return c.isLetter() || c == u'_';
+}
+bool isNamePart(QChar c) {
+    return c.isLetterOrNumber() || c == u'_' || c == u'#';
+}
+bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 
 class Lexer {
 public:
     explicit Lexer(const QString& source) : m_text(source) {}
 
-    QList<Token> run()
-    {
+    QList<Token> run() {
         QList<Token> tokens;
         for (;;) {
             skipBlanksAndComments();
@@ -48,8 +52,7 @@ public:
 private:
     QChar at(qsizetype pos) const { return pos < m_text.size() ? m_text[pos] : QChar(); }
 
-    void skipBlanksAndComments()
-    {
+    void skipBlanksAndComments() {
         while (m_pos < m_text.size()) {
             const QChar c = m_text[m_pos];
             if (c.isSpace()) {
@@ -67,18 +70,18 @@ private:
         }
     }
 
-    void skipComment(QStringView closing, qsizetype openingLength)
-    {
+    void skipComment(QStringView closing, qsizetype openingLength) {
         const qsizetype close = m_text.indexOf(closing, m_pos + openingLength);
         if (close < 0)
             fail(QStringLiteral("comment is not closed"), m_pos);
         m_pos = close + closing.size();
     }
 
-    Token make(TokenKind kind, QString text, qsizetype start) const { return {kind, std::move(text), start, m_pos}; }
+    Token make(TokenKind kind, QString text, qsizetype start) const {
+        return {kind, std::move(text), start, m_pos};
+    }
 
-    Token next()
-    {
+    Token next() {
         const qsizetype start = m_pos;
         const QChar c = m_text[m_pos];
         if (isDigit(c))
@@ -111,8 +114,7 @@ private:
         fail(QStringLiteral("unexpected character \"%1\"").arg(c), start);
     }
 
-    Token number()
-    {
+    Token number() {
         const qsizetype start = m_pos;
         auto digits = [this] {
             while (m_pos < m_text.size() && isDigit(m_text[m_pos]))
@@ -144,13 +146,13 @@ private:
         return make(fitsInteger ? TokenKind::Integer : TokenKind::Float, text, start);
     }
 
-    Token quoted()
-    {
+    Token quoted() {
         const qsizetype start = m_pos;
         const QChar quote = m_text[start];
         const qsizetype after = skipQuoted(m_text, start);
         if (after < 0)
-            fail(quote == u'\'' ? QStringLiteral("text is not closed") : QStringLiteral("quoted name is not closed"),
+            fail(quote == u'\'' ? QStringLiteral("text is not closed")
+                                : QStringLiteral("quoted name is not closed"),
                  start);
         m_pos = after;
         QString value = m_text.mid(start + 1, after - start - 2);
@@ -164,8 +166,7 @@ private:
 
 } // namespace
 
-qsizetype findClosingBracket(QStringView text, qsizetype open)
-{
+qsizetype findClosingBracket(QStringView text, qsizetype open) {
     int depth = 0;
     for (qsizetype i = open; i < text.size(); ++i) {
         const QChar c = text[i];
@@ -183,10 +184,11 @@ qsizetype findClosingBracket(QStringView text, qsizetype open)
     return -1;
 }
 
-QList<Token> tokenize(const QString& source) { return Lexer(source).run(); }
+QList<Token> tokenize(const QString& source) {
+    return Lexer(source).run();
+}
 
-bool isReservedWord(const QString& name)
-{
+bool isReservedWord(const QString& name) {
     static const QSet<QString> words = {
         QStringLiteral("AND"),  QStringLiteral("OR"),    QStringLiteral("NOT"),   QStringLiteral("DIV"),
         QStringLiteral("MOD"),  QStringLiteral("BEGIN"), QStringLiteral("END"),   QStringLiteral("IF"),

@@ -9,13 +9,12 @@ enum class TokenKind { End, Integer, Float, String, QuotedName, Name, Bracket, S
 
 struct Token {
     TokenKind kind = TokenKind::End;
-    QString text; // string contents, name, bracket contents, symbol or number as written
+    QString text;           // string contents, name, bracket contents, symbol or number as written
     qsizetype position = 0; // offset of the token's first character
     qsizetype end = 0;      // offset after its last character
 
     bool isSymbol(QStringView symbol) const { return kind == TokenKind::Symbol && text == symbol; }
-    bool isKeyword(QStringView word) const
-    {
+    bool isKeyword(QStringView word) const {
         return kind == TokenKind::Name && text.compare(word, Qt::CaseInsensitive) == 0;
     }
 };

@@ -11,8 +11,7 @@ namespace ordexa::engine {
 
 namespace {
 
-std::optional<QVariant> clockValue(const QString& upperName)
-{
+std::optional<QVariant> clockValue(const QString& upperName) {
     if (upperName == u"DATE")
         return QDate::currentDate();
     if (upperName == u"TIME")
@@ -20,21 +19,17 @@ std::optional<QVariant> clockValue(const QString& upperName)
     return std::nullopt;
 }
 
-bool isSystemValueName(const QString& upperName)
-{
-    return upperName == u"DATE" || upperName == u"TIME" || upperName == u"PAGE#" || upperName == u"TOTALPAGES" ||
-           upperName == u"LINE#";
+bool isSystemValueName(const QString& upperName) {
+    return upperName == u"DATE" || upperName == u"TIME" || upperName == u"PAGE#" ||
+           upperName == u"TOTALPAGES" || upperName == u"LINE#";
 }
 
 class LazyArguments : public FunctionArguments {
 public:
     LazyArguments(const std::vector<NodePtr>& nodes, EvalState& state)
-        : m_nodes(nodes), m_state(state), m_values(qsizetype(nodes.size()))
-    {
-    }
+        : m_nodes(nodes), m_state(state), m_values(qsizetype(nodes.size())) {}
     int count() const override { return int(m_nodes.size()); }
-    QVariant value(int index) override
-    {
+    QVariant value(int index) override {
         if (index < 0 || index >= count())
             return QVariant();
         std::optional<QVariant>& slot = m_values[index];
@@ -51,8 +46,7 @@ private:
 
 } // namespace
 
-QVariant NameNode::evaluate(EvalState& state) const
-{
+QVariant NameNode::evaluate(EvalState& state) const {
     const QString upper = m_name.toUpper();
     if (isSystemValueName(upper)) {
         if (auto value = state.context.systemValue(upper))
@@ -65,8 +59,7 @@ QVariant NameNode::evaluate(EvalState& state) const
     fail(QStringLiteral("unknown variable \"%1\"").arg(m_name));
 }
 
-QVariant PathNode::evaluate(EvalState& state) const
-{
+QVariant PathNode::evaluate(EvalState& state) const {
     if (!m_quotedField) {
         if (auto value = state.context.member(m_object, m_path))
             return *value;
@@ -80,24 +73,25 @@ QVariant PathNode::evaluate(EvalState& state) const
     fail(QStringLiteral("unknown name %1.%2").arg(m_object, m_path));
 }
 
-QVariant UnaryNode::evaluate(EvalState& state) const { return applyUnary(m_op, m_operand->evaluate(state)); }
+QVariant UnaryNode::evaluate(EvalState& state) const {
+    return applyUnary(m_op, m_operand->evaluate(state));
+}
 
-QVariant ChainNode::evaluate(EvalState& state) const
-{
+QVariant ChainNode::evaluate(EvalState& state) const {
     QVariant result = m_first->evaluate(state);
     for (const Link& link : m_links) {
         // Boolean "and"/"or" skip their right side once the left side decides, so that a guard
         // such as "(n <> 0) and (x / n > 1)" protects it.
         const bool decided = (link.op == BinaryOperator::And || link.op == BinaryOperator::Or) &&
-                             kindOf(result) == ValueKind::Boolean && result.toBool() == (link.op == BinaryOperator::Or);
+                             kindOf(result) == ValueKind::Boolean &&
+                             result.toBool() == (link.op == BinaryOperator::Or);
         if (!decided)
             result = applyBinary(link.op, result, link.operand->evaluate(state));
     }
     return result;
 }
 
-void ChainNode::collectAggregates(QList<AggregateCall>& calls) const
-{
+void ChainNode::collectAggregates(QList<AggregateCall>& calls) const {
     m_first->collectAggregates(calls);
     for (const Link& link : m_links)
         link.operand->collectAggregates(calls);
@@ -106,12 +100,9 @@ void ChainNode::collectAggregates(QList<AggregateCall>& calls) const
 CallNode::CallNode(QString name, const StandardFunction* standard, std::vector<NodePtr> arguments,
                    QStringList argumentTexts)
     : m_name(std::move(name)), m_standard(standard), m_arguments(std::move(arguments)),
-      m_argumentTexts(std::move(argumentTexts))
-{
-}
+      m_argumentTexts(std::move(argumentTexts)) {}
 
-QVariant CallNode::evaluate(EvalState& state) const
-{
+QVariant CallNode::evaluate(EvalState& state) const {
     if (m_standard) {
         LazyArguments arguments(m_arguments, state);
         return m_standard->call(arguments);
@@ -128,18 +119,18 @@ QVariant CallNode::evaluate(EvalState& state) const
     }
 }
 
-bool CallNode::isKnownFunction() const { return m_standard || findFunctionLibrary(m_name); }
+bool CallNode::isKnownFunction() const {
+    return m_standard || findFunctionLibrary(m_name);
+}
 
-QVariantList CallNode::argumentValues(EvalState& state) const
-{
+QVariantList CallNode::argumentValues(EvalState& state) const {
     QVariantList values;
     for (const NodePtr& argument : m_arguments)
         values.append(argument->evaluate(state));
     return values;
 }
 
-void CallNode::collectAggregates(QList<AggregateCall>& calls) const
-{
+void CallNode::collectAggregates(QList<AggregateCall>& calls) const {
     for (const NodePtr& argument : m_arguments)
         argument->collectAggregates(calls);
 }

@@ -47,9 +47,7 @@ private:
 class PathNode : public Node {
 public:
     PathNode(QString object, QString path, bool quotedField)
-        : m_object(std::move(object)), m_path(std::move(path)), m_quotedField(quotedField)
-    {
-    }
+        : m_object(std::move(object)), m_path(std::move(path)), m_quotedField(quotedField) {}
     QVariant evaluate(EvalState& state) const override;
 
 private:
@@ -62,7 +60,9 @@ class UnaryNode : public Node {
 public:
     UnaryNode(UnaryOperator op, NodePtr operand) : m_op(op), m_operand(std::move(operand)) {}
     QVariant evaluate(EvalState& state) const override;
-    void collectAggregates(QList<AggregateCall>& calls) const override { m_operand->collectAggregates(calls); }
+    void collectAggregates(QList<AggregateCall>& calls) const override {
+        m_operand->collectAggregates(calls);
+    }
 
 private:
     UnaryOperator m_op;
@@ -77,7 +77,8 @@ public:
         BinaryOperator op;
         NodePtr operand;
     };
-    ChainNode(NodePtr first, std::vector<Link> links) : m_first(std::move(first)), m_links(std::move(links)) {}
+    ChainNode(NodePtr first, std::vector<Link> links)
+        : m_first(std::move(first)), m_links(std::move(links)) {}
     QVariant evaluate(EvalState& state) const override;
     void collectAggregates(QList<AggregateCall>& calls) const override;
 

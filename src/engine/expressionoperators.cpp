@@ -10,13 +10,12 @@ namespace ordexa::engine {
 
 namespace {
 
-[[noreturn]] void badOperands(BinaryOperator op, const QVariant& left, const QVariant& right)
-{
-    fail(QStringLiteral("bad operand types for \"%1\": %2 and %3").arg(operatorText(op), kindName(left), kindName(right)));
+[[noreturn]] void badOperands(BinaryOperator op, const QVariant& left, const QVariant& right) {
+    fail(QStringLiteral("bad operand types for \"%1\": %2 and %3")
+             .arg(operatorText(op), kindName(left), kindName(right)));
 }
 
-QVariant numeric(BinaryOperator op, const QVariant& value, const QVariant& left, const QVariant& right)
-{
+QVariant numeric(BinaryOperator op, const QVariant& value, const QVariant& left, const QVariant& right) {
     if (kindOf(value) == ValueKind::Boolean)
         badOperands(op, left, right);
     if (auto number = toNumeric(value))
@@ -24,10 +23,11 @@ QVariant numeric(BinaryOperator op, const QVariant& value, const QVariant& left,
     badOperands(op, left, right);
 }
 
-bool isInteger(const QVariant& value) { return value.typeId() == QMetaType::LongLong; }
+bool isInteger(const QVariant& value) {
+    return value.typeId() == QMetaType::LongLong;
+}
 
-QVariant dateArithmetic(BinaryOperator op, const QVariant& left, const QVariant& right)
-{
+QVariant dateArithmetic(BinaryOperator op, const QVariant& left, const QVariant& right) {
     const bool leftDate = kindOf(left) == ValueKind::Date;
     const bool rightDate = kindOf(right) == ValueKind::Date;
     const double a = numeric(op, left, left, right).toDouble();
@@ -39,8 +39,7 @@ QVariant dateArithmetic(BinaryOperator op, const QVariant& left, const QVariant&
     return fromDayNumber(op == BinaryOperator::Add ? a + b : a - b, dateOnly);
 }
 
-QVariant arithmetic(BinaryOperator op, const QVariant& left, const QVariant& right)
-{
+QVariant arithmetic(BinaryOperator op, const QVariant& left, const QVariant& right) {
     const QVariant a = numeric(op, left, left, right);
     const QVariant b = numeric(op, right, left, right);
     if (op == BinaryOperator::IntDivide || op == BinaryOperator::Modulo) {
@@ -73,8 +72,7 @@ QVariant arithmetic(BinaryOperator op, const QVariant& left, const QVariant& rig
     return op == BinaryOperator::Add ? x + y : op == BinaryOperator::Subtract ? x - y : x * y;
 }
 
-QVariant logical(BinaryOperator op, const QVariant& left, const QVariant& right)
-{
+QVariant logical(BinaryOperator op, const QVariant& left, const QVariant& right) {
     if (kindOf(left) == ValueKind::Integer && kindOf(right) == ValueKind::Integer) {
         const qint64 a = left.toLongLong();
         const qint64 b = right.toLongLong();
@@ -86,8 +84,7 @@ QVariant logical(BinaryOperator op, const QVariant& left, const QVariant& right)
     return op == BinaryOperator::And ? (a && b) : (a || b);
 }
 
-bool comparison(BinaryOperator op, int order)
-{
+bool comparison(BinaryOperator op, int order) {
     switch (op) {
     case BinaryOperator::Equal:
         return order == 0;
@@ -106,15 +103,13 @@ bool comparison(BinaryOperator op, int order)
 
 } // namespace
 
-QString operatorText(BinaryOperator op)
-{
-    static const char16_t* const texts[] = {u"+",   u"-",  u"*",  u"/", u"div", u"mod", u"and",
-                                            u"or",  u"=",  u"<>", u"<", u">",   u"<=",  u">="};
+QString operatorText(BinaryOperator op) {
+    static const char16_t* const texts[] = {u"+",  u"-", u"*",  u"/", u"div", u"mod", u"and",
+                                            u"or", u"=", u"<>", u"<", u">",   u"<=",  u">="};
     return QString::fromUtf16(texts[int(op)]);
 }
 
-QVariant applyBinary(BinaryOperator op, const QVariant& left, const QVariant& right)
-{
+QVariant applyBinary(BinaryOperator op, const QVariant& left, const QVariant& right) {
     switch (op) {
     case BinaryOperator::Add:
         if (kindOf(left) == ValueKind::Text || kindOf(right) == ValueKind::Text)
@@ -139,8 +134,7 @@ QVariant applyBinary(BinaryOperator op, const QVariant& left, const QVariant& ri
     }
 }
 
-QVariant applyUnary(UnaryOperator op, const QVariant& operand)
-{
+QVariant applyUnary(UnaryOperator op, const QVariant& operand) {
     if (op == UnaryOperator::Not) {
         if (kindOf(operand) == ValueKind::Integer)
             return ~operand.toLongLong();

@@ -4,7 +4,22 @@
 
 namespace ordexa::engine {
 
-enum class BinaryOperator { Add, Subtract, Multiply, Divide, IntDivide, Modulo, And, Or, Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual };
+enum class BinaryOperator {
+    Add,
+    Subtract,
+    Multiply,
+    Divide,
+    IntDivide,
+    Modulo,
+    And,
+    Or,
+    Equal,
+    NotEqual,
+    Less,
+    Greater,
+    LessEqual,
+    GreaterEqual
+};
 enum class UnaryOperator { Negate, Not };
 
 QString operatorText(BinaryOperator op);

@@ -7,8 +7,7 @@ namespace ordexa::engine {
 
 namespace {
 
-QString describe(const Token& token)
-{
+QString describe(const Token& token) {
     switch (token.kind) {
     case TokenKind::End:
         return QStringLiteral("the end");
@@ -32,8 +31,7 @@ public:
 private:
     class Nested {
     public:
-        explicit Nested(Parser& parser) : m_parser(parser)
-        {
+        explicit Nested(Parser& parser) : m_parser(parser) {
             if (++m_parser.m_nesting > maxNesting)
                 fail(QStringLiteral("nested too deeply"), m_parser.m_cursor.peek().position);
         }
@@ -47,8 +45,8 @@ private:
 
     using Level = NodePtr (Parser::*)();
 
-    std::optional<BinaryOperator> operatorAt(std::initializer_list<std::pair<QStringView, BinaryOperator>> ops) const
-    {
+    std::optional<BinaryOperator>
+    operatorAt(std::initializer_list<std::pair<QStringView, BinaryOperator>> ops) const {
         const Token& token = m_cursor.peek();
         for (const auto& [text, op] : ops) {
             if (token.isSymbol(text) || token.isKeyword(text))
@@ -57,8 +55,7 @@ private:
         return std::nullopt;
     }
 
-    NodePtr chain(Level operand, std::initializer_list<std::pair<QStringView, BinaryOperator>> ops)
-    {
+    NodePtr chain(Level operand, std::initializer_list<std::pair<QStringView, BinaryOperator>> ops) {
         NodePtr first = (this->*operand)();
         std::vector<ChainNode::Link> links;
         while (const auto op = operatorAt(ops)) {
@@ -73,8 +70,7 @@ private:
     NodePtr orChain() { return chain(&Parser::andChain, {{u"or", BinaryOperator::Or}}); }
     NodePtr andChain() { return chain(&Parser::negation, {{u"and", BinaryOperator::And}}); }
 
-    NodePtr negation()
-    {
+    NodePtr negation() {
         if (!m_cursor.peek().isKeyword(u"not"))
             return comparison();
         m_cursor.take();
@@ -82,8 +78,7 @@ private:
         return std::make_unique<UnaryNode>(UnaryOperator::Not, negation());
     }
 
-    NodePtr comparison()
-    {
+    NodePtr comparison() {
         return chain(&Parser::additive, {{u"=", BinaryOperator::Equal},
                                          {u"<>", BinaryOperator::NotEqual},
                                          {u"<=", BinaryOperator::LessEqual},
@@ -92,32 +87,30 @@ private:
                                          {u">", BinaryOperator::Greater}});
     }
 
-    NodePtr additive()
-    {
-        return chain(&Parser::multiplicative, {{u"+", BinaryOperator::Add}, {u"-", BinaryOperator::Subtract}});
+    NodePtr additive() {
+        return chain(&Parser::multiplicative,
+                     {{u"+", BinaryOperator::Add}, {u"-", BinaryOperator::Subtract}});
     }
 
-    NodePtr multiplicative()
-    {
+    NodePtr multiplicative() {
         return chain(&Parser::unary, {{u"*", BinaryOperator::Multiply},
                                       {u"/", BinaryOperator::Divide},
                                       {u"div", BinaryOperator::IntDivide},
                                       {u"mod", BinaryOperator::Modulo}});
     }
 
-    NodePtr unary()
-    {
+    NodePtr unary() {
         const Token& token = m_cursor.peek();
         if (!token.isSymbol(u"-") && !token.isSymbol(u"+"))
             return primary();
         const bool negate = m_cursor.take().isSymbol(u"-");
         Nested nested(*this);
         NodePtr operand = unary();
-        return negate ? std::make_unique<UnaryNode>(UnaryOperator::Negate, std::move(operand)) : std::move(operand);
+        return negate ? std::make_unique<UnaryNode>(UnaryOperator::Negate, std::move(operand))
+                      : std::move(operand);
     }
 
-    NodePtr primary()
-    {
+    NodePtr primary() {
         const Token token = m_cursor.take();
         switch (token.kind) {
         case TokenKind::Integer:
@@ -139,15 +132,14 @@ private:
                 m_cursor.expectSymbol(u")");
                 return inner;
             }
-            break;
+            fail(QStringLiteral("an operand is missing before %1").arg(describe(token)), token.position);
         case TokenKind::End:
             fail(QStringLiteral("an operand is missing"), token.position);
         }
         fail(QStringLiteral("unexpected %1").arg(describe(token)), token.position);
     }
 
-    NodePtr bracket(const Token& token)
-    {
+    NodePtr bracket(const Token& token) {
         Nested nested(*this);
         try {
             return parseBracketContents(token.text, m_nesting);
@@ -158,8 +150,7 @@ private:
         }
     }
 
-    NodePtr name(const Token& token)
-    {
+    NodePtr name(const Token& token) {
         if (m_cursor.peek().isSymbol(u"("))
             return call(token);
         if (m_cursor.peek().isSymbol(u"."))
@@ -171,8 +162,7 @@ private:
         return std::make_unique<NameNode>(token.text);
     }
 
-    NodePtr path(const Token& first)
-    {
+    NodePtr path(const Token& first) {
         if (!m_cursor.peek().isSymbol(u"."))
             fail(QStringLiteral("a quoted name must be a field: Dataset.\"Field\""), first.position);
         QStringList parts;
@@ -190,8 +180,7 @@ private:
         return std::make_unique<PathNode>(first.text, parts.join(u'.'), quotedField);
     }
 
-    NodePtr call(const Token& nameToken)
-    {
+    NodePtr call(const Token& nameToken) {
         Nested nested(*this);
         const QString upper = nameToken.text.toUpper();
         if (isAggregateFunction(upper))
@@ -200,14 +189,13 @@ private:
     }
 
     // A data band's name written as a name or as a text, as the last argument of an aggregate.
-    bool bandNameFollows() const
-    {
+    bool bandNameFollows() const {
         const Token& token = m_cursor.peek();
-        return (token.kind == TokenKind::Name || token.kind == TokenKind::String) && m_cursor.peek(1).isSymbol(u")");
+        return (token.kind == TokenKind::Name || token.kind == TokenKind::String) &&
+               m_cursor.peek(1).isSymbol(u")");
     }
 
-    NodePtr aggregate(const Token& nameToken, const QString& upper)
-    {
+    NodePtr aggregate(const Token& nameToken, const QString& upper) {
         AggregateCall call;
         call.function = upper;
         m_cursor.expectSymbol(u"(");
@@ -241,8 +229,7 @@ private:
     int m_nesting;
 };
 
-bool looksLikeName(const QString& text)
-{
+bool looksLikeName(const QString& text) {
     for (QChar c : text) {
         if (QStringView(u"()'\"[],+*=<>;:{}").contains(c))
             return false;
@@ -254,35 +241,32 @@ bool looksLikeName(const QString& text)
 
 TokenCursor::TokenCursor(const QString& source) : m_source(source), m_tokens(tokenize(m_source)) {}
 
-const Token& TokenCursor::peek(int ahead) const
-{
+const Token& TokenCursor::peek(int ahead) const {
     return m_tokens[std::min(m_index + ahead, m_tokens.size() - 1)];
 }
 
-const Token& TokenCursor::take()
-{
+const Token& TokenCursor::take() {
     const Token& token = peek();
     if (m_index < m_tokens.size() - 1)
         ++m_index;
     return token;
 }
 
-void TokenCursor::expectSymbol(QStringView symbol)
-{
+void TokenCursor::expectSymbol(QStringView symbol) {
     if (!peek().isSymbol(symbol))
         unexpected(QStringLiteral("\"%1\"").arg(symbol));
     take();
 }
 
-void TokenCursor::unexpected(const QString& expected) const
-{
+void TokenCursor::unexpected(const QString& expected) const {
     fail(QStringLiteral("%1 expected but %2 found").arg(expected, describe(peek())), peek().position);
 }
 
-NodePtr parseExpression(TokenCursor& cursor, int nesting) { return Parser(cursor, nesting).expression(); }
+NodePtr parseExpression(TokenCursor& cursor, int nesting) {
+    return Parser(cursor, nesting).expression();
+}
 
-ParsedArguments parseArguments(TokenCursor& cursor, int nesting)
-{
+ParsedArguments parseArguments(TokenCursor& cursor, int nesting) {
     ParsedArguments result;
     cursor.expectSymbol(u"(");
     if (cursor.peek().isSymbol(u")")) {
@@ -301,24 +285,24 @@ ParsedArguments parseArguments(TokenCursor& cursor, int nesting)
     return result;
 }
 
-std::unique_ptr<CallNode> makeCall(const Token& name, ParsedArguments arguments)
-{
+std::unique_ptr<CallNode> makeCall(const Token& name, ParsedArguments arguments) {
     const int count = int(arguments.nodes.size());
     const StandardFunction* standard = findStandardFunction(name.text);
     if (standard && (count < standard->minArguments || count > standard->maxArguments)) {
-        const QString expected = standard->minArguments == standard->maxArguments
-                                     ? QString::number(standard->minArguments)
-                                     : QStringLiteral("%1 to %2").arg(standard->minArguments).arg(standard->maxArguments);
+        const QString expected =
+            standard->minArguments == standard->maxArguments
+                ? QString::number(standard->minArguments)
+                : QStringLiteral("%1 to %2").arg(standard->minArguments).arg(standard->maxArguments);
         fail(QStringLiteral("%1 takes %2 argument(s), not %3").arg(name.text.toUpper(), expected).arg(count),
              name.position);
     }
     if (!standard && count > 3)
         fail(QStringLiteral("%1 takes at most 3 arguments").arg(name.text), name.position);
-    return std::make_unique<CallNode>(name.text, standard, std::move(arguments.nodes), std::move(arguments.texts));
+    return std::make_unique<CallNode>(name.text, standard, std::move(arguments.nodes),
+                                      std::move(arguments.texts));
 }
 
-NodePtr parseExpressionText(const QString& text, int nesting)
-{
+NodePtr parseExpressionText(const QString& text, int nesting) {
     TokenCursor cursor(text);
     if (cursor.peek().kind == TokenKind::End)
         return std::make_unique<LiteralNode>(QVariant());
@@ -328,8 +312,7 @@ NodePtr parseExpressionText(const QString& text, int nesting)
     return node;
 }
 
-NodePtr parseBracketContents(const QString& contents, int nesting)
-{
+NodePtr parseBracketContents(const QString& contents, int nesting) {
     try {
         if (contents.trimmed().isEmpty())
             fail(QStringLiteral("empty brackets"), 0);

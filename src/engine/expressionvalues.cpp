@@ -14,8 +14,7 @@ namespace {
 const QDate dayZero(1899, 12, 30);
 constexpr double msecsPerDay = 86400000.0;
 
-std::optional<QVariant> numberFromText(const QString& text)
-{
+std::optional<QVariant> numberFromText(const QString& text) {
     bool isInteger = false;
     const qint64 integer = text.trimmed().toLongLong(&isInteger);
     if (isInteger)
@@ -29,8 +28,7 @@ std::optional<QVariant> numberFromText(const QString& text)
 
 } // namespace
 
-ValueKind kindOf(const QVariant& value)
-{
+ValueKind kindOf(const QVariant& value) {
     switch (value.typeId()) {
     case QMetaType::UnknownType:
     case QMetaType::Nullptr:
@@ -58,8 +56,7 @@ ValueKind kindOf(const QVariant& value)
     }
 }
 
-QString kindName(const QVariant& value)
-{
+QString kindName(const QVariant& value) {
     switch (kindOf(value)) {
     case ValueKind::Null:
         return QStringLiteral("null");
@@ -76,8 +73,7 @@ QString kindName(const QVariant& value)
     return QStringLiteral("text '%1'").arg(value.toString());
 }
 
-double toDayNumber(const QVariant& dateValue)
-{
+double toDayNumber(const QVariant& dateValue) {
     switch (dateValue.typeId()) {
     case QMetaType::QDate:
         return double(dayZero.daysTo(dateValue.toDate()));
@@ -90,8 +86,7 @@ double toDayNumber(const QVariant& dateValue)
     }
 }
 
-QVariant fromDayNumber(double days, bool asDateOnly)
-{
+QVariant fromDayNumber(double days, bool asDateOnly) {
     if (!std::isfinite(days) || std::fabs(days) > 1e8)
         fail(QStringLiteral("date out of range"));
     const double whole = std::floor(days);
@@ -102,8 +97,7 @@ QVariant fromDayNumber(double days, bool asDateOnly)
     return QDateTime(date, QTime(0, 0)).addMSecs(msecs);
 }
 
-std::optional<QVariant> toNumeric(const QVariant& value)
-{
+std::optional<QVariant> toNumeric(const QVariant& value) {
     switch (kindOf(value)) {
     case ValueKind::Null:
         return QVariant(qint64(0));
@@ -121,15 +115,13 @@ std::optional<QVariant> toNumeric(const QVariant& value)
     return std::nullopt;
 }
 
-double toDouble(const QVariant& value, const QString& what)
-{
+double toDouble(const QVariant& value, const QString& what) {
     if (const auto number = toNumeric(value))
         return number->toDouble();
     fail(QStringLiteral("%1 needs a number, not %2").arg(what, kindName(value)));
 }
 
-qint64 toInteger(const QVariant& value, const QString& what)
-{
+qint64 toInteger(const QVariant& value, const QString& what) {
     if (const auto number = toNumeric(value)) {
         if (number->typeId() == QMetaType::LongLong)
             return number->toLongLong();
@@ -140,8 +132,7 @@ qint64 toInteger(const QVariant& value, const QString& what)
     fail(QStringLiteral("%1 needs a whole number, not %2").arg(what, kindName(value)));
 }
 
-bool toBoolean(const QVariant& value, const QString& what)
-{
+bool toBoolean(const QVariant& value, const QString& what) {
     switch (kindOf(value)) {
     case ValueKind::Boolean:
         return value.toBool();
@@ -159,15 +150,15 @@ bool toBoolean(const QVariant& value, const QString& what)
     fail(QStringLiteral("%1 needs a Boolean, not %2").arg(what, kindName(value)));
 }
 
-int compareValues(const QVariant& left, const QVariant& right)
-{
+int compareValues(const QVariant& left, const QVariant& right) {
     const ValueKind leftKind = kindOf(left);
     const ValueKind rightKind = kindOf(right);
     auto sign = [](auto a, auto b) { return a < b ? -1 : (b < a ? 1 : 0); };
     if (leftKind == ValueKind::Null && rightKind == ValueKind::Null)
         return 0;
     if (leftKind == ValueKind::Boolean || rightKind == ValueKind::Boolean)
-        return sign(toBoolean(left, QStringLiteral("comparing")), toBoolean(right, QStringLiteral("comparing")));
+        return sign(toBoolean(left, QStringLiteral("comparing")),
+                    toBoolean(right, QStringLiteral("comparing")));
     const bool leftText = leftKind == ValueKind::Text || leftKind == ValueKind::Null;
     const bool rightText = rightKind == ValueKind::Text || rightKind == ValueKind::Null;
     if (leftText && rightText)
@@ -181,8 +172,7 @@ int compareValues(const QVariant& left, const QVariant& right)
     return sign(leftNumber->toDouble(), rightNumber->toDouble());
 }
 
-QString valueToText(const QVariant& value)
-{
+QString valueToText(const QVariant& value) {
     switch (kindOf(value)) {
     case ValueKind::Null:
         return QString();

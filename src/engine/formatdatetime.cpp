@@ -8,8 +8,7 @@ namespace ordexa::engine {
 
 namespace {
 
-QChar dateSeparator()
-{
+QChar dateSeparator() {
     for (QChar c : formatSettings().shortDateFormat) {
         if (!c.isLetter())
             return c;
@@ -17,26 +16,24 @@ QChar dateSeparator()
     return u'/';
 }
 
-QString padded(int value, int width) { return QStringLiteral("%1").arg(value, width, 10, QChar(u'0')); }
+QString padded(int value, int width) {
+    return QStringLiteral("%1").arg(value, width, 10, QChar(u'0'));
+}
 
 class Formatter {
 public:
     Formatter(const QString& format, const QDateTime& moment)
         : m_format(format), m_lower(format.toLower()), m_moment(moment),
-          m_twelveHour(m_lower.contains(u"am/pm") || m_lower.contains(u"a/p") || m_lower.contains(u"ampm"))
-    {
-    }
+          m_twelveHour(m_lower.contains(u"am/pm") || m_lower.contains(u"a/p") || m_lower.contains(u"ampm")) {}
 
-    QString run()
-    {
+    QString run() {
         while (m_pos < m_format.size())
             step();
         return m_out;
     }
 
 private:
-    qsizetype runOf(QChar letter) const
-    {
+    qsizetype runOf(QChar letter) const {
         qsizetype end = m_pos;
         while (end < m_lower.size() && m_lower[end] == letter)
             ++end;
@@ -44,14 +41,12 @@ private:
     }
     bool at(QStringView word) const { return QStringView(m_lower).mid(m_pos).startsWith(word); }
 
-    void put(const QString& text, qsizetype consumed)
-    {
+    void put(const QString& text, qsizetype consumed) {
         m_out += text;
         m_pos += consumed;
     }
 
-    void step()
-    {
+    void step() {
         const QLocale locale = QLocale::system();
         const QDate date = m_moment.date();
         const QTime time = m_moment.time();
@@ -72,13 +67,16 @@ private:
             return put(time.hour() < 12 ? QStringLiteral("a") : QStringLiteral("p"), 3);
         switch (c.unicode()) {
         case u'c':
-            return put(time == QTime(0, 0) ? formatShortDate(date) : formatShortDate(date) + u' ' + formatLongTime(time),
-                        1);
+            return put(time == QTime(0, 0) ? formatShortDate(date)
+                                           : formatShortDate(date) + u' ' + formatLongTime(time),
+                       1);
         case u'd': {
             const qsizetype used = std::min<qsizetype>(count, 6);
-            const QString texts[] = {QString::number(date.day()), padded(date.day(), 2),
+            const QString texts[] = {QString::number(date.day()),
+                                     padded(date.day(), 2),
                                      locale.dayName(date.dayOfWeek(), QLocale::ShortFormat),
-                                     locale.dayName(date.dayOfWeek(), QLocale::LongFormat), formatShortDate(date),
+                                     locale.dayName(date.dayOfWeek(), QLocale::LongFormat),
+                                     formatShortDate(date),
                                      locale.toString(date, QLocale::LongFormat)};
             return put(texts[used - 1], used);
         }
@@ -103,15 +101,15 @@ private:
         }
         case u'n':
             return put(count == 1 ? QString::number(time.minute()) : padded(time.minute(), 2),
-                        std::min<qsizetype>(count, 2));
+                       std::min<qsizetype>(count, 2));
         case u's':
             return put(count == 1 ? QString::number(time.second()) : padded(time.second(), 2),
-                        std::min<qsizetype>(count, 2));
+                       std::min<qsizetype>(count, 2));
         case u'z':
             return put(count < 3 ? QString::number(time.msec()) : padded(time.msec(), 3), count < 3 ? 1 : 3);
         case u't':
             return put(count == 1 ? locale.toString(time, QLocale::ShortFormat) : formatLongTime(time),
-                        std::min<qsizetype>(count, 2));
+                       std::min<qsizetype>(count, 2));
         case u'/':
             return put(QString(dateSeparator()), 1);
         default:
@@ -132,6 +130,8 @@ private:
 
 } // namespace
 
-QString formatDateTime(const QString& format, const QDateTime& moment) { return Formatter(format, moment).run(); }
+QString formatDateTime(const QString& format, const QDateTime& moment) {
+    return Formatter(format, moment).run();
+}
 
 } // namespace ordexa::engine

@@ -19,8 +19,7 @@ struct Layout {
     int exponentDigits = 0;
 };
 
-QStringList splitSections(const QString& format)
-{
+QStringList splitSections(const QString& format) {
     QStringList sections{QString()};
     QChar quote;
     for (QChar c : format) {
@@ -38,8 +37,7 @@ QStringList splitSections(const QString& format)
     return sections;
 }
 
-Layout analyse(const QString& section)
-{
+Layout analyse(const QString& section) {
     Layout layout;
     bool afterPoint = false;
     QChar quote;
@@ -83,14 +81,14 @@ struct Digits {
     int exponent = 0;
 };
 
-Digits digitsOf(double magnitude, const Layout& layout)
-{
+Digits digitsOf(double magnitude, const Layout& layout) {
     Digits digits;
     if (layout.scientific && magnitude != 0) {
         const int leading = std::max(layout.integerPlaces, 1);
         digits.exponent = int(std::floor(std::log10(magnitude))) - (leading - 1);
         auto integerDigits = [&] {
-            const QString fixed = QString::number(magnitude / std::pow(10.0, digits.exponent), 'f', layout.fractionPlaces);
+            const QString fixed =
+                QString::number(magnitude / std::pow(10.0, digits.exponent), 'f', layout.fractionPlaces);
             const qsizetype point = fixed.indexOf(u'.');
             return point < 0 ? fixed.size() : point;
         };
@@ -112,8 +110,7 @@ Digits digitsOf(double magnitude, const Layout& layout)
     return digits;
 }
 
-QString render(const QString& section, const Layout& layout, const Digits& digits)
-{
+QString render(const QString& section, const Layout& layout, const Digits& digits) {
     const QChar decimal = formatSettings().decimalSeparator;
     const QChar thousands = decimal == u',' ? u'.' : u',';
     QString out;
@@ -182,8 +179,7 @@ QString render(const QString& section, const Layout& layout, const Digits& digit
 
 } // namespace
 
-QString formatFloat(const QString& format, double value)
-{
+QString formatFloat(const QString& format, double value) {
     if (format.isEmpty() || !std::isfinite(value))
         return floatToStr(value);
     const QStringList sections = splitSections(format);

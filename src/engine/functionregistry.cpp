@@ -14,16 +14,14 @@ struct Registry {
     QHash<QString, std::shared_ptr<FunctionLibrary>> byName; // upper-case name
 };
 
-Registry& registry()
-{
+Registry& registry() {
     static Registry instance;
     return instance;
 }
 
 } // namespace
 
-void registerFunctionLibrary(std::shared_ptr<FunctionLibrary> library)
-{
+void registerFunctionLibrary(std::shared_ptr<FunctionLibrary> library) {
     if (!library)
         return;
     Registry& reg = registry();
@@ -41,8 +39,7 @@ void registerFunctionLibrary(std::shared_ptr<FunctionLibrary> library)
     }
 }
 
-QList<FunctionLibrary::Info> registeredFunctions()
-{
+QList<FunctionLibrary::Info> registeredFunctions() {
     QList<FunctionLibrary::Info> infos;
     for (const StandardFunction* function : standardFunctions()) {
         infos.append({QString::fromUtf16(function->name), QString::fromUtf16(function->category),
@@ -53,8 +50,7 @@ QList<FunctionLibrary::Info> registeredFunctions()
     return infos;
 }
 
-std::shared_ptr<FunctionLibrary> findFunctionLibrary(const QString& name)
-{
+std::shared_ptr<FunctionLibrary> findFunctionLibrary(const QString& name) {
     return registry().byName.value(name.toUpper());
 }
 

@@ -5,26 +5,25 @@
 
 namespace ordexa::engine {
 
-QString expressionSubject(const QString& expression)
-{
+QString expressionSubject(const QString& expression) {
     constexpr qsizetype shown = 200;
-    const QString text = expression.size() > shown ? expression.left(shown) + QStringLiteral("...") : expression;
+    const QString text =
+        expression.size() > shown ? expression.left(shown) + QStringLiteral("...") : expression;
     return QStringLiteral("Expression \"%1\"").arg(text);
 }
 
-NodePtr parseNamed(const QString& expression, bool bracketContents)
-{
+NodePtr parseNamed(const QString& expression, bool bracketContents) {
     return runNamed(expressionSubject(expression), [&] {
         try {
             return bracketContents ? parseBracketContents(expression) : parseExpressionText(expression);
         } catch (const ExpressionFault& fault) {
-            fail(QStringLiteral("syntax error at position %1: %2").arg(fault.position + 1).arg(fault.message));
+            fail(
+                QStringLiteral("syntax error at position %1: %2").arg(fault.position + 1).arg(fault.message));
         }
     });
 }
 
-MemoText MemoText::split(const QString& text)
-{
+MemoText MemoText::split(const QString& text) {
     MemoText memo;
     qsizetype pos = 0;
     while (pos < text.size()) {
@@ -42,8 +41,7 @@ MemoText MemoText::split(const QString& text)
     return memo;
 }
 
-MemoText MemoText::parse(const QString& text)
-{
+MemoText MemoText::parse(const QString& text) {
     MemoText memo = split(text);
     for (Part& part : memo.parts) {
         if (part.isExpression)

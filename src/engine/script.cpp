@@ -8,21 +8,21 @@ EScriptError::EScriptError(int line, const QString& message) : EExpressionError(
 
 Script::Script() = default;
 
-Script Script::parse(const QString& source)
-{
+Script Script::parse(const QString& source) {
     Script script;
     script.m_body = parseScript(source);
     return script;
 }
 
-void Script::run(ScriptHost& host, Evaluator& evaluator) const
-{
+void Script::run(ScriptHost& host, Evaluator& evaluator) const {
     if (!m_body)
         return;
-    ScriptRun run{ScriptContext(host), EvalState{run.context, evaluator}, 0};
+    ScriptRun run{ScriptContext(host), EvalState{run.context, evaluator}, m_loopLimit};
     m_body->execute(run);
 }
 
-bool Script::isEmpty() const { return !m_body; }
+bool Script::isEmpty() const {
+    return !m_body;
+}
 
 } // namespace ordexa::engine

@@ -21,32 +21,28 @@ private:
 class ScriptHost : public EvalContext {
 public:
     // Object.Property := value; the path may go deeper ("Font.Color").
-    virtual bool setMember(const QString& object, const QString& propertyPath, const QVariant& value)
-    {
+    virtual bool setMember(const QString& object, const QString& propertyPath, const QVariant& value) {
         (void)object;
         (void)propertyPath;
         (void)value;
         return false;
     }
     // Object.Method or Object.Method(arguments); the method may follow a path ("SQL.Add").
-    virtual bool callMethod(const QString& object, const QString& method, const QVariantList& arguments)
-    {
+    virtual bool callMethod(const QString& object, const QString& method, const QVariantList& arguments) {
         (void)object;
         (void)method;
         (void)arguments;
         return false;
     }
     // Procedure(arguments) such as ShowMessage('text'), when it is no function of the language.
-    virtual bool callProcedure(const QString& name, const QVariantList& arguments)
-    {
+    virtual bool callProcedure(const QString& name, const QVariantList& arguments) {
         (void)name;
         (void)arguments;
         return false;
     }
     // Name := value for a name the host owns (a dictionary variable); on false the name becomes
     // a local variable of the running script.
-    virtual bool setVariable(const QString& name, const QVariant& value)
-    {
+    virtual bool setVariable(const QString& name, const QVariant& value) {
         (void)name;
         (void)value;
         return false;
@@ -72,12 +68,14 @@ public:
     void run(ScriptHost& host, Evaluator& evaluator) const;
     bool isEmpty() const;
 
-    // A loop that does not end fails after this many rounds (summed over the run) instead of
+    // A loop that does not end fails after this many rounds (summed over a run) instead of
     // hanging the report.
-    static constexpr qint64 maxLoopRounds = 10'000'000;
+    static constexpr qint64 defaultLoopLimit = 10'000'000;
+    void setLoopLimit(qint64 rounds) { m_loopLimit = rounds; }
 
 private:
     std::shared_ptr<const Statement> m_body;
+    qint64 m_loopLimit = defaultLoopLimit;
 };
 
 } // namespace ordexa::engine

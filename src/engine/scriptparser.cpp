@@ -11,8 +11,7 @@ class ScriptParser {
 public:
     explicit ScriptParser(TokenCursor& cursor) : m_cursor(cursor) {}
 
-    StatementPtr script()
-    {
+    StatementPtr script() {
         StatementPtr body = statementList(1);
         if (m_cursor.peek().isSymbol(u".")) // "end." closes a program in Pascal
             m_cursor.take();
@@ -21,16 +20,14 @@ public:
         return body;
     }
 
-    int lineAt(qsizetype position) const
-    {
+    int lineAt(qsizetype position) const {
         return int(QStringView(m_cursor.source()).left(position).count(u'\n')) + 1;
     }
 
 private:
     class Nested {
     public:
-        explicit Nested(ScriptParser& parser) : m_parser(parser)
-        {
+        explicit Nested(ScriptParser& parser) : m_parser(parser) {
             if (++m_parser.m_nesting > maxNesting)
                 fail(QStringLiteral("statements nested too deeply"), m_parser.m_cursor.peek().position);
         }
@@ -42,14 +39,12 @@ private:
         ScriptParser& m_parser;
     };
 
-    bool atListEnd() const
-    {
+    bool atListEnd() const {
         const Token& token = m_cursor.peek();
         return token.kind == TokenKind::End || token.isKeyword(u"end") || token.isSymbol(u".");
     }
 
-    StatementPtr statementList(int line)
-    {
+    StatementPtr statementList(int line) {
         std::vector<StatementPtr> statements;
         for (;;) {
             if (StatementPtr statement = this->statement())
@@ -64,8 +59,7 @@ private:
     }
 
     // nullptr for the empty statement.
-    StatementPtr statement()
-    {
+    StatementPtr statement() {
         Nested nested(*this);
         const Token& token = m_cursor.peek();
         const int line = lineAt(token.position);
@@ -88,15 +82,13 @@ private:
         return assignmentOrCall(line);
     }
 
-    void expectKeyword(QStringView word)
-    {
+    void expectKeyword(QStringView word) {
         if (!m_cursor.peek().isKeyword(word))
             m_cursor.unexpected(QStringLiteral("\"%1\"").arg(word));
         m_cursor.take();
     }
 
-    StatementPtr ifStatement(int line)
-    {
+    StatementPtr ifStatement(int line) {
         m_cursor.take();
         NodePtr condition = parseExpression(m_cursor, m_nesting);
         expectKeyword(u"then");
@@ -106,11 +98,11 @@ private:
             m_cursor.take();
             elseBranch = statement();
         }
-        return std::make_unique<IfStatement>(line, std::move(condition), std::move(thenBranch), std::move(elseBranch));
+        return std::make_unique<IfStatement>(line, std::move(condition), std::move(thenBranch),
+                                             std::move(elseBranch));
     }
 
-    StatementPtr whileStatement(int line)
-    {
+    StatementPtr whileStatement(int line) {
         m_cursor.take();
         NodePtr condition = parseExpression(m_cursor, m_nesting);
         expectKeyword(u"do");
@@ -118,8 +110,7 @@ private:
         return std::make_unique<WhileStatement>(line, std::move(condition), std::move(body));
     }
 
-    StatementPtr assignmentOrCall(int line)
-    {
+    StatementPtr assignmentOrCall(int line) {
         const Token first = m_cursor.take();
         QStringList path;
         Token last = first;
@@ -139,11 +130,13 @@ private:
         if (m_cursor.peek().isSymbol(u"("))
             arguments = parseArguments(m_cursor, m_nesting);
         if (path.isEmpty())
-            return std::make_unique<CallStatement>(line, QString(), first.text, makeCall(first, std::move(arguments)));
+            return std::make_unique<CallStatement>(line, QString(), first.text,
+                                                   makeCall(first, std::move(arguments)));
         const QString method = path.join(u'.');
-        return std::make_unique<CallStatement>(
-            line, first.text, method,
-            std::make_unique<CallNode>(method, nullptr, std::move(arguments.nodes), std::move(arguments.texts)));
+        return std::make_unique<CallStatement>(line, first.text, method,
+                                               std::make_unique<CallNode>(method, nullptr,
+                                                                          std::move(arguments.nodes),
+                                                                          std::move(arguments.texts)));
     }
 
     TokenCursor& m_cursor;
@@ -152,16 +145,17 @@ private:
 
 } // namespace
 
-StatementPtr parseScript(const QString& source)
-{
+StatementPtr parseScript(const QString& source) {
     std::optional<TokenCursor> cursor;
     try {
         cursor.emplace(source);
         ScriptParser parser(*cursor);
         return parser.script();
     } catch (const ExpressionFault& fault) {
-        const int line = int(QStringView(source).left(std::max<qsizetype>(fault.position, 0)).count(u'\n')) + 1;
-        throw EScriptError(line, QStringLiteral("Script line %1: syntax error: %2").arg(line).arg(fault.message));
+        const int line =
+            int(QStringView(source).left(std::max<qsizetype>(fault.position, 0)).count(u'\n')) + 1;
+        throw EScriptError(line,
+                           QStringLiteral("Script line %1: syntax error: %2").arg(line).arg(fault.message));
     }
 }
 

@@ -7,23 +7,20 @@ namespace ordexa::engine {
 
 namespace {
 
-bool holds(ScriptRun& run, const NodePtr& condition, const char16_t* statement)
-{
+bool holds(ScriptRun& run, const NodePtr& condition, const char16_t* statement) {
     return toBoolean(condition->evaluate(run.state), QString::fromUtf16(statement));
 }
 
 } // namespace
 
-std::optional<QVariant> ScriptContext::variable(const QString& name)
-{
+std::optional<QVariant> ScriptContext::variable(const QString& name) {
     const auto local = m_locals.constFind(name.toUpper());
     if (local != m_locals.constEnd())
         return *local;
     return m_host.variable(name);
 }
 
-void Statement::execute(ScriptRun& run) const
-{
+void Statement::execute(ScriptRun& run) const {
     const QString subject = QStringLiteral("Script line %1").arg(m_line);
     try {
         perform(run);
@@ -40,14 +37,12 @@ void Statement::execute(ScriptRun& run) const
     }
 }
 
-void BlockStatement::perform(ScriptRun& run) const
-{
+void BlockStatement::perform(ScriptRun& run) const {
     for (const StatementPtr& statement : m_statements)
         statement->execute(run);
 }
 
-void AssignStatement::perform(ScriptRun& run) const
-{
+void AssignStatement::perform(ScriptRun& run) const {
     const QVariant value = m_value->evaluate(run.state);
     if (!m_path.isEmpty()) {
         if (!run.context.host().setMember(m_object, m_path, value))
@@ -58,25 +53,22 @@ void AssignStatement::perform(ScriptRun& run) const
         run.context.setLocal(m_object, value);
 }
 
-void IfStatement::perform(ScriptRun& run) const
-{
+void IfStatement::perform(ScriptRun& run) const {
     const StatementPtr& branch = holds(run, m_condition, u"if") ? m_then : m_else;
     if (branch)
         branch->execute(run);
 }
 
-void WhileStatement::perform(ScriptRun& run) const
-{
+void WhileStatement::perform(ScriptRun& run) const {
     while (holds(run, m_condition, u"while")) {
-        if (++run.loopRounds > Script::maxLoopRounds)
-            fail(QStringLiteral("the loop ran more than %1 times").arg(Script::maxLoopRounds));
+        if (run.loopRoundsLeft-- <= 0)
+            fail(QStringLiteral("loops ran too many times (a loop that never ends?)"));
         if (m_body)
             m_body->execute(run);
     }
 }
 
-void CallStatement::perform(ScriptRun& run) const
-{
+void CallStatement::perform(ScriptRun& run) const {
     if (m_object.isEmpty() && m_call->isKnownFunction()) {
         m_call->evaluate(run.state);
         return;

@@ -17,12 +17,10 @@ public:
     void setLocal(const QString& name, const QVariant& value) { m_locals.insert(name.toUpper(), value); }
 
     std::optional<QVariant> variable(const QString& name) override;
-    std::optional<QVariant> field(const QString& dataset, const QString& field) override
-    {
+    std::optional<QVariant> field(const QString& dataset, const QString& field) override {
         return m_host.field(dataset, field);
     }
-    std::optional<QVariant> member(const QString& object, const QString& property) override
-    {
+    std::optional<QVariant> member(const QString& object, const QString& property) override {
         return m_host.member(object, property);
     }
     QVariant aggregate(const AggregateCall& call) override { return m_host.aggregate(call); }
@@ -36,7 +34,7 @@ private:
 struct ScriptRun {
     ScriptContext context;
     EvalState state;
-    qint64 loopRounds = 0;
+    qint64 loopRoundsLeft;
 };
 
 class Statement {
@@ -57,7 +55,8 @@ using StatementPtr = std::unique_ptr<Statement>;
 
 class BlockStatement : public Statement {
 public:
-    BlockStatement(int line, std::vector<StatementPtr> statements) : Statement(line), m_statements(std::move(statements)) {}
+    BlockStatement(int line, std::vector<StatementPtr> statements)
+        : Statement(line), m_statements(std::move(statements)) {}
 
 protected:
     void perform(ScriptRun& run) const override;
@@ -70,9 +69,7 @@ private:
 class AssignStatement : public Statement {
 public:
     AssignStatement(int line, QString object, QString path, NodePtr value)
-        : Statement(line), m_object(std::move(object)), m_path(std::move(path)), m_value(std::move(value))
-    {
-    }
+        : Statement(line), m_object(std::move(object)), m_path(std::move(path)), m_value(std::move(value)) {}
 
 protected:
     void perform(ScriptRun& run) const override;
@@ -87,9 +84,7 @@ class IfStatement : public Statement {
 public:
     IfStatement(int line, NodePtr condition, StatementPtr thenBranch, StatementPtr elseBranch)
         : Statement(line), m_condition(std::move(condition)), m_then(std::move(thenBranch)),
-          m_else(std::move(elseBranch))
-    {
-    }
+          m_else(std::move(elseBranch)) {}
 
 protected:
     void perform(ScriptRun& run) const override;
@@ -103,9 +98,7 @@ private:
 class WhileStatement : public Statement {
 public:
     WhileStatement(int line, NodePtr condition, StatementPtr body)
-        : Statement(line), m_condition(std::move(condition)), m_body(std::move(body))
-    {
-    }
+        : Statement(line), m_condition(std::move(condition)), m_body(std::move(body)) {}
 
 protected:
     void perform(ScriptRun& run) const override;
@@ -120,9 +113,7 @@ private:
 class CallStatement : public Statement {
 public:
     CallStatement(int line, QString object, QString name, std::unique_ptr<CallNode> call)
-        : Statement(line), m_object(std::move(object)), m_name(std::move(name)), m_call(std::move(call))
-    {
-    }
+        : Statement(line), m_object(std::move(object)), m_name(std::move(name)), m_call(std::move(call)) {}
 
 protected:
     void perform(ScriptRun& run) const override;

@@ -16,26 +16,24 @@ namespace {
 
 using Args = FunctionArguments;
 
-QString text(Args& args, int index) { return valueToText(args.value(index)); }
-double number(Args& args, int index, const char16_t* function)
-{
+QString text(Args& args, int index) {
+    return valueToText(args.value(index));
+}
+double number(Args& args, int index, const char16_t* function) {
     return toDouble(args.value(index), QString::fromUtf16(function));
 }
-qint64 integer(Args& args, int index, const char16_t* function)
-{
+qint64 integer(Args& args, int index, const char16_t* function) {
     return toInteger(args.value(index), QString::fromUtf16(function));
 }
 
 // A whole number as qint64 when it fits, else as double.
-QVariant wholeNumber(double value)
-{
+QVariant wholeNumber(double value) {
     if (std::isfinite(value) && std::fabs(value) < 9.2e18)
         return qint64(value);
     return value;
 }
 
-QDateTime toMoment(const QVariant& value, const char16_t* function)
-{
+QDateTime toMoment(const QVariant& value, const char16_t* function) {
     switch (value.typeId()) {
     case QMetaType::QDate:
         return QDateTime(value.toDate(), QTime(0, 0));
@@ -52,11 +50,11 @@ QDateTime toMoment(const QVariant& value, const char16_t* function)
             return QDateTime(date, QTime(0, 0));
     }
     const QVariant moment = fromDayNumber(toDouble(value, QString::fromUtf16(function)), false);
-    return moment.typeId() == QMetaType::QDate ? QDateTime(moment.toDate(), QTime(0, 0)) : moment.toDateTime();
+    return moment.typeId() == QMetaType::QDate ? QDateTime(moment.toDate(), QTime(0, 0))
+                                               : moment.toDateTime();
 }
 
-QString trimmedDelphi(const QString& value)
-{
+QString trimmedDelphi(const QString& value) {
     qsizetype start = 0;
     qsizetype end = value.size();
     while (start < end && value[start] <= u' ')
@@ -66,33 +64,37 @@ QString trimmedDelphi(const QString& value)
     return value.mid(start, end - start);
 }
 
-QVariant fnIf(Args& args)
-{
+QVariant fnIf(Args& args) {
     return toBoolean(args.value(0), QStringLiteral("IF")) ? args.value(1) : args.value(2);
 }
 
-QVariant fnFormatFloat(Args& args) { return formatFloat(text(args, 0), number(args, 1, u"FORMATFLOAT")); }
+QVariant fnFormatFloat(Args& args) {
+    return formatFloat(text(args, 0), number(args, 1, u"FORMATFLOAT"));
+}
 
-QVariant fnFormatDateTime(Args& args)
-{
+QVariant fnFormatDateTime(Args& args) {
     return formatDateTime(text(args, 0), toMoment(args.value(1), u"FORMATDATETIME"));
 }
 
-QVariant fnStr(Args& args) { return text(args, 0); }
+QVariant fnStr(Args& args) {
+    return text(args, 0);
+}
 
-QVariant fnInt(Args& args) { return wholeNumber(std::trunc(number(args, 0, u"INT"))); }
+QVariant fnInt(Args& args) {
+    return wholeNumber(std::trunc(number(args, 0, u"INT")));
+}
 
-QVariant fnFrac(Args& args)
-{
+QVariant fnFrac(Args& args) {
     const double value = number(args, 0, u"FRAC");
     return value - std::trunc(value);
 }
 
 // Like Delphi's Round: halves go to the even neighbour.
-QVariant fnRound(Args& args) { return wholeNumber(std::nearbyint(number(args, 0, u"ROUND"))); }
+QVariant fnRound(Args& args) {
+    return wholeNumber(std::nearbyint(number(args, 0, u"ROUND")));
+}
 
-QVariant fnCopy(Args& args)
-{
+QVariant fnCopy(Args& args) {
     const QString value = text(args, 0);
     const qint64 start = std::max<qint64>(integer(args, 1, u"COPY"), 1);
     const qint64 count = integer(args, 2, u"COPY");
@@ -101,14 +103,23 @@ QVariant fnCopy(Args& args)
     return value.mid(qsizetype(start - 1), qsizetype(std::min<qint64>(count, value.size())));
 }
 
-QVariant fnPos(Args& args) { return qint64(text(args, 1).indexOf(text(args, 0)) + 1); }
-QVariant fnLength(Args& args) { return qint64(text(args, 0).size()); }
-QVariant fnUpperCase(Args& args) { return text(args, 0).toUpper(); }
-QVariant fnLowerCase(Args& args) { return text(args, 0).toLower(); }
-QVariant fnTrim(Args& args) { return trimmedDelphi(text(args, 0)); }
+QVariant fnPos(Args& args) {
+    return qint64(text(args, 1).indexOf(text(args, 0)) + 1);
+}
+QVariant fnLength(Args& args) {
+    return qint64(text(args, 0).size());
+}
+QVariant fnUpperCase(Args& args) {
+    return text(args, 0).toUpper();
+}
+QVariant fnLowerCase(Args& args) {
+    return text(args, 0).toLower();
+}
+QVariant fnTrim(Args& args) {
+    return trimmedDelphi(text(args, 0));
+}
 
-QVariant fnStrToDate(Args& args)
-{
+QVariant fnStrToDate(Args& args) {
     const QString value = text(args, 0);
     const QDate date = QDate::fromString(value.trimmed(), formatSettings().shortDateFormat);
     if (!date.isValid())
@@ -116,8 +127,7 @@ QVariant fnStrToDate(Args& args)
     return date;
 }
 
-QVariant fnStrToInt(Args& args)
-{
+QVariant fnStrToInt(Args& args) {
     const QString value = text(args, 0);
     bool ok = false;
     const qint64 result = value.trimmed().toLongLong(&ok);
@@ -126,27 +136,35 @@ QVariant fnStrToInt(Args& args)
     return result;
 }
 
-QVariant extreme(Args& args, bool wantMax)
-{
+QVariant extreme(Args& args, bool wantMax) {
     const QVariant a = args.value(0);
     const QVariant b = args.value(1);
     for (const QVariant& value : {a, b}) {
         if (!toNumeric(value) || kindOf(value) == ValueKind::Boolean)
-            fail(QStringLiteral("%1 needs numbers, not %2").arg(wantMax ? u"MAXNUM" : u"MINNUM", kindName(value)));
+            fail(QStringLiteral("%1 needs numbers, not %2")
+                     .arg(wantMax ? u"MAXNUM" : u"MINNUM", kindName(value)));
     }
     const int order = compareValues(a, b);
     return (order >= 0) == wantMax ? a : b;
 }
-QVariant fnMaxNum(Args& args) { return extreme(args, true); }
-QVariant fnMinNum(Args& args) { return extreme(args, false); }
+QVariant fnMaxNum(Args& args) {
+    return extreme(args, true);
+}
+QVariant fnMinNum(Args& args) {
+    return extreme(args, false);
+}
 
-QVariant fnDate(Args&) { return QDate::currentDate(); }
-QVariant fnTime(Args&) { return QTime::currentTime(); }
+QVariant fnDate(Args&) {
+    return QDate::currentDate();
+}
+QVariant fnTime(Args&) {
+    return QTime::currentTime();
+}
 
 const StandardFunction table[] = {
     {u"IF", 3, 3, u"Other", u"IF(<condition>, <value if true>, <value if false>)", fnIf},
-    {u"FORMATFLOAT", 2, 2, u"Conversion", u"FORMATFLOAT(<format>, <number>) / number as text in a format like '#,##0.00'",
-     fnFormatFloat},
+    {u"FORMATFLOAT", 2, 2, u"Conversion",
+     u"FORMATFLOAT(<format>, <number>) / number as text in a format like '#,##0.00'", fnFormatFloat},
     {u"FORMATDATETIME", 2, 2, u"Conversion",
      u"FORMATDATETIME(<format>, <date>) / date and time as text in a format like 'dd-mm-yyyy hh:nn'",
      fnFormatDateTime},
@@ -156,7 +174,8 @@ const StandardFunction table[] = {
     {u"ROUND", 1, 1, u"Math", u"ROUND(<number>) / nearest whole number, halves to the even one", fnRound},
     {u"COPY", 3, 3, u"String", u"COPY(<text>, <start>, <count>) / part of a text, the first character is 1",
      fnCopy},
-    {u"POS", 2, 2, u"String", u"POS(<part>, <text>) / where the part starts in the text, 0 when absent", fnPos},
+    {u"POS", 2, 2, u"String", u"POS(<part>, <text>) / where the part starts in the text, 0 when absent",
+     fnPos},
     {u"LENGTH", 1, 1, u"String", u"LENGTH(<text>) / number of characters", fnLength},
     {u"UPPERCASE", 1, 1, u"String", u"UPPERCASE(<text>) / text in capitals", fnUpperCase},
     {u"LOWERCASE", 1, 1, u"String", u"LOWERCASE(<text>) / text in small letters", fnLowerCase},
@@ -172,8 +191,7 @@ const StandardFunction table[] = {
 
 } // namespace
 
-const StandardFunction* findStandardFunction(const QString& name)
-{
+const StandardFunction* findStandardFunction(const QString& name) {
     for (const StandardFunction& function : table) {
         if (name.compare(QStringView(function.name), Qt::CaseInsensitive) == 0)
             return &function;
@@ -181,16 +199,14 @@ const StandardFunction* findStandardFunction(const QString& name)
     return nullptr;
 }
 
-QList<const StandardFunction*> standardFunctions()
-{
+QList<const StandardFunction*> standardFunctions() {
     QList<const StandardFunction*> functions;
     for (const StandardFunction& function : table)
         functions.append(&function);
     return functions;
 }
 
-bool isAggregateFunction(const QString& name)
-{
+bool isAggregateFunction(const QString& name) {
     static const QStringList names = {QStringLiteral("SUM"), QStringLiteral("AVG"), QStringLiteral("MIN"),
                                       QStringLiteral("MAX"), QStringLiteral("COUNT")};
     return names.contains(name, Qt::CaseInsensitive);
