@@ -1,8 +1,8 @@
 #include "engine/expression.h"
+#include "fuzzfixtures.h"
 #include "support/formatsettings.h"
 #include "testcontext.h"
 
-#include <QDir>
 #include <QTest>
 
 using namespace ordexa;
@@ -511,11 +511,9 @@ private Q_SLOTS:
 
     // Inputs that once broke the parser or the evaluator: each must give a value or an error.
     void fuzzFixtures() {
-        const QDir fixtures(ORDEXA_SOURCE_DIR "/tests/engine/fixtures");
-        for (const QFileInfo& file : fixtures.entryInfoList({"*.expr"}, QDir::Files)) {
-            QFile input(file.filePath());
-            QVERIFY(input.open(QIODevice::ReadOnly));
-            const QString text = QString::fromUtf8(input.readAll());
+        const QStringList texts = fuzzFixtureTexts("*.expr");
+        QVERIFY(!texts.isEmpty());
+        for (const QString& text : texts) {
             TestContext context;
             Evaluator evaluator;
             try {

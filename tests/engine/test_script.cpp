@@ -1,7 +1,7 @@
 #include "engine/script.h"
+#include "fuzzfixtures.h"
 #include "testcontext.h"
 
-#include <QDir>
 #include <QTest>
 
 using namespace ordexa;
@@ -147,12 +147,11 @@ private Q_SLOTS:
 
     // Inputs that once broke the script parser: each must parse or fail with a script error.
     void fuzzFixtures() {
-        const QDir fixtures(ORDEXA_SOURCE_DIR "/tests/engine/fixtures");
-        for (const QFileInfo& file : fixtures.entryInfoList({"*.script"}, QDir::Files)) {
-            QFile input(file.filePath());
-            QVERIFY(input.open(QIODevice::ReadOnly));
+        const QStringList texts = fuzzFixtureTexts("*.script");
+        QVERIFY(!texts.isEmpty());
+        for (const QString& text : texts) {
             try {
-                Script::parse(QString::fromUtf8(input.readAll()));
+                Script::parse(text);
             } catch (const EScriptError&) {
             }
         }
