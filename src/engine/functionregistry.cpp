@@ -45,6 +45,7 @@ QList<FunctionLibrary::Info> registeredFunctions() {
         infos.append({QString::fromUtf16(function->name), QString::fromUtf16(function->category),
                       QString::fromUtf16(function->help)});
     }
+    infos.append(aggregateFunctions());
     for (const auto& library : registry().libraries)
         infos.append(library->functions());
     return infos;

@@ -206,10 +206,29 @@ QList<const StandardFunction*> standardFunctions() {
     return functions;
 }
 
+QList<FunctionLibrary::Info> aggregateFunctions() {
+    const QString category = QStringLiteral("Aggregate");
+    return {
+        {QStringLiteral("SUM"), category,
+         QStringLiteral("SUM(<expression> [, <data band>]) / sum over the band's records")},
+        {QStringLiteral("AVG"), category,
+         QStringLiteral("AVG(<expression> [, <data band>]) / average over the band's records")},
+        {QStringLiteral("MIN"), category,
+         QStringLiteral("MIN(<expression> [, <data band>]) / smallest value in the band")},
+        {QStringLiteral("MAX"), category,
+         QStringLiteral("MAX(<expression> [, <data band>]) / largest value in the band")},
+        {QStringLiteral("COUNT"), category,
+         QStringLiteral("COUNT([<data band>]) / number of the band's records")},
+    };
+}
+
 bool isAggregateFunction(const QString& name) {
-    static const QStringList names = {QStringLiteral("SUM"), QStringLiteral("AVG"), QStringLiteral("MIN"),
-                                      QStringLiteral("MAX"), QStringLiteral("COUNT")};
-    return names.contains(name, Qt::CaseInsensitive);
+    static const QList<FunctionLibrary::Info> aggregates = aggregateFunctions();
+    for (const FunctionLibrary::Info& info : aggregates) {
+        if (info.name.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 } // namespace ordexa::engine

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QString>
-#include <QVariant>
+#include "engine/expression.h"
 
 namespace ordexa::engine {
 
@@ -27,7 +26,8 @@ struct StandardFunction {
 const StandardFunction* findStandardFunction(const QString& name);
 QList<const StandardFunction*> standardFunctions();
 
-// SUM, AVG, MIN, MAX, COUNT.
+// SUM, AVG, MIN, MAX, COUNT: parsed as band aggregates, listed for the designer.
+QList<FunctionLibrary::Info> aggregateFunctions();
 bool isAggregateFunction(const QString& name);
 
 } // namespace ordexa::engine

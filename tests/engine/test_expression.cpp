@@ -341,12 +341,15 @@ private Q_SLOTS:
         registerFunctionLibrary(std::make_shared<EchoLibrary>()); // the same kind again: ignored
         int joins = 0;
         bool standardListed = false;
+        bool aggregateListed = false;
         for (const FunctionLibrary::Info& info : registeredFunctions()) {
             joins += info.name == "tstJoin" && info.category == "Test";
             standardListed = standardListed || info.name == "FORMATFLOAT";
+            aggregateListed = aggregateListed || (info.name == "SUM" && info.category == "Aggregate");
         }
         QCOMPARE(joins, 1);
         QVERIFY(standardListed);
+        QVERIFY(aggregateListed);
     }
 
     void cachedExpressionSeesNewValues() {
