@@ -1,1 +1,6 @@
 # tests of the engine's expressions area (ordexa_add_test)
+ordexa_add_test(test_expression SOURCES test_expression.cpp testcontext.h fuzzfixtures.h LIBS ordexa_engine)
+ordexa_add_test(test_expressionformat SOURCES test_expressionformat.cpp testcontext.h fuzzfixtures.h LIBS ordexa_engine)
+ordexa_add_test(test_script SOURCES test_script.cpp testcontext.h fuzzfixtures.h LIBS ordexa_engine)
+ordexa_add_test(test_evaltool SOURCES test_evaltool.cpp LIBS Qt6::Core)
+add_dependencies(test_evaltool ordexa-tool)

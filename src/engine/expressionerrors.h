@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/expression.h"
+#include "engine/expressionfault.h"
+
+namespace ordexa::engine {
+
+// An EExpressionError whose message already names its expression or script line: an outer
+// evaluation (a library evaluating its arguments, a variable's own expression) passes it on
+// unchanged, so the message names the innermost failing text.
+class NamedExpressionError : public EExpressionError {
+public:
+    using EExpressionError::EExpressionError;
+};
+
+// Runs `body`; every failure leaves it as a NamedExpressionError whose message starts with
+// `subject` (such as: Expression "1 div 0").
+template <typename Body> auto runNamed(const QString& subject, Body&& body) -> decltype(body()) {
+    try {
+        return body();
+    } catch (const NamedExpressionError&) {
+        throw;
+    } catch (const ExpressionFault& fault) {
+        throw NamedExpressionError(subject + QStringLiteral(": ") + fault.message);
+    } catch (const Exception& error) {
+        throw NamedExpressionError(subject + QStringLiteral(": ") + error.message());
+    } catch (const std::exception& error) {
+        throw NamedExpressionError(subject + QStringLiteral(": ") + QString::fromLocal8Bit(error.what()));
+    }
+}
+
+} // namespace ordexa::engine

@@ -1,0 +1,204 @@
+#include "engine/formatfloat.h"
+
+#include "support/formatsettings.h"
+
+#include <cmath>
+
+namespace ordexa::engine {
+
+namespace {
+
+// What one section of the format asks for.
+struct Layout {
+    int integerPlaces = 0;     // "0" and "#" before the decimal point
+    int minIntegerDigits = 0;  // from the first "0" before the point on
+    int fractionPlaces = 0;    // "0" and "#" after it
+    int minFractionDigits = 0; // up to the last "0" after it
+    bool grouping = false;
+    bool scientific = false;
+    int exponentDigits = 0;
+};
+
+QStringList splitSections(const QString& format) {
+    QStringList sections{QString()};
+    QChar quote;
+    for (QChar c : format) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (c == u';') {
+            sections.append(QString());
+            continue;
+        }
+        sections.last() += c;
+    }
+    return sections;
+}
+
+Layout analyse(const QString& section) {
+    Layout layout;
+    bool afterPoint = false;
+    QChar quote;
+    for (qsizetype i = 0; i < section.size(); ++i) {
+        const QChar c = section[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (c == u'0' || c == u'#') {
+            if (layout.scientific) {
+                ++layout.exponentDigits;
+            } else if (afterPoint) {
+                ++layout.fractionPlaces;
+                if (c == u'0')
+                    layout.minFractionDigits = layout.fractionPlaces;
+            } else {
+                ++layout.integerPlaces;
+                if (c == u'0' || layout.minIntegerDigits > 0)
+                    ++layout.minIntegerDigits;
+            }
+        } else if (c == u'.' && !layout.scientific) {
+            afterPoint = true;
+        } else if (c == u',' && !afterPoint && !layout.scientific) {
+            layout.grouping = true;
+        } else if ((c == u'E' || c == u'e') && i + 1 < section.size() &&
+                   (section[i + 1] == u'+' || section[i + 1] == u'-')) {
+            layout.scientific = true;
+            ++i;
+        }
+    }
+    return layout;
+}
+
+struct Digits {
+    QString integer;
+    QString fraction;
+    int exponent = 0;
+};
+
+Digits digitsOf(double magnitude, const Layout& layout) {
+    Digits digits;
+    if (layout.scientific && magnitude != 0) {
+        const int leading = std::max(layout.integerPlaces, 1);
+        digits.exponent = int(std::floor(std::log10(magnitude))) - (leading - 1);
+        auto integerDigits = [&] {
+            const QString fixed =
+                QString::number(magnitude / std::pow(10.0, digits.exponent), 'f', layout.fractionPlaces);
+            const qsizetype point = fixed.indexOf(u'.');
+            return point < 0 ? fixed.size() : point;
+        };
+        if (integerDigits() > leading) // rounding carried into one more digit
+            ++digits.exponent;
+        const double mantissa = magnitude / std::pow(10.0, digits.exponent);
+        magnitude = mantissa;
+    }
+    const QString fixed = QString::number(magnitude, 'f', layout.fractionPlaces);
+    const qsizetype point = fixed.indexOf(u'.');
+    digits.integer = point < 0 ? fixed : fixed.left(point);
+    digits.fraction = point < 0 ? QString() : fixed.mid(point + 1);
+    if (digits.integer == u"0")
+        digits.integer.clear();
+    while (digits.integer.size() < layout.minIntegerDigits)
+        digits.integer.prepend(u'0');
+    while (digits.fraction.size() > layout.minFractionDigits && digits.fraction.endsWith(u'0'))
+        digits.fraction.chop(1);
+    return digits;
+}
+
+QString render(const QString& section, const Layout& layout, const Digits& digits) {
+    const QChar decimal = formatSettings().decimalSeparator;
+    const QChar thousands = decimal == u',' ? u'.' : u',';
+    QString out;
+    QChar quote;
+    bool afterPoint = false;
+    int integerPlaceSeen = 0;
+    qsizetype fractionUsed = 0;
+    const qsizetype integerCount = digits.integer.size();
+    auto emitIntegerDigit = [&](qsizetype index) { // index from the left of digits.integer
+        out += digits.integer[index];
+        const qsizetype fromRight = integerCount - index - 1;
+        if (layout.grouping && fromRight > 0 && fromRight % 3 == 0)
+            out += thousands;
+    };
+    for (qsizetype i = 0; i < section.size(); ++i) {
+        const QChar c = section[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            else
+                out += c;
+            continue;
+        }
+        if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if ((c == u'0' || c == u'#') && !afterPoint) {
+            // The first place takes every digit the places cannot hold one by one.
+            const qsizetype slot = integerCount - (layout.integerPlaces - integerPlaceSeen);
+            if (integerPlaceSeen == 0) {
+                for (qsizetype d = 0; d < slot; ++d)
+                    emitIntegerDigit(d);
+            }
+            if (slot >= 0 && slot < integerCount)
+                emitIntegerDigit(slot);
+            ++integerPlaceSeen;
+        } else if ((c == u'0' || c == u'#') && afterPoint) {
+            if (fractionUsed < digits.fraction.size())
+                out += digits.fraction[fractionUsed++];
+        } else if (c == u'.' && !afterPoint) {
+            afterPoint = true;
+            if (!digits.fraction.isEmpty())
+                out += decimal;
+        } else if (c == u',') {
+        } else if ((c == u'E' || c == u'e') && i + 1 < section.size() &&
+                   (section[i + 1] == u'+' || section[i + 1] == u'-')) {
+            const bool alwaysSign = section[i + 1] == u'+';
+            out += c;
+            if (digits.exponent < 0)
+                out += u'-';
+            else if (alwaysSign)
+                out += u'+';
+            QString exponent = QString::number(std::abs(digits.exponent));
+            while (exponent.size() < layout.exponentDigits)
+                exponent.prepend(u'0');
+            out += exponent;
+            ++i;
+            while (i + 1 < section.size() && (section[i + 1] == u'0' || section[i + 1] == u'#'))
+                ++i;
+            afterPoint = true; // no more integer places
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QString formatFloat(const QString& format, double value) {
+    if (format.isEmpty() || !std::isfinite(value))
+        return floatToStr(value);
+    const QStringList sections = splitSections(format);
+    int index = 0;
+    if (value < 0 && sections.size() > 1 && !sections[1].isEmpty())
+        index = 1;
+    Layout layout = analyse(sections[index]);
+    if (!layout.scientific && std::fabs(value) >= 1e18)
+        return floatToStr(value);
+    Digits digits = digitsOf(std::fabs(value), layout);
+    const bool roundsToZero = digits.integer.count(u'0') == digits.integer.size() &&
+                              digits.fraction.count(u'0') == digits.fraction.size();
+    if (roundsToZero && sections.size() > 2 && !sections[2].isEmpty()) {
+        index = 2;
+        layout = analyse(sections[index]);
+        digits = digitsOf(0, layout);
+    }
+    const QString text = render(sections[index], layout, digits);
+    return value < 0 && index == 0 && !roundsToZero ? u'-' + text : text;
+}
+
+} // namespace ordexa::engine

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "engine/expression.h"
+
+namespace ordexa::engine {
+
+// The registered library that offers `name` (any letter case), or nullptr.
+std::shared_ptr<FunctionLibrary> findFunctionLibrary(const QString& name);
+
+} // namespace ordexa::engine

@@ -1,0 +1,171 @@
+#include "engine/expression.h"
+#include "support/formatsettings.h"
+#include "testcontext.h"
+
+#include <QTest>
+
+using namespace ordexa;
+using namespace ordexa::engine;
+
+// FORMATFLOAT and FORMATDATETIME as layouts call them.
+class TestExpressionFormat : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() {
+        formatSettings().shortDateFormat = "dd-MM-yyyy";
+        formatSettings().longTimeFormat = "HH:mm:ss";
+    }
+
+    void formatFloat_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("two decimals") << "0.00"
+                                      << "1234.567"
+                                      << "."
+                                      << "1234.57";
+        QTest::newRow("grouping") << "#,##0.00"
+                                  << "1234567.891"
+                                  << "."
+                                  << "1,234,567.89";
+        QTest::newRow("grouping with comma decimals") << "#,##0.00"
+                                                      << "1234567.891"
+                                                      << ","
+                                                      << "1.234.567,89";
+        QTest::newRow("grouping small") << "#,##0"
+                                        << "999"
+                                        << "."
+                                        << "999";
+        QTest::newRow("grouping negative") << "#,##0"
+                                           << "-1234"
+                                           << "."
+                                           << "-1,234";
+        QTest::newRow("optional digits") << "#.##"
+                                         << "0.5"
+                                         << "."
+                                         << ".5";
+        QTest::newRow("no fraction left") << "0.##"
+                                          << "1"
+                                          << "."
+                                          << "1";
+        QTest::newRow("leading zeros") << "000"
+                                       << "7"
+                                       << "."
+                                       << "007";
+        QTest::newRow("more digits than places") << "0"
+                                                 << "12345"
+                                                 << "."
+                                                 << "12345";
+        QTest::newRow("negative") << "0"
+                                  << "-2.4"
+                                  << "."
+                                  << "-2";
+        QTest::newRow("rounds to zero") << "0"
+                                        << "-0.4"
+                                        << "."
+                                        << "0";
+        QTest::newRow("negative section") << "0.00;(0.00)"
+                                          << "-3.5"
+                                          << "."
+                                          << "(3.50)";
+        QTest::newRow("zero section") << "0.00;-0.00;'nil'"
+                                      << "0.001"
+                                      << "."
+                                      << "nil";
+        QTest::newRow("scientific") << "0.00E+00"
+                                    << "1234.5"
+                                    << "."
+                                    << "1.23E+03";
+        QTest::newRow("scientific negative exponent") << "0.0E-00"
+                                                      << "0.00012"
+                                                      << "."
+                                                      << "1.2E-04";
+        QTest::newRow("scientific plus hidden") << "0.0E-0"
+                                                << "1500"
+                                                << "."
+                                                << "1.5E3";
+        QTest::newRow("scientific carry") << "0.0E+00"
+                                          << "9.99"
+                                          << "."
+                                          << "1.0E+01";
+        QTest::newRow("quoted literal") << "'EUR' #,##0"
+                                        << "1500"
+                                        << "."
+                                        << "EUR 1,500";
+        QTest::newRow("text around") << "0.0 kg"
+                                     << "2.25"
+                                     << ","
+                                     << "2,3 kg";
+        QTest::newRow("empty format") << ""
+                                      << "2.5"
+                                      << ","
+                                      << "2,5";
+        QTest::newRow("too large for places") << "0.00"
+                                              << "1e20"
+                                              << "."
+                                              << "1E20";
+    }
+
+    void formatFloat() {
+        QFETCH(QString, format);
+        QFETCH(QString, number);
+        QFETCH(QString, separator);
+        QFETCH(QString, text);
+        formatSettings().decimalSeparator = '.';
+        TestContext context;
+        context.variables["NUMBER"] = number.toDouble();
+        context.variables["FORMAT"] = format;
+        formatSettings().decimalSeparator = separator.at(0);
+        Evaluator evaluator;
+        QCOMPARE(evaluator.evaluate("FORMATFLOAT([Format], [Number])", context).toString(), text);
+    }
+
+    void formatDateTime_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("date") << "dd-mm-yyyy"
+                              << "05-03-2024";
+        QTest::newRow("short parts and separator") << "d/m/yy"
+                                                   << "5-3-24";
+        QTest::newRow("time") << "hh:nn:ss"
+                              << "14:07:09";
+        QTest::newRow("mm after hour is minutes") << "hh:mm"
+                                                  << "14:07";
+        QTest::newRow("compact") << "yyyymmdd"
+                                 << "20240305";
+        QTest::newRow("twelve hours") << "h:nn am/pm"
+                                      << "2:07 pm";
+        QTest::newRow("quoted and month name") << "'Day' d mmm"
+                                               << "Day 5 Mar";
+        QTest::newRow("day name") << "dddd"
+                                  << "Tuesday";
+        QTest::newRow("milliseconds") << "zzz"
+                                      << "045";
+        QTest::newRow("long month") << "MMMM YYYY"
+                                    << "March 2024";
+        QTest::newRow("c") << "c"
+                           << "05-03-2024 14:07:09";
+    }
+
+    void formatDateTime() {
+        QFETCH(QString, format);
+        QFETCH(QString, text);
+        TestContext context;
+        context.variables["MOMENT"] = QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 45));
+        context.variables["FORMAT"] = format;
+        Evaluator evaluator;
+        QCOMPARE(evaluator.evaluate("FORMATDATETIME([Format], [Moment])", context).toString(), text);
+    }
+
+    void formatDateTimeOfText() {
+        TestContext context;
+        Evaluator evaluator;
+        QCOMPARE(evaluator.evaluate("FORMATDATETIME('yyyy/mm/dd', '05-03-2024')", context).toString(),
+                 QString("2024-03-05"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestExpressionFormat)
+#include "test_expressionformat.moc"
