@@ -104,13 +104,10 @@ class PageWriter {
 public:
     PageWriter(cairo_t* cr, const PdfOptions& options) : m_cr(cr), m_options(options) {}
 
-    void operator()(const GlyphRun& run) const {
-        cairo_font_face_t* face = cairoFontFace(run.fontFile, run.fontIndex);
+    void operator()(const GlyphRun& run) {
         const int count = int(qMin(run.glyphs.size(), run.positions.size()));
-        if (!face || count == 0 || !(run.font.size > 0))
+        if (count == 0 || !(run.font.size > 0) || !selectFont(run))
             return;
-        cairo_set_font_face(m_cr, face);
-        cairo_set_font_size(m_cr, run.font.size);
         setColor(m_cr, run.color);
         std::vector<cairo_glyph_t> glyphs(count);
         for (int i = 0; i < count; ++i) {
@@ -131,14 +128,14 @@ public:
         }
     }
 
-    void operator()(const LineItem& line) const {
+    void operator()(const LineItem& line) {
         if (drawsNothing(line.pen))
             return;
         setPen(m_cr, line.pen);
         strokeLine(m_cr, line.from, line.to);
     }
 
-    void operator()(const PathItem& item) const {
+    void operator()(const PathItem& item) {
         appendPath(item.path);
         if (item.fill) {
             setColor(m_cr, *item.fill);
@@ -153,7 +150,7 @@ public:
         cairo_new_path(m_cr);
     }
 
-    void operator()(const ImageItem& item) const {
+    void operator()(const ImageItem& item) {
         if (!(item.rect.width() > 0 && item.rect.height() > 0))
             return;
         SurfacePtr image(pdfImageSurface(item, m_options));
@@ -169,6 +166,23 @@ public:
     }
 
 private:
+    // Runs of one font follow each other, so the font is set only when it changes.
+    bool selectFont(const GlyphRun& run) {
+        if (run.fontFile != m_fontFile || run.fontIndex != m_fontIndex) {
+            m_fontFile = run.fontFile;
+            m_fontIndex = run.fontIndex;
+            m_face = cairoFontFace(run.fontFile, run.fontIndex);
+            m_fontSize = 0;
+            if (m_face)
+                cairo_set_font_face(m_cr, m_face);
+        }
+        if (m_face && run.font.size != m_fontSize) {
+            m_fontSize = run.font.size;
+            cairo_set_font_size(m_cr, m_fontSize);
+        }
+        return m_face != nullptr;
+    }
+
     void appendPath(const QPainterPath& path) const {
         cairo_new_path(m_cr);
         for (int i = 0; i < path.elementCount(); ++i) {
@@ -188,6 +202,10 @@ private:
 
     cairo_t* m_cr;
     const PdfOptions& m_options;
+    QString m_fontFile;
+    int m_fontIndex = -1;
+    cairo_font_face_t* m_face = nullptr;
+    double m_fontSize = 0;
 };
 
 void writePage(cairo_surface_t* surface, const PreparedPage& page, const PdfOptions& options) {
@@ -198,7 +216,7 @@ void writePage(cairo_surface_t* surface, const PreparedPage& page, const PdfOpti
     cairo_font_options_set_hint_style(fontOptions, CAIRO_HINT_STYLE_NONE);
     cairo_set_font_options(cr.get(), fontOptions);
     cairo_font_options_destroy(fontOptions);
-    const PageWriter writer(cr.get(), options);
+    PageWriter writer(cr.get(), options);
     for (const DisplayItem& item : page.items)
         std::visit(writer, item.element);
     cairo_show_page(cr.get());
