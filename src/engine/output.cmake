@@ -2,6 +2,8 @@
 target_sources(ordexa_engine PRIVATE
   cairofontfaces.cpp cairofontfaces.h
   fontresolver.cpp fontresolver.h
+  freetypefaces.cpp freetypefaces.h
+  glyphmetrics.cpp glyphmetrics.h
   pagepainter.cpp pagepainter.h
   pdfexport.cpp pdfexport.h
   pdfimage.cpp pdfimage.h

@@ -1,7 +1,7 @@
 #include "engine/textlayout.h"
 
 #include "engine/fontresolver.h"
-#include "engine/rawfonts.h"
+#include "engine/glyphmetrics.h"
 
 namespace ordexa::engine {
 
@@ -36,7 +36,7 @@ QStringList splitParagraphs(const QString& text) {
 class Paragraph {
 public:
     Paragraph(const QString& text, const ResolvedFont& font, double size)
-        : m_text(withTabsAsBlanks(text)), m_shaped(shapeText(m_text, font.file, size)) {
+        : m_text(withTabsAsBlanks(text)), m_shaped(shapeText(m_text, font.file, font.index, size)) {
         m_advances.reserve(m_text.size());
         for (qsizetype i = 0; i < m_text.size(); ++i) {
             const bool startsGlyph = i == 0 || m_shaped.clusters.at(i) != m_shaped.clusters.at(i - 1);
@@ -162,10 +162,10 @@ GlyphRun makeRun(const Paragraph& p, const LineRange& line, double boxWidth, Tex
 
 TextBlock layoutText(const QString& text, const FontSpec& font, const TextBox& box) {
     const ResolvedFont resolved = resolveFont(font);
-    const QRawFont& raw = rawFont(resolved.file, font.size);
+    const FontMetrics metrics = fontMetrics(resolved.file, resolved.index, font.size);
     TextBlock block;
-    block.ascent = raw.ascent();
-    block.descent = raw.descent();
+    block.ascent = metrics.ascent;
+    block.descent = metrics.descent;
     block.lineHeight = block.ascent + block.descent;
     if (text.isEmpty())
         return block;

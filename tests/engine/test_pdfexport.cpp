@@ -224,5 +224,6 @@ private:
     QTemporaryDir m_dir;
 };
 
-QTEST_MAIN(TestPdfExport)
+// Without a GUI application object: job handlers write PDF files headless.
+QTEST_GUILESS_MAIN(TestPdfExport)
 #include "test_pdfexport.moc"

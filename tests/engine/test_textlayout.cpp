@@ -6,12 +6,17 @@ using namespace ordexa::engine;
 
 namespace {
 
-// Liberation Mono advances every character by 0.6 em: 6 points at 10 points.
+// Liberation Mono advances every character by the same 0.6 em (a hair more: 1229/2048), about
+// 6 points at 10 points. Tables give lengths as if it were exactly 6; scaled() makes them exact.
 FontSpec mono() {
     FontSpec font;
     font.family = "Courier New";
     font.size = 10;
     return font;
+}
+
+double scaled(double sixPointLength) {
+    return sixPointLength * textWidth("x", mono()) / 6;
 }
 
 TextBox box(double width, TextAlign align = TextAlign::Left, bool wordWrap = true) {
@@ -73,7 +78,7 @@ private Q_SLOTS:
         QFETCH(bool, wordWrap);
         QFETCH(QStringList, lines);
         QFETCH(int, lineCount);
-        const TextBlock block = layoutText(text, mono(), box(width, TextAlign::Left, wordWrap));
+        const TextBlock block = layoutText(text, mono(), box(scaled(width), TextAlign::Left, wordWrap));
         QCOMPARE(runTexts(block), lines);
         QCOMPARE(block.lineCount, lineCount);
     }
@@ -94,21 +99,22 @@ private Q_SLOTS:
         QFETCH(int, align);
         QFETCH(QList<double>, lineStarts);
         QFETCH(QList<double>, lineWidths);
-        const TextBlock block = layoutText("aa bb cc dd", mono(), box(50, TextAlign(align)));
+        const TextBlock block = layoutText("aa bb cc dd", mono(), box(scaled(50), TextAlign(align)));
         QCOMPARE(block.runs.size(), size_t(2));
         for (int i = 0; i < 2; ++i) {
-            QCOMPARE(block.runs[i].origin.x(), lineStarts[i]);
-            QCOMPARE(block.runs[i].width, lineWidths[i]);
+            QCOMPARE(block.runs[i].origin.x() + 1, scaled(lineStarts[i]) + 1);
+            QCOMPARE(block.runs[i].width, scaled(lineWidths[i]));
         }
     }
 
     void justifyWidensOnlyTheBlanks() {
-        const GlyphRun run = layoutText("aa bb cc dd", mono(), box(50, TextAlign::Justify)).runs.front();
+        const GlyphRun run =
+            layoutText("aa bb cc dd", mono(), box(scaled(50), TextAlign::Justify)).runs.front();
         // Two blanks share the 2 spare points: "bb" moves by 1, "cc" by 2.
         const QList<double> expected{0, 6, 12, 19, 25, 31, 38, 44};
         QCOMPARE(run.positions.size(), expected.size());
         for (qsizetype i = 0; i < expected.size(); ++i)
-            QCOMPARE(run.positions[i].x(), expected[i]);
+            QCOMPARE(run.positions[i].x() + 1, scaled(expected[i]) + 1);
     }
 
     void stacksLinesWithSpacing() {
@@ -151,12 +157,13 @@ private Q_SLOTS:
         font.size = 12;
         const QString text = "Totaal te betalen";
         QCOMPARE(textWidth(text, font), layoutText(text, font, box(1000)).runs.front().width);
-        QCOMPARE(textWidth("abc", mono()), 18.0);
+        QCOMPARE(textWidth("abc", mono()), 3 * 10 * 1229 / 2048.0);
         FontSpec bold = font;
         bold.bold = true;
         QVERIFY(textWidth(text, bold) > textWidth(text, font));
     }
 };
 
-QTEST_MAIN(TestTextLayout)
+// Without a GUI application object: job handlers lay text out headless.
+QTEST_GUILESS_MAIN(TestTextLayout)
 #include "test_textlayout.moc"
