@@ -183,6 +183,33 @@ private Q_SLOTS:
         QCOMPARE(extracted.readAll() == picture.jpegData, ownBytesKept);
     }
 
+    void malformedItemsDoNotSpoilTheFile()
+    {
+        PreparedReport report;
+        PreparedPage page;
+        page.size = QSizeF(0, -5);
+        GlyphRun missingFont;
+        missingFont.fontFile = m_dir.filePath("no-such-font.ttf");
+        missingFont.glyphs = {1, 2};
+        missingFont.positions = {{0, 0}, {5, 0}};
+        page.items.push_back({missingFont, {}});
+        GlyphRun inconsistent = layoutText("Bedrag", FontSpec(), TextBox{400}).runs.front();
+        inconsistent.clusters = {3, 1};
+        inconsistent.positions.removeLast();
+        inconsistent.glyphs.append(65000);
+        page.items.push_back({inconsistent, {}});
+        page.items.push_back({LineItem{{0, 0}, {10, 10}, PenSpec{Qt::black, 0, Qt::SolidLine}}, {}});
+        page.items.push_back({PathItem{QPainterPath(), PenSpec(), QColor(Qt::red)}, {}});
+        page.items.push_back({ImageItem{QRectF(0, 0, 10, 10), QImage(), QByteArray("not a jpeg")}, {}});
+        page.items.push_back({ImageItem{QRectF(0, 0, 0, 10), gradient(), {}}, {}});
+        report.pages.push_back(page);
+        const QString pdf = m_dir.filePath("malformed.pdf");
+        exportPdf(report, pdf, options(PdfOptions::ImageFormat::Jpeg, 100));
+        const QString info = tool("pdfinfo", {pdf});
+        QVERIFY(info.contains(QRegularExpression("Pages:\\s+1\n")));
+        QVERIFY2(info.contains(QRegularExpression("Page size:\\s+1 x 1 pts")), qPrintable(info));
+    }
+
     void existingFileIsReplacedWhole() {
         const QString pdf = m_dir.filePath("replace.pdf");
         QFile old(pdf);

@@ -53,6 +53,24 @@ private Q_SLOTS:
         QCOMPARE(first.pixelColor(100, 100), QColor(Qt::white));
     }
 
+    void unusableGlyphRunsAreSkipped()
+    {
+        PreparedReport report;
+        PreparedPage page;
+        GlyphRun missingFont;
+        missingFont.fontFile = "/nonexistent/font.ttf";
+        missingFont.glyphs = {1, 2};
+        missingFont.positions = {{0, 10}, {5, 10}};
+        page.items.push_back({missingFont, {}});
+        GlyphRun unknownGlyph = layoutText("x", FontSpec(), TextBox{100}).runs.front();
+        unknownGlyph.glyphs = {65000};
+        page.items.push_back({unknownGlyph, {}});
+        report.pages.push_back(page);
+        QTemporaryDir dir;
+        exportPng(report, dir.path(), 72);
+        QCOMPARE(QImage(dir.filePath("page-1.png")).size(), QSize(595, 842));
+    }
+
     void rejectsUnusableResolution_data() {
         QTest::addColumn<double>("dpi");
         QTest::newRow("zero") << 0.0;
