@@ -1,0 +1,28 @@
+#include "engine/cairofontfaces.h"
+
+#include "engine/freetypefaces.h"
+
+#include <QHash>
+#include <cairo-ft.h>
+
+namespace ordexa::engine {
+
+cairo_font_face_t* cairoFontFace(const QString& fontFile, int faceIndex) {
+    // Kept for the process, like the FreeType faces they are made of.
+    static auto* faces = new QHash<FT_Face, cairo_font_face_t*>;
+    FT_Face ftFace = freeTypeFace(fontFile, faceIndex);
+    if (!ftFace)
+        return nullptr;
+    auto found = faces->constFind(ftFace);
+    if (found != faces->constEnd())
+        return *found;
+    cairo_font_face_t* face = cairo_ft_font_face_create_for_ft_face(ftFace, 0);
+    if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
+        cairo_font_face_destroy(face);
+        face = nullptr;
+    }
+    faces->insert(ftFace, face);
+    return face;
+}
+
+} // namespace ordexa::engine

@@ -1,0 +1,98 @@
+#include "engine/glyphmetrics.h"
+
+#include "engine/freetypefaces.h"
+
+#include <QHash>
+#include FT_ADVANCES_H
+#include FT_TRUETYPE_TABLES_H
+
+namespace ordexa::engine {
+
+namespace {
+
+struct TextKey {
+    QString file;
+    int index;
+    double size;
+    QString text;
+    bool operator==(const TextKey&) const = default;
+};
+
+size_t qHash(const TextKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.file, key.index, key.size, key.text);
+}
+
+// Large enough for every distinct field value of a big job; dropped whole when full, since
+// the values of one job rarely recur in the next.
+constexpr qsizetype MaxShapedTexts = 50000;
+
+double pointsPerUnit(FT_Face face, double pointSize) {
+    return face->units_per_EM > 0 ? pointSize / face->units_per_EM : 0;
+}
+
+const TT_OS2* windowsMetrics(FT_Face face) {
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    return os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0 ? os2 : nullptr;
+}
+
+ShapedText shape(const QString& text, FT_Face face, double pointSize) {
+    ShapedText shaped;
+    shaped.clusters.reserve(text.size());
+    shaped.glyphs.reserve(text.size());
+    shaped.advances.reserve(text.size());
+    const double scale = face ? pointsPerUnit(face, pointSize) : 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int glyphNumber = int(shaped.glyphs.size());
+        shaped.clusters.append(glyphNumber);
+        char32_t cp = text.at(i).unicode();
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            cp = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            shaped.clusters.append(glyphNumber);
+            ++i;
+        }
+        const FT_UInt glyph = face ? FT_Get_Char_Index(face, cp) : 0;
+        FT_Fixed advance = 0;
+        if (face)
+            FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &advance);
+        shaped.glyphs.append(glyph);
+        shaped.advances.append(advance * scale);
+    }
+    return shaped;
+}
+
+} // namespace
+
+FontMetrics fontMetrics(const QString& fontFile, int faceIndex, double pointSize) {
+    FT_Face face = freeTypeFace(fontFile, faceIndex);
+    if (!face)
+        return {};
+    const double scale = pointsPerUnit(face, pointSize);
+    FontMetrics metrics;
+    metrics.underlinePosition = -face->underline_position * scale;
+    metrics.underlineThickness = face->underline_thickness * scale;
+    if (const TT_OS2* os2 = windowsMetrics(face)) {
+        metrics.ascent = os2->usWinAscent * scale;
+        metrics.descent = os2->usWinDescent * scale;
+        metrics.strikeOutPosition = os2->yStrikeoutPosition * scale;
+        metrics.strikeOutThickness = os2->yStrikeoutSize * scale;
+    } else {
+        metrics.ascent = face->ascender * scale;
+        metrics.descent = -face->descender * scale;
+        metrics.strikeOutPosition = metrics.ascent / 3;
+        metrics.strikeOutThickness = metrics.underlineThickness;
+    }
+    return metrics;
+}
+
+ShapedText shapeText(const QString& text, const QString& fontFile, int faceIndex, double pointSize) {
+    static QHash<TextKey, ShapedText> cache;
+    TextKey key{fontFile, faceIndex, pointSize, text};
+    auto found = cache.constFind(key);
+    if (found != cache.constEnd())
+        return *found;
+    if (cache.size() >= MaxShapedTexts)
+        cache.clear();
+    return *cache.insert(std::move(key), shape(text, freeTypeFace(fontFile, faceIndex), pointSize));
+}
+
+} // namespace ordexa::engine

@@ -1,0 +1,255 @@
+#include "engine/pdfexport.h"
+
+#include "engine/cairofontfaces.h"
+#include "engine/pdfimage.h"
+#include "engine/strokestyle.h"
+#include "engine/textdecorations.h"
+#include "support/exceptions.h"
+
+#include <QSaveFile>
+#include <cairo-pdf.h>
+#include <memory>
+
+namespace ordexa::engine {
+
+namespace {
+
+struct SurfaceDeleter {
+    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+struct ContextDeleter {
+    void operator()(cairo_t* cr) const { cairo_destroy(cr); }
+};
+using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+using ContextPtr = std::unique_ptr<cairo_t, ContextDeleter>;
+
+// PDF viewers accept pages up to 200 inches; a degenerate size would make the whole file invalid.
+constexpr double MinPageSide = 1;
+constexpr double MaxPageSide = 14400;
+
+double pageSide(double points) {
+    return points >= MinPageSide ? qMin(points, MaxPageSide) : MinPageSide;
+}
+
+cairo_status_t writeToFile(void* closure, const unsigned char* data, unsigned int length) {
+    auto* file = static_cast<QSaveFile*>(closure);
+    return file->write(reinterpret_cast<const char*>(data), length) == qint64(length)
+               ? CAIRO_STATUS_SUCCESS
+               : CAIRO_STATUS_WRITE_ERROR;
+}
+
+void setColor(cairo_t* cr, const QColor& color) {
+    cairo_set_source_rgba(cr, color.redF(), color.greenF(), color.blueF(), color.alphaF());
+}
+
+void setPen(cairo_t* cr, const PenSpec& pen) {
+    setColor(cr, pen.color);
+    cairo_set_line_width(cr, pen.width);
+    const StrokeStyle style = strokeStyle(pen.style);
+    std::vector<double> dashes;
+    for (qreal dash : style.dashes)
+        dashes.push_back(dash * pen.width);
+    cairo_set_dash(cr, dashes.data(), int(dashes.size()), 0);
+    cairo_set_line_cap(cr, style.squareCaps ? CAIRO_LINE_CAP_SQUARE : CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+}
+
+void strokeLine(cairo_t* cr, QPointF from, QPointF to) {
+    cairo_move_to(cr, from.x(), from.y());
+    cairo_line_to(cr, to.x(), to.y());
+    cairo_stroke(cr);
+}
+
+void appendUtf8(QByteArray& utf8, char32_t cp) {
+    if (cp < 0x80) {
+        utf8.append(char(cp));
+        return;
+    }
+    utf8.append(QStringView(QChar::fromUcs4(cp)).toUtf8());
+}
+
+// The run's text in UTF-8 with one cluster per character, each naming its glyphs, so the PDF
+// maps every glyph back to its character. Empty when the run's clusters do not describe its
+// glyphs in order; the glyphs are then drawn without text.
+struct TextClusters {
+    QByteArray utf8;
+    std::vector<cairo_text_cluster_t> clusters;
+};
+
+TextClusters textClusters(const GlyphRun& run, int glyphCount) {
+    TextClusters result;
+    const QString& text = run.text;
+    if (run.clusters.size() != text.size() || text.isEmpty() || run.clusters.first() != 0)
+        return {};
+    for (qsizetype i = 0; i < text.size();) {
+        const bool pair =
+            text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const char32_t cp = pair                       ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1))
+                            : text.at(i).isSurrogate() ? char32_t(QChar::ReplacementCharacter)
+                                                       : char32_t(text.at(i).unicode());
+        const qsizetype next = i + (pair ? 2 : 1);
+        const int glyphEnd = next < text.size() ? run.clusters.at(next) : glyphCount;
+        const int glyphs = glyphEnd - run.clusters.at(i);
+        if (glyphs < 0 || glyphEnd > glyphCount)
+            return {};
+        const qsizetype before = result.utf8.size();
+        appendUtf8(result.utf8, cp);
+        result.clusters.push_back({int(result.utf8.size() - before), glyphs});
+        i = next;
+    }
+    return result;
+}
+
+class PageWriter {
+public:
+    PageWriter(cairo_t* cr, const PdfOptions& options) : m_cr(cr), m_options(options) {}
+
+    void operator()(const GlyphRun& run) {
+        const int count = int(qMin(run.glyphs.size(), run.positions.size()));
+        if (count == 0 || !(run.font.size > 0) || !selectFont(run))
+            return;
+        setColor(m_cr, run.color);
+        std::vector<cairo_glyph_t> glyphs(count);
+        for (int i = 0; i < count; ++i) {
+            const QPointF at = run.origin + run.positions.at(i);
+            glyphs[i] = {run.glyphs.at(i), at.x(), at.y()};
+        }
+        const TextClusters text = textClusters(run, count);
+        if (text.clusters.empty())
+            cairo_show_glyphs(m_cr, glyphs.data(), count);
+        else
+            cairo_show_text_glyphs(m_cr, text.utf8.constData(), int(text.utf8.size()), glyphs.data(), count,
+                                   text.clusters.data(), int(text.clusters.size()),
+                                   cairo_text_cluster_flags_t(0));
+        for (const DecorationLine& line : textDecorations(run)) {
+            setPen(m_cr, {run.color, line.thickness, Qt::SolidLine});
+            cairo_set_line_cap(m_cr, CAIRO_LINE_CAP_BUTT);
+            strokeLine(m_cr, line.from, line.to);
+        }
+    }
+
+    void operator()(const LineItem& line) {
+        if (drawsNothing(line.pen))
+            return;
+        setPen(m_cr, line.pen);
+        strokeLine(m_cr, line.from, line.to);
+    }
+
+    void operator()(const PathItem& item) {
+        appendPath(item.path);
+        if (item.fill) {
+            setColor(m_cr, *item.fill);
+            cairo_set_fill_rule(m_cr, item.path.fillRule() == Qt::OddEvenFill ? CAIRO_FILL_RULE_EVEN_ODD
+                                                                              : CAIRO_FILL_RULE_WINDING);
+            cairo_fill_preserve(m_cr);
+        }
+        if (item.pen && !drawsNothing(*item.pen)) {
+            setPen(m_cr, *item.pen);
+            cairo_stroke_preserve(m_cr);
+        }
+        cairo_new_path(m_cr);
+    }
+
+    void operator()(const ImageItem& item) {
+        if (!(item.rect.width() > 0 && item.rect.height() > 0))
+            return;
+        SurfacePtr image(pdfImageSurface(item, m_options));
+        if (!image)
+            return;
+        cairo_save(m_cr);
+        cairo_translate(m_cr, item.rect.x(), item.rect.y());
+        cairo_scale(m_cr, item.rect.width() / cairo_image_surface_get_width(image.get()),
+                    item.rect.height() / cairo_image_surface_get_height(image.get()));
+        cairo_set_source_surface(m_cr, image.get(), 0, 0);
+        cairo_paint(m_cr);
+        cairo_restore(m_cr);
+    }
+
+private:
+    // Runs of one font follow each other, so the font is set only when it changes.
+    bool selectFont(const GlyphRun& run) {
+        if (run.fontFile != m_fontFile || run.fontIndex != m_fontIndex) {
+            m_fontFile = run.fontFile;
+            m_fontIndex = run.fontIndex;
+            m_face = cairoFontFace(run.fontFile, run.fontIndex);
+            m_fontSize = 0;
+            if (m_face)
+                cairo_set_font_face(m_cr, m_face);
+        }
+        if (m_face && run.font.size != m_fontSize) {
+            m_fontSize = run.font.size;
+            cairo_set_font_size(m_cr, m_fontSize);
+        }
+        return m_face != nullptr;
+    }
+
+    void appendPath(const QPainterPath& path) const {
+        cairo_new_path(m_cr);
+        for (int i = 0; i < path.elementCount(); ++i) {
+            const QPainterPath::Element e = path.elementAt(i);
+            if (e.isMoveTo()) {
+                cairo_move_to(m_cr, e.x, e.y);
+            } else if (e.isLineTo()) {
+                cairo_line_to(m_cr, e.x, e.y);
+            } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+                const QPainterPath::Element c2 = path.elementAt(i + 1);
+                const QPainterPath::Element end = path.elementAt(i + 2);
+                cairo_curve_to(m_cr, e.x, e.y, c2.x, c2.y, end.x, end.y);
+                i += 2;
+            }
+        }
+    }
+
+    cairo_t* m_cr;
+    const PdfOptions& m_options;
+    QString m_fontFile;
+    int m_fontIndex = -1;
+    cairo_font_face_t* m_face = nullptr;
+    double m_fontSize = 0;
+};
+
+void writePage(cairo_surface_t* surface, const PreparedPage& page, const PdfOptions& options) {
+    cairo_pdf_surface_set_size(surface, pageSide(page.size.width()), pageSide(page.size.height()));
+    ContextPtr cr(cairo_create(surface));
+    cairo_font_options_t* fontOptions = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(fontOptions, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(fontOptions, CAIRO_HINT_STYLE_NONE);
+    cairo_set_font_options(cr.get(), fontOptions);
+    cairo_font_options_destroy(fontOptions);
+    PageWriter writer(cr.get(), options);
+    for (const DisplayItem& item : page.items)
+        std::visit(writer, item.element);
+    cairo_show_page(cr.get());
+}
+
+EFCreateError createError(const QString& fileName, const QString& reason) {
+    return EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, reason));
+}
+
+} // namespace
+
+void exportPdf(const PreparedReport& report, const QString& fileName, const PdfOptions& options) {
+    // Until commit() the bytes go to a temporary file beside the target; a failure discards it.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw createError(fileName, file.errorString());
+    const QSizeF firstSize = report.pages.empty() ? PreparedPage().size : report.pages.front().size;
+    SurfacePtr surface(cairo_pdf_surface_create_for_stream(writeToFile, &file, pageSide(firstSize.width()),
+                                                           pageSide(firstSize.height())));
+    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR,
+                                   options.creator.toUtf8().constData());
+    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE,
+                                   options.title.toUtf8().constData());
+    for (const PreparedPage& page : report.pages)
+        writePage(surface.get(), page, options);
+    cairo_surface_finish(surface.get());
+    const cairo_status_t status = cairo_surface_status(surface.get());
+    if (status != CAIRO_STATUS_SUCCESS)
+        throw createError(fileName, file.error() != QFileDevice::NoError
+                                        ? file.errorString()
+                                        : QString::fromUtf8(cairo_status_to_string(status)));
+    if (!file.commit())
+        throw createError(fileName, file.errorString());
+}
+
+} // namespace ordexa::engine

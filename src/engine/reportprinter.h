@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/displaylist.h"
+
+#include <QList>
+#include <QString>
+
+namespace ordexa::engine {
+
+enum class PageSet { All, Odd, Even };
+
+struct PrintRequest {
+    QString title; // the document's name in the print queue
+    QString pageList;
+    int copies = 1;
+    bool collate = true;
+    PageSet pageSet = PageSet::All;
+
+    bool operator==(const PrintRequest&) const = default;
+};
+
+// The 0-based page indexes to print, in order. The page list names 1-based pages separated by
+// commas, printed in the order given with repeats; blanks are ignored, an empty list means all
+// pages, and entries that are not a page of the report are skipped. Odd and Even then keep the
+// 1st, 3rd, ... or 2nd, 4th, ... of those. Copies repeat the whole sequence when collated,
+// otherwise each page is repeated in place; fewer than one copy prints once.
+QList<int> resolvePageSequence(const PrintRequest& request, int pageCount);
+
+class ReportPrinter {
+public:
+    virtual ~ReportPrinter() = default;
+    // Throws EPrinter when the printer cannot take the job.
+    virtual void print(const PreparedReport& report, const PrintRequest& request) = 0;
+};
+
+} // namespace ordexa::engine

@@ -1,0 +1,256 @@
+#include "engine/pdfexport.h"
+#include "engine/textlayout.h"
+#include "support/exceptions.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImageWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ordexa::engine;
+
+namespace {
+
+QString tool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        qWarning() << program << arguments << process.readAllStandardError();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+void addText(PreparedPage& page, const QString& text, const FontSpec& font, QPointF at) {
+    TextBox box;
+    box.width = 400;
+    for (GlyphRun run : layoutText(text, font, box).runs) {
+        run.origin += at;
+        page.items.push_back({run, "Memo1"});
+    }
+}
+
+QImage gradient() {
+    QImage image(40, 30, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 6, y * 8, 128));
+    return image;
+}
+
+QByteArray jpegOf(const QImage& image, int quality) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(quality);
+    writer.write(image);
+    return bytes;
+}
+
+// Two pages: an A4 invoice-like page with text in three families, lines, a filled frame and a
+// picture, and a small second page of its own size.
+PreparedReport sampleReport(const ImageItem& picture) {
+    PreparedReport report;
+    PreparedPage first;
+    FontSpec arial;
+    arial.size = 12;
+    arial.underline = true;
+    addText(first, QString::fromUtf8("Prijs café 12,50 €"), arial, {50, 50});
+    FontSpec times;
+    times.family = "Times New Roman";
+    times.bold = true;
+    addText(first, "Factuur", times, {50, 100});
+    FontSpec courier;
+    courier.family = "Courier New";
+    courier.italic = true;
+    addText(first, "Artikel 0042", courier, {50, 150});
+    first.items.push_back({LineItem{{50, 200}, {300, 200}, PenSpec{Qt::black, 1, Qt::DashLine}}, {}});
+    QPainterPath frame;
+    frame.addRect(50, 220, 200, 40);
+    first.items.push_back({PathItem{frame, PenSpec{Qt::blue, 0.5, Qt::DotLine}, QColor(Qt::yellow)}, {}});
+    first.items.push_back({picture, "Picture1"});
+    report.pages.push_back(first);
+
+    PreparedPage second;
+    second.size = QSizeF(300, 200);
+    addText(second, "Pagina 2", arial, {20, 20});
+    report.pages.push_back(second);
+    return report;
+}
+
+ImageItem pictureItem() {
+    return ImageItem{QRectF(50, 300, 120, 90), gradient(), {}};
+}
+
+PdfOptions options(PdfOptions::ImageFormat format = PdfOptions::ImageFormat::Jpeg, int quality = 70) {
+    PdfOptions o;
+    o.creator = "korvane Ordexa";
+    o.title = "Factuur 2024";
+    o.imageFormat = format;
+    o.jpegQuality = quality;
+    return o;
+}
+
+} // namespace
+
+class TestPdfExport : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void textIsExtractable() {
+        const QString pdf = m_dir.filePath("text.pdf");
+        exportPdf(sampleReport(pictureItem()), pdf, options());
+        const QString text = tool("pdftotext", {"-enc", "UTF-8", pdf, "-"});
+        QVERIFY2(text.contains(QString::fromUtf8("Prijs café 12,50 €")), qPrintable(text));
+        QVERIFY(text.contains("Factuur"));
+        QVERIFY(text.contains("Artikel 0042"));
+        QVERIFY(text.contains("Pagina 2"));
+    }
+
+    void fontsAreEmbeddedSubsets() {
+        const QString pdf = m_dir.filePath("fonts.pdf");
+        exportPdf(sampleReport(pictureItem()), pdf, options());
+        const QStringList lines = tool("pdffonts", {pdf}).split('\n', Qt::SkipEmptyParts).mid(2);
+        QCOMPARE(lines.size(), 3);
+        QStringList families;
+        for (const QString& line : lines) {
+            const QStringList columns = line.split(' ', Qt::SkipEmptyParts);
+            // name type... emb sub uni object ID
+            QVERIFY2(columns.size() >= 7, qPrintable(line));
+            QCOMPARE(columns.at(columns.size() - 5), QString("yes")); // embedded
+            QCOMPARE(columns.at(columns.size() - 4), QString("yes")); // subset
+            QCOMPARE(columns.at(columns.size() - 3), QString("yes")); // has a Unicode map
+            const QString name = columns.first();
+            QVERIFY2(name.contains(QRegularExpression("^[A-Z]{6}\\+Liberation")), qPrintable(name));
+            families.append(name.mid(7));
+        }
+        families.sort();
+        QCOMPARE(families, (QStringList{"LiberationMono-Italic", "LiberationSans", "LiberationSerif-Bold"}));
+    }
+
+    void documentInfoAndPageSizes() {
+        const QString pdf = m_dir.filePath("info.pdf");
+        exportPdf(sampleReport(pictureItem()), pdf, options());
+        const QString info = tool("pdfinfo", {"-f", "1", "-l", "2", pdf});
+        QVERIFY2(info.contains(QRegularExpression("Creator:\\s+korvane Ordexa\n")), qPrintable(info));
+        QVERIFY(info.contains(QRegularExpression("Title:\\s+Factuur 2024\n")));
+        QVERIFY(info.contains(QRegularExpression("Pages:\\s+2\n")));
+        QVERIFY(info.contains(QRegularExpression("Page\\s+1 size:\\s+595.28 x 841.89 pts")));
+        QVERIFY(info.contains(QRegularExpression("Page\\s+2 size:\\s+300 x 200 pts")));
+    }
+
+    void imagesFollowTheImageFormat_data() {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("encoding");
+        QTest::newRow("jpeg") << int(PdfOptions::ImageFormat::Jpeg) << "jpeg";
+        QTest::newRow("bmp is lossless") << int(PdfOptions::ImageFormat::Bmp) << "image";
+    }
+
+    void imagesFollowTheImageFormat() {
+        QFETCH(int, format);
+        QFETCH(QString, encoding);
+        const QString pdf = m_dir.filePath("image.pdf");
+        exportPdf(sampleReport(pictureItem()), pdf, options(PdfOptions::ImageFormat(format)));
+        const QStringList rows = tool("pdfimages", {"-list", pdf}).split('\n', Qt::SkipEmptyParts).mid(2);
+        QCOMPARE(rows.size(), 1);
+        const QStringList columns = rows.first().split(' ', Qt::SkipEmptyParts);
+        QCOMPARE(columns.at(3), QString("40")); // width
+        QCOMPARE(columns.at(4), QString("30")); // height
+        QCOMPARE(columns.at(8), encoding);
+    }
+
+    void jpegQualityDecidesOverThePicturesOwnBytes_data() {
+        QTest::addColumn<int>("quality");
+        QTest::addColumn<bool>("ownBytesKept");
+        QTest::newRow("quality 100 keeps them") << 100 << true;
+        QTest::newRow("lower quality encodes anew") << 20 << false;
+    }
+
+    void jpegQualityDecidesOverThePicturesOwnBytes() {
+        QFETCH(int, quality);
+        QFETCH(bool, ownBytesKept);
+        ImageItem picture = pictureItem();
+        picture.jpegData = jpegOf(picture.image, 60);
+        const QString pdf = m_dir.filePath("own.pdf");
+        exportPdf(sampleReport(picture), pdf, options(PdfOptions::ImageFormat::Jpeg, quality));
+        const QString prefix = m_dir.filePath("extracted");
+        tool("pdfimages", {"-j", pdf, prefix});
+        QFile extracted(prefix + "-000.jpg");
+        QVERIFY(extracted.open(QIODevice::ReadOnly));
+        QCOMPARE(extracted.readAll() == picture.jpegData, ownBytesKept);
+    }
+
+    void malformedItemsDoNotSpoilTheFile()
+    {
+        PreparedReport report;
+        PreparedPage page;
+        page.size = QSizeF(0, -5);
+        GlyphRun missingFont;
+        missingFont.fontFile = m_dir.filePath("no-such-font.ttf");
+        missingFont.glyphs = {1, 2};
+        missingFont.positions = {{0, 0}, {5, 0}};
+        page.items.push_back({missingFont, {}});
+        GlyphRun inconsistent = layoutText("Bedrag", FontSpec(), TextBox{400}).runs.front();
+        inconsistent.clusters = {3, 1};
+        inconsistent.positions.removeLast();
+        inconsistent.glyphs.append(65000);
+        page.items.push_back({inconsistent, {}});
+        page.items.push_back({LineItem{{0, 0}, {10, 10}, PenSpec{Qt::black, 0, Qt::SolidLine}}, {}});
+        page.items.push_back({PathItem{QPainterPath(), PenSpec(), QColor(Qt::red)}, {}});
+        page.items.push_back({ImageItem{QRectF(0, 0, 10, 10), QImage(), QByteArray("not a jpeg")}, {}});
+        page.items.push_back({ImageItem{QRectF(0, 0, 0, 10), gradient(), {}}, {}});
+        report.pages.push_back(page);
+        const QString pdf = m_dir.filePath("malformed.pdf");
+        exportPdf(report, pdf, options(PdfOptions::ImageFormat::Jpeg, 100));
+        const QString info = tool("pdfinfo", {pdf});
+        QVERIFY(info.contains(QRegularExpression("Pages:\\s+1\n")));
+        QVERIFY2(info.contains(QRegularExpression("Page size:\\s+1 x 1 pts")), qPrintable(info));
+    }
+
+    void existingFileIsReplacedWhole() {
+        const QString pdf = m_dir.filePath("replace.pdf");
+        QFile old(pdf);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(500000, 'x'));
+        old.close();
+        exportPdf(sampleReport(pictureItem()), pdf, options());
+        QFile written(pdf);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        QVERIFY(bytes.startsWith("%PDF-"));
+        QVERIFY(bytes.trimmed().endsWith("%%EOF"));
+        QVERIFY(!bytes.contains("xxxxxxxx"));
+    }
+
+    void unwritableTargetRaisesAndLeavesNothing_data() {
+        QTest::addColumn<QString>("relativeTarget");
+        QTest::newRow("missing folder") << "missing/out.pdf";
+        QTest::newRow("target is a folder") << "folder";
+    }
+
+    void unwritableTargetRaisesAndLeavesNothing() {
+        QFETCH(QString, relativeTarget);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("folder"));
+        const QString target = dir.filePath(relativeTarget);
+        try {
+            exportPdf(sampleReport(pictureItem()), target, options());
+            QFAIL("no error raised");
+        } catch (const ordexa::EFCreateError& e) {
+            QVERIFY2(e.message().contains(target), qPrintable(e.message()));
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"folder"});
+        QVERIFY(QDir(dir.filePath("folder")).isEmpty());
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Without a GUI application object: job handlers write PDF files headless.
+QTEST_GUILESS_MAIN(TestPdfExport)
+#include "test_pdfexport.moc"

@@ -1,0 +1,169 @@
+#include "engine/textlayout.h"
+
+#include <QTest>
+
+using namespace ordexa::engine;
+
+namespace {
+
+// Liberation Mono advances every character by the same 0.6 em (a hair more: 1229/2048), about
+// 6 points at 10 points. Tables give lengths as if it were exactly 6; scaled() makes them exact.
+FontSpec mono() {
+    FontSpec font;
+    font.family = "Courier New";
+    font.size = 10;
+    return font;
+}
+
+double scaled(double sixPointLength) {
+    return sixPointLength * textWidth("x", mono()) / 6;
+}
+
+TextBox box(double width, TextAlign align = TextAlign::Left, bool wordWrap = true) {
+    TextBox b;
+    b.width = width;
+    b.align = align;
+    b.wordWrap = wordWrap;
+    return b;
+}
+
+QStringList runTexts(const TextBlock& block) {
+    QStringList texts;
+    for (const GlyphRun& run : block.runs)
+        texts.append(run.text);
+    return texts;
+}
+
+} // namespace
+
+class TestTextLayout : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void breaksLines_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<bool>("wordWrap");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("lineCount");
+        QTest::newRow("fits") << "aaa bbb" << 100.0 << true << QStringList{"aaa bbb"} << 1;
+        QTest::newRow("wraps at the last blank that fits")
+            << "aaa bbb ccc" << 45.0 << true << QStringList{"aaa bbb", "ccc"} << 2;
+        QTest::newRow("exact fit stays on the line")
+            << "aaa bbb ccc" << 42.0 << true << QStringList{"aaa bbb", "ccc"} << 2;
+        QTest::newRow("blanks at the break vanish")
+            << "aaa    bbb" << 30.0 << true << QStringList{"aaa", "bbb"} << 2;
+        QTest::newRow("long word is broken")
+            << "abcdefghij" << 24.0 << true << QStringList{"abcd", "efgh", "ij"} << 3;
+        QTest::newRow("long word after a short one")
+            << "ab abcdefgh" << 24.0 << true << QStringList{"ab", "abcd", "efgh"} << 3;
+        QTest::newRow("box narrower than a character keeps one per line")
+            << "abc" << 2.0 << true << QStringList{"a", "b", "c"} << 3;
+        QTest::newRow("explicit line breaks")
+            << "ab\r\ncd\nef\rgh" << 100.0 << true << QStringList{"ab", "cd", "ef", "gh"} << 4;
+        QTest::newRow("empty line takes room") << "a\n\nb" << 100.0 << true << QStringList{"a", "b"} << 3;
+        QTest::newRow("final line break adds no line") << "a\r\n" << 100.0 << true << QStringList{"a"} << 1;
+        QTest::newRow("leading blanks kept") << "  ab" << 100.0 << true << QStringList{"  ab"} << 1;
+        QTest::newRow("tab counts as a blank")
+            << "aaa\tbbb" << 30.0 << true << QStringList{"aaa", "bbb"} << 2;
+        QTest::newRow("no wrap") << "aaa bbb ccc" << 10.0 << false << QStringList{"aaa bbb ccc"} << 1;
+        QTest::newRow("no wrap still breaks at line ends")
+            << "aaa bbb\nccc" << 10.0 << false << QStringList{"aaa bbb", "ccc"} << 2;
+        QTest::newRow("empty text") << "" << 100.0 << true << QStringList{} << 0;
+    }
+
+    void breaksLines() {
+        QFETCH(QString, text);
+        QFETCH(double, width);
+        QFETCH(bool, wordWrap);
+        QFETCH(QStringList, lines);
+        QFETCH(int, lineCount);
+        const TextBlock block = layoutText(text, mono(), box(scaled(width), TextAlign::Left, wordWrap));
+        QCOMPARE(runTexts(block), lines);
+        QCOMPARE(block.lineCount, lineCount);
+    }
+
+    void alignsLines_data() {
+        QTest::addColumn<int>("align");
+        QTest::addColumn<QList<double>>("lineStarts");
+        QTest::addColumn<QList<double>>("lineWidths");
+        // "aa bb cc" (48 pt) and "dd" (12 pt) in a 50 pt box.
+        QTest::newRow("left") << int(TextAlign::Left) << QList<double>{0, 0} << QList<double>{48, 12};
+        QTest::newRow("center") << int(TextAlign::Center) << QList<double>{1, 19} << QList<double>{48, 12};
+        QTest::newRow("right") << int(TextAlign::Right) << QList<double>{2, 38} << QList<double>{48, 12};
+        QTest::newRow("justify stretches all but the last line")
+            << int(TextAlign::Justify) << QList<double>{0, 0} << QList<double>{50, 12};
+    }
+
+    void alignsLines() {
+        QFETCH(int, align);
+        QFETCH(QList<double>, lineStarts);
+        QFETCH(QList<double>, lineWidths);
+        const TextBlock block = layoutText("aa bb cc dd", mono(), box(scaled(50), TextAlign(align)));
+        QCOMPARE(block.runs.size(), size_t(2));
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(block.runs[i].origin.x() + 1, scaled(lineStarts[i]) + 1);
+            QCOMPARE(block.runs[i].width, scaled(lineWidths[i]));
+        }
+    }
+
+    void justifyWidensOnlyTheBlanks() {
+        const GlyphRun run =
+            layoutText("aa bb cc dd", mono(), box(scaled(50), TextAlign::Justify)).runs.front();
+        // Two blanks share the 2 spare points: "bb" moves by 1, "cc" by 2.
+        const QList<double> expected{0, 6, 12, 19, 25, 31, 38, 44};
+        QCOMPARE(run.positions.size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            QCOMPARE(run.positions[i].x() + 1, scaled(expected[i]) + 1);
+    }
+
+    void stacksLinesWithSpacing() {
+        TextBox b = box(100);
+        b.lineSpacing = 3;
+        const TextBlock block = layoutText("a\nb\nc", mono(), b);
+        QVERIFY(block.ascent > 0 && block.descent > 0);
+        QCOMPARE(block.lineHeight, block.ascent + block.descent);
+        QCOMPARE(block.height, 3 * block.lineHeight + 2 * 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(block.runs[i].origin.y(), block.ascent + i * (block.lineHeight + 3));
+        }
+    }
+
+    void mapsCharactersToGlyphs_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("clusters");
+        QTest::addColumn<int>("glyphCount");
+        QTest::newRow("accents and euro") << QString::fromUtf8("é€x") << QList<int>{0, 1, 2} << 3;
+        QTest::newRow("character outside the basic plane")
+            << QString::fromUtf8("a\U0001D11Eb") << QList<int>{0, 1, 1, 2} << 3;
+    }
+
+    void mapsCharactersToGlyphs() {
+        QFETCH(QString, text);
+        QFETCH(QList<int>, clusters);
+        QFETCH(int, glyphCount);
+        FontSpec font;
+        const GlyphRun run = layoutText(text, font, box(500)).runs.front();
+        QCOMPARE(run.text, text);
+        QCOMPARE(run.clusters, clusters);
+        QCOMPARE(run.glyphs.size(), glyphCount);
+        QCOMPARE(run.positions.size(), glyphCount);
+        QVERIFY(!run.glyphs.contains(0u) || text.size() > glyphCount);
+        QVERIFY(run.fontFile.endsWith("LiberationSans-Regular.ttf"));
+    }
+
+    void measuresLikeTheLayout() {
+        FontSpec font;
+        font.size = 12;
+        const QString text = "Totaal te betalen";
+        QCOMPARE(textWidth(text, font), layoutText(text, font, box(1000)).runs.front().width);
+        QCOMPARE(textWidth("abc", mono()), 3 * 10 * 1229 / 2048.0);
+        FontSpec bold = font;
+        bold.bold = true;
+        QVERIFY(textWidth(text, bold) > textWidth(text, font));
+    }
+};
+
+// Without a GUI application object: job handlers lay text out headless.
+QTEST_GUILESS_MAIN(TestTextLayout)
+#include "test_textlayout.moc"
