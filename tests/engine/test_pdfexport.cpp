@@ -4,7 +4,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QImageWriter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,13 +38,10 @@ QImage gradient() {
 }
 
 QByteArray jpegOf(const QImage& image, int quality) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
+    QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(quality);
-    writer.write(image);
-    return bytes;
+    image.save(&buffer, "jpeg", quality);
+    return buffer.data();
 }
 
 // Two pages: an A4 invoice-like page with text in three families, lines, a filled frame and a
@@ -183,8 +179,7 @@ private Q_SLOTS:
         QCOMPARE(extracted.readAll() == picture.jpegData, ownBytesKept);
     }
 
-    void malformedItemsDoNotSpoilTheFile()
-    {
+    void malformedItemsDoNotSpoilTheFile() {
         PreparedReport report;
         PreparedPage page;
         page.size = QSizeF(0, -5);
