@@ -1,20 +1,12 @@
 #pragma once
 
 #include "engine/displaylist.h"
+#include "engine/textlayout.h"
 
 #include <QVariant>
 #include <functional>
 
 namespace ordexa::engine {
-
-enum class HAlign { Left, Center, Right, Justify };
-
-// Text laid out into a box: one glyph run per line, origins relative to the box's top left.
-struct LaidOutText {
-    std::vector<GlyphRun> lines;
-    std::vector<double> lineBottoms; // y of each line's bottom, for page breaks between lines
-    double height = 0;
-};
 
 // What an object can ask of the report being built while it prepares its contents.
 class RenderContext {
@@ -26,8 +18,7 @@ public:
                                const std::function<QString(const QVariant&)>& format) = 0;
     // A value's text under a display format (FormatFloat / FormatDateTime style; empty: general).
     virtual QString formatValue(const QVariant& value, const QString& displayFormat) = 0;
-    virtual LaidOutText layoutText(const QString& text, const FontSpec& font, const QColor& color,
-                                   double width, HAlign align, bool wordWrap, double lineSpacing) = 0;
+    virtual TextBlock layoutText(const QString& text, const FontSpec& font, const TextBox& box) = 0;
     // A problem that does not stop the report (shown in the report's error list).
     virtual void addError(const QString& message) = 0;
 };

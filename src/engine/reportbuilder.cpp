@@ -1,8 +1,11 @@
 #include "engine/reportbuilder.h"
 
 #include "engine/bandlayout.h"
+#include "engine/formatdatetime.h"
+#include "engine/formatfloat.h"
 #include "engine/standardobjects.h"
 #include "support/formatsettings.h"
+#include "support/interaction.h"
 
 #include <QDateTime>
 
@@ -582,6 +585,93 @@ QString ReportBuilder::expandText(const QString& text,
 
 void ReportBuilder::addError(const QString& message) {
     m_errors << message;
+}
+
+QString ReportBuilder::formatValue(const QVariant& value, const QString& displayFormat) {
+    if (displayFormat.isEmpty() || !value.isValid())
+        return valueToText(value);
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return formatFloat(displayFormat, value.toDouble());
+    case QMetaType::QDateTime:
+        return formatDateTime(displayFormat, value.toDateTime());
+    case QMetaType::QDate:
+        return formatDateTime(displayFormat, value.toDate().startOfDay());
+    case QMetaType::QTime:
+        return formatDateTime(displayFormat, QDateTime(QDate(1899, 12, 30), value.toTime()));
+    default:
+        // Job files carry numbers as text.
+        if (const auto number = tryStrToFloat(value.toString()))
+            return formatFloat(displayFormat, *number);
+        return valueToText(value);
+    }
+}
+
+TextBlock ReportBuilder::layoutText(const QString& text, const FontSpec& font, const TextBox& box) {
+    return engine::layoutText(text, font, box);
+}
+
+void ReportBuilder::runScript(const QString& script, const QString& owner) {
+    if (script.trimmed().isEmpty())
+        return;
+    auto it = m_scripts.find(script);
+    try {
+        if (it == m_scripts.end())
+            it = m_scripts.emplace(script, Script::parse(script)).first;
+        it->second.run(*this, m_evaluator);
+    } catch (const EExpressionError& error) {
+        throw EExpressionError(QStringLiteral("%1: %2").arg(owner, error.message()));
+    }
+}
+
+bool ReportBuilder::setMember(const QString& object, const QString& propertyPath, const QVariant& value) {
+    ReportComponent* component = m_report.findComponent(object);
+    if (!component || !component->hasProperty(propertyPath))
+        return false;
+    component->setProperty(propertyPath, value);
+    return true;
+}
+
+bool ReportBuilder::callMethod(const QString& object, const QString& method, const QVariantList& arguments) {
+    ReportComponent* component = m_report.findComponent(object);
+    if (!component || !component->hasMethod(method))
+        return false;
+    component->callMethod(method, arguments);
+    return true;
+}
+
+bool ReportBuilder::callProcedure(const QString& name, const QVariantList& arguments) {
+    if (name.compare(QStringLiteral("ShowMessage"), Qt::CaseInsensitive) != 0)
+        return false;
+    interaction().showMessage(arguments.isEmpty() ? QString() : valueToText(arguments.first()));
+    return true;
+}
+
+bool ReportBuilder::setVariable(const QString& name, const QVariant& value) {
+    if (m_report.dictionary().IndexOf(name) < 0)
+        return false;
+    QString literal;
+    switch (value.typeId()) {
+    case QMetaType::Double:
+        literal = QString::number(value.toDouble(), 'g', 17);
+        break;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        literal = QString::number(value.toLongLong());
+        break;
+    case QMetaType::Bool:
+        literal = value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        break;
+    default:
+        literal = Dictionary::quoted(valueToText(value));
+    }
+    m_report.dictionary().Set(name, literal);
+    return true;
 }
 
 } // namespace ordexa::engine

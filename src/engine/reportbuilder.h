@@ -3,6 +3,7 @@
 #include "engine/expression.h"
 #include "engine/rendercontext.h"
 #include "engine/report.h"
+#include "engine/script.h"
 
 #include <map>
 #include <set>
@@ -14,7 +15,7 @@ class BandPlacer;
 // Turns a report's layout and data into prepared pages: bands in their order, data bands per
 // record, groups, master-detail, aggregates, page and column breaks, stretching memos split
 // across pages, and two passes when the layout shows the total page count.
-class ReportBuilder : public EvalContext, public RenderContext {
+class ReportBuilder : public ScriptHost, public RenderContext {
 public:
     explicit ReportBuilder(Report& report);
     ~ReportBuilder() override;
@@ -28,12 +29,17 @@ public:
     QVariant aggregate(const AggregateCall& call) override;
     std::optional<QVariant> systemValue(const QString& name) override;
 
+    // ScriptHost
+    bool setMember(const QString& object, const QString& propertyPath, const QVariant& value) override;
+    bool callMethod(const QString& object, const QString& method, const QVariantList& arguments) override;
+    bool callProcedure(const QString& name, const QVariantList& arguments) override;
+    bool setVariable(const QString& name, const QVariant& value) override;
+
     // RenderContext
     QVariant evaluate(const QString& expression) override;
     QString expandText(const QString& text, const std::function<QString(const QVariant&)>& format) override;
     QString formatValue(const QVariant& value, const QString& displayFormat) override;
-    LaidOutText layoutText(const QString& text, const FontSpec& font, const QColor& color, double width,
-                           HAlign align, bool wordWrap, double lineSpacing) override;
+    TextBlock layoutText(const QString& text, const FontSpec& font, const TextBox& box) override;
     void addError(const QString& message) override;
 
 private:
@@ -93,6 +99,7 @@ private:
     std::vector<Band*> m_reprintHeaders;       // headers to print again at the top of a new page
     bool m_dataInProgress = false;
     std::set<QString> m_variablesInEvaluation;
+    std::map<QString, Script> m_scripts; // parsed once per text
     QStringList m_errors;
 };
 

@@ -24,9 +24,7 @@ ReportPage::ReportPage(Kind kind) : m_kind(kind) {
 
 QSizeF ReportPage::paperSize() const {
     QSizeF size(number(QStringLiteral("PaperWidth")), number(QStringLiteral("PaperHeight")));
-    const bool landscape =
-        text(QStringLiteral("Orientation")).compare(QStringLiteral("Landscape"), Qt::CaseInsensitive) == 0;
-    if (landscape != (size.width() > size.height()))
+    if (text(QStringLiteral("Orientation")).compare(QStringLiteral("Landscape"), Qt::CaseInsensitive) == 0)
         size.transpose();
     return size;
 }

@@ -16,7 +16,7 @@ public:
     }
     Kind kind() const { return m_kind; }
 
-    // Paper in points, turned for landscape.
+    // Paper in points: PaperWidth and PaperHeight as the sheet stands upright, turned for landscape.
     QSizeF paperSize() const;
     QMarginsF margins() const;
     int columns() const { return std::max(1, property(QStringLiteral("Columns")).toInt()); }

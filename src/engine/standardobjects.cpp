@@ -1,5 +1,6 @@
 #include "engine/standardobjects.h"
 
+#include "engine/bandlayout.h"
 #include "engine/rendercontext.h"
 
 #include <QBuffer>
@@ -11,31 +12,14 @@ namespace ordexa::engine {
 
 namespace {
 
-HAlign alignFromName(const QString& name) {
+TextAlign alignFromName(const QString& name) {
     if (name.compare(QStringLiteral("Center"), Qt::CaseInsensitive) == 0)
-        return HAlign::Center;
+        return TextAlign::Center;
     if (name.compare(QStringLiteral("Right"), Qt::CaseInsensitive) == 0)
-        return HAlign::Right;
+        return TextAlign::Right;
     if (name.compare(QStringLiteral("Justify"), Qt::CaseInsensitive) == 0)
-        return HAlign::Justify;
-    return HAlign::Left;
-}
-
-void translateItem(DisplayItem& item, QPointF offset) {
-    std::visit(
-        [offset](auto& element) {
-            using T = std::decay_t<decltype(element)>;
-            if constexpr (std::is_same_v<T, GlyphRun>)
-                element.origin += offset;
-            else if constexpr (std::is_same_v<T, LineItem>) {
-                element.from += offset;
-                element.to += offset;
-            } else if constexpr (std::is_same_v<T, PathItem>)
-                element.path.translate(offset);
-            else
-                element.rect.translate(offset);
-        },
-        item.element);
+        return TextAlign::Justify;
+    return TextAlign::Left;
 }
 
 bool isSvg(const QByteArray& bytes) {
@@ -94,10 +78,11 @@ PreparedContent MemoObject::prepare(RenderContext& context) const {
     });
     const double padding = number(QStringLiteral("Padding"));
     const QRectF box = rect();
-    LaidOutText laid = context.layoutText(
-        expanded, font(), property(QStringLiteral("Font.Color")).value<QColor>(),
-        std::max(0.0, box.width() - 2 * padding), alignFromName(text(QStringLiteral("Alignment"))),
-        flag(QStringLiteral("WordWrap")), number(QStringLiteral("LineSpacing")));
+    const TextBox textBox{std::max(0.0, box.width() - 2 * padding),
+                          alignFromName(text(QStringLiteral("Alignment"))), flag(QStringLiteral("WordWrap")),
+                          number(QStringLiteral("LineSpacing")),
+                          property(QStringLiteral("Font.Color")).value<QColor>()};
+    TextBlock laid = context.layoutText(expanded, font(), textBox);
     PreparedContent content;
     const double needed = laid.height + 2 * padding;
     double top = padding;
@@ -108,13 +93,15 @@ PreparedContent MemoObject::prepare(RenderContext& context) const {
         else if (valign.compare(QStringLiteral("Bottom"), Qt::CaseInsensitive) == 0)
             top = box.height() - padding - laid.height;
     }
-    for (GlyphRun& line : laid.lines) {
+    for (GlyphRun& line : laid.runs) {
         DisplayItem item{std::move(line), name()};
-        translateItem(item, {padding, top});
+        translate(item, {padding, top});
         content.items.push_back(std::move(item));
     }
-    for (double bottom : laid.lineBottoms)
-        content.breakPoints.push_back(top + bottom);
+    // A page may break below any line.
+    const double pitch = laid.lineHeight + textBox.lineSpacing;
+    for (int line = 0; line < laid.lineCount; ++line)
+        content.breakPoints.push_back(top + line * pitch + laid.lineHeight);
     content.height = stretched() ? std::max(box.height(), needed) : box.height();
     return content;
 }

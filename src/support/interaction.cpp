@@ -10,6 +10,9 @@ public:
     void showException(const Exception& error) override {
         std::fprintf(stderr, "%s\n", error.message().toLocal8Bit().constData());
     }
+    void showMessage(const QString& text) override {
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    }
 };
 
 StandardErrorInteraction g_standardError;

@@ -11,6 +11,8 @@ public:
     virtual ~Interaction() = default;
     // The application's standard error display: the failure's message, acknowledged with OK.
     virtual void showException(const Exception& error) = 0;
+    // A plain message acknowledged with OK (a layout's ShowMessage, for instance).
+    virtual void showMessage(const QString& text) = 0;
 };
 
 // The process-wide interaction; until one is installed, errors go to standard error.

@@ -1,1 +1,2 @@
-# tests of the engine's report area (ordexa_add_test)
+ordexa_add_test(test_layoutfile SOURCES test_layoutfile.cpp reportfixture.h LIBS ordexa_engine)
+ordexa_add_test(test_reportbuilder SOURCES test_reportbuilder.cpp reportfixture.h LIBS ordexa_engine)

@@ -1,0 +1,84 @@
+#include "app/tool/command.h"
+#include "data/recordsetreader.h"
+#include "engine/pdfexport.h"
+#include "engine/pngexport.h"
+#include "engine/report.h"
+
+#include <QDir>
+#include <cstdio>
+
+namespace ordexa::tool {
+
+namespace {
+
+// Every "--option VALUE" of one name, removed from args.
+QStringList takeRepeated(QStringList& args, const QString& option) {
+    QStringList values;
+    for (QString value = takeOption(args, option, QString()); !value.isNull();
+         value = takeOption(args, option, QString()))
+        values << value;
+    return values;
+}
+
+std::pair<QString, QString> splitAssignment(const QString& text) {
+    const qsizetype eq = text.indexOf(u'=');
+    if (eq <= 0)
+        throw UsageError();
+    return {text.left(eq), text.mid(eq + 1)};
+}
+
+int runRender(QStringList args) {
+    const QStringList dataFiles = takeRepeated(args, QStringLiteral("--data"));
+    const QStringList variables = takeRepeated(args, QStringLiteral("--var"));
+    const QString pdf = takeOption(args, QStringLiteral("--pdf"), QString());
+    const QString png = takeOption(args, QStringLiteral("--png"), QString());
+    const QString dpi = takeOption(args, QStringLiteral("--dpi"), QStringLiteral("150"));
+    const QString quality = takeOption(args, QStringLiteral("--jpeg-quality"), QStringLiteral("90"));
+    const bool bmp = args.removeAll(QStringLiteral("--bmp")) > 0;
+    if (args.size() != 1 || pdf.isEmpty() == png.isEmpty())
+        throw UsageError();
+
+    engine::Report report;
+    if (!report.LoadFromFile(args.first()))
+        throw EFOpenError(QStringLiteral("Layout %1 not found").arg(args.first()));
+    for (const QString& assignment : dataFiles) {
+        const auto [name, file] = splitAssignment(assignment);
+        report.addDataset(name, std::make_shared<data::MemoryDataset>(data::readRecordsetFile(file)));
+    }
+    for (const QString& assignment : variables) {
+        const auto [name, expression] = splitAssignment(assignment);
+        report.dictionary().Set(name, expression);
+    }
+    report.PrepareReport();
+    for (const QString& problem : report.errors())
+        std::fprintf(stderr, "warning: %s\n", qPrintable(problem));
+
+    if (!pdf.isEmpty()) {
+        engine::PdfOptions options;
+        options.creator = QStringLiteral("Ordexa");
+        options.title = report.Title();
+        options.imageFormat =
+            bmp ? engine::PdfOptions::ImageFormat::Bmp : engine::PdfOptions::ImageFormat::Jpeg;
+        bool ok = false;
+        options.jpegQuality = quality.toInt(&ok);
+        if (!ok || options.jpegQuality < 1 || options.jpegQuality > 100)
+            throw UsageError();
+        engine::exportPdf(report.prepared(), pdf, options);
+    } else {
+        QDir().mkpath(png);
+        engine::exportPng(report.prepared(), png, dpi.toDouble());
+    }
+    std::printf("%d pages\n", report.PreparedPageCount());
+    return 0;
+}
+
+const bool registered =
+    registerCommand({QStringLiteral("render"),
+                     QStringLiteral("render LAYOUT [--data NAME=FILE ...] [--var NAME=EXPR ...] (--pdf "
+                                    "OUT.pdf [--jpeg-quality Q | --bmp]"
+                                    " | --png DIR [--dpi N])"),
+                     runRender});
+
+} // namespace
+
+} // namespace ordexa::tool

@@ -1,0 +1,119 @@
+#include "engine/layoutfile.h"
+#include "reportfixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace fixture;
+
+namespace {
+void buildSample(Report& report) {
+    report.SetTitle("Factuur & co");
+    report.dictionary().Set("DataSource", "'/tmp/R0001.kvx'");
+    report.dictionary().Set("Duplex", "2");
+    auto* page = reportPage(report);
+    page->setProperty("Orientation", "Landscape");
+    auto* data = band(page, BandType::MasterData, 16, "Job");
+    data->setProperty("Stretched", true);
+    auto* text = memo(data, "Regel 1\nRegel \"2\" <&>");
+    text->setProperty("Font.Bold", true);
+    text->setProperty("FillColor", QColor(255, 0, 0, 128));
+    text->setProperty("DisplayFormat", "#,##0.00");
+    auto picture = std::make_unique<PictureObject>();
+    picture->setName("Logo");
+    picture->setProperty("Picture", QByteArray("\x89PNG\r\n\x1a\n\0\1", 10));
+    data->addObject(std::move(picture));
+    auto* dialog = report.addPage(std::make_unique<ReportPage>(ReportPage::Kind::Dialog));
+    dialog->setName("Dialog1");
+    dialog->setProperty("Caption", "Vraag");
+}
+} // namespace
+
+class TestLayoutFile : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private Q_SLOTS:
+    void roundTripKeepsEveryProperty() {
+        Report original;
+        buildSample(original);
+        const QByteArray written = layoutfile::write(original);
+        Report loaded;
+        layoutfile::read(loaded, written, "memory");
+        QCOMPARE(layoutfile::write(loaded), written);
+        QCOMPARE(loaded.Title(), "Factuur & co");
+        QCOMPARE(loaded.dictionary().Get("duplex"), "2");
+        auto* memoObject = loaded.findComponent("Memo_MasterData1_0");
+        QVERIFY(memoObject);
+        QCOMPARE(memoObject->property("Text").toString(), "Regel 1\nRegel \"2\" <&>");
+        QCOMPARE(memoObject->property("FillColor").value<QColor>(), QColor(255, 0, 0, 128));
+        QCOMPARE(loaded.findComponent("Logo")->property("Picture").toByteArray(),
+                 QByteArray("\x89PNG\r\n\x1a\n\0\1", 10));
+        QCOMPARE(loaded.pages()[0]->paperSize().width(), 841.89);
+        QVERIFY(written.contains("<variable name=\"Duplex\">2</variable>"));
+    }
+
+    void loadFromFileAndSave() {
+        Report report;
+        QVERIFY(!report.LoadFromFile(m_dir.filePath("missing.kvf")));
+        QVERIFY(report.pages().empty());
+        buildSample(report);
+        const QString path = m_dir.filePath("sample.kvf");
+        report.SaveToFile(path);
+        report.dictionary().DisabledDatasets() << "tbl";
+        QVERIFY(report.LoadFromFile(path));
+        QCOMPARE(report.FileName(), path);
+        QCOMPARE(report.pages().size(), size_t(2));
+        QVERIFY(report.dictionary().isDisabled("TBL"));
+    }
+
+    void damagedLayoutsAreRefusedWithTheirReason_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not XML") << QByteArray("PK\3\4 binary") << "not a layout";
+        QTest::newRow("other XML") << QByteArray("<html/>") << "not a layout";
+        QTest::newRow("newer") << QByteArray("<layout version=\"9\"/>") << "newer version";
+        QTest::newRow("no version") << QByteArray("<layout/>") << "no version";
+        QTest::newRow("truncated") << QByteArray("<layout version=\"1\"><page class=\"ReportPage\">")
+                                   << "line";
+        QTest::newRow("unknown class")
+            << QByteArray("<layout version=\"1\"><page class=\"ReportPage\"><band type=\"MasterData\">"
+                          "<object class=\"Kanon\"/></band></page></layout>")
+            << "Kanon";
+        QTest::newRow("unknown property")
+            << QByteArray("<layout version=\"1\"><page class=\"ReportPage\" Kleur=\"1\"/></layout>")
+            << "Kleur";
+        QTest::newRow("bad value")
+            << QByteArray("<layout version=\"1\"><page class=\"ReportPage\" Columns=\"veel\"/></layout>")
+            << "veel";
+        QTest::newRow("unknown band")
+            << QByteArray(
+                   "<layout version=\"1\"><page class=\"ReportPage\"><band type=\"X\"/></page></layout>")
+            << "band type";
+    }
+
+    void damagedLayoutsAreRefusedWithTheirReason() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        const QString path = m_dir.filePath("damaged.kvf");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        Report report;
+        buildSample(report);
+        try {
+            report.LoadFromFile(path);
+            QFAIL("loaded");
+        } catch (const ELayoutError& error) {
+            QVERIFY2(error.message().contains(path) && error.message().contains(reason),
+                     qPrintable(error.message()));
+        }
+        QCOMPARE(report.pages().size(), size_t(2)); // the loaded layout stays
+    }
+};
+
+QTEST_MAIN(TestLayoutFile)
+#include "test_layoutfile.moc"

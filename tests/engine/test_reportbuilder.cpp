@@ -1,0 +1,194 @@
+#include "reportfixture.h"
+
+#include <QTest>
+
+using namespace fixture;
+
+class TestReportBuilder : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void masterDataPrintsEveryRecordWithLineNumbers() {
+        Report report;
+        auto* page = reportPage(report);
+        band(page, BandType::ReportTitle, 20);
+        memo(page->bands().back().get(), "Lijst");
+        memo(band(page, BandType::MasterData, 16, "Items"), "[LINE#]. [Items.\"Name\"]");
+        memo(band(page, BandType::ReportSummary, 16), "Einde");
+        report.addDataset("Items", table({"Name"}, {{"appel"}, {"peer"}, {"kers"}}));
+        report.PrepareReport();
+        QCOMPARE(report.PreparedPageCount(), 1);
+        QCOMPARE(pageTexts(report.prepared().pages[0]),
+                 QStringList({"Lijst", "1. appel", "2. peer", "3. kers", "Einde"}));
+    }
+
+    void pageBreaksRepeatHeadersAndKeepFootersAtTheBottom() {
+        Report report;
+        auto* page = reportPage(report, 200); // 160 points between the margins
+        memo(band(page, BandType::PageHeader, 20), "Kop");
+        memo(band(page, BandType::MasterData, 20, "10"), "Regel [LINE#]");
+        memo(band(page, BandType::PageFooter, 20), "Pagina [PAGE#] van [TOTALPAGES]");
+        report.PrepareReport();
+        // 160 - header 20 - footer 20 leaves room for 6 lines a page.
+        QCOMPARE(report.PreparedPageCount(), 2);
+        const auto& pages = report.prepared().pages;
+        QCOMPARE(pageTexts(pages[0]).first(), "Kop");
+        QCOMPARE(pageTexts(pages[0]).last(), "Pagina 1 van 2");
+        QCOMPARE(pageTexts(pages[1]),
+                 QStringList({"Kop", "Regel 7", "Regel 8", "Regel 9", "Regel 10", "Pagina 2 van 2"}));
+        const GlyphRun* footer = findRun(pages[1], "Pagina 2 van 2");
+        QVERIFY(footer && footer->origin.y() > 200 - 20 - 20);
+    }
+
+    void groupsWithFootersAndTotals() {
+        Report report;
+        auto* page = reportPage(report);
+        auto* header = band(page, BandType::GroupHeader, 16);
+        header->setProperty("Condition", "[Sales.\"Region\"]");
+        memo(header, "Regio [Sales.\"Region\"]");
+        memo(band(page, BandType::MasterData, 16, "Sales"), "[Sales.\"Amount\"]");
+        memo(band(page, BandType::GroupFooter, 16), "Totaal [SUM([Sales.\"Amount\"])] in [COUNT()] regels");
+        memo(band(page, BandType::ReportSummary, 16), "Alles [SUM([Sales.\"Amount\"])]");
+        report.addDataset("Sales",
+                          table({"Region", "Amount"},
+                                {{"Noord", 10}, {"Noord", 5}, {"Zuid", 7}, {"West", 1}, {"West", 2}}));
+        report.PrepareReport();
+        QCOMPARE(allTexts(report.prepared()),
+                 QStringList({"Regio Noord", "10", "5", "Totaal 15 in 2 regels", "Regio Zuid", "7",
+                              "Totaal 7 in 1 regels", "Regio West", "1", "2", "Totaal 3 in 2 regels",
+                              "Alles 25"}));
+    }
+
+    void nestedGroupsCloseInnerFirst() {
+        Report report;
+        auto* page = reportPage(report);
+        auto* outer = band(page, BandType::GroupHeader, 16);
+        outer->setProperty("Condition", "[T.\"A\"]");
+        memo(outer, "A=[T.\"A\"]");
+        auto* inner = band(page, BandType::GroupHeader, 16);
+        inner->setProperty("Condition", "[T.\"B\"]");
+        memo(inner, "B=[T.\"B\"]");
+        memo(band(page, BandType::MasterData, 16, "T"), "[T.\"C\"]");
+        memo(band(page, BandType::GroupFooter, 16), "/B");
+        memo(band(page, BandType::GroupFooter, 16), "/A");
+        report.addDataset("T",
+                          table({"A", "B", "C"}, {{"1", "x", "c1"}, {"1", "y", "c2"}, {"2", "y", "c3"}}));
+        report.PrepareReport();
+        QCOMPARE(allTexts(report.prepared()), QStringList({"A=1", "B=x", "c1", "/B", "B=y", "c2", "/B", "/A",
+                                                           "A=2", "B=y", "c3", "/B", "/A"}));
+    }
+
+    void masterDetailFollowsTheMasterRecord() {
+        Report report;
+        auto* page = reportPage(report);
+        memo(band(page, BandType::MasterData, 16, "Orders"), "Order [Orders.\"Id\"]");
+        auto* detail = band(page, BandType::DetailData, 16, "Lines");
+        detail->setProperty("MasterFields", "OrderId=Id");
+        memo(detail, "- [Lines.\"Item\"]");
+        memo(band(page, BandType::DetailFooter, 16), "[COUNT()] regels");
+        report.addDataset("Orders", table({"Id"}, {{"1"}, {"2"}, {"3"}}));
+        report.addDataset("Lines", table({"OrderId", "Item"}, {{"1", "a"}, {"2", "b"}, {"1", "c"}}));
+        report.PrepareReport();
+        QCOMPARE(allTexts(report.prepared()),
+                 QStringList({"Order 1", "- a", "- c", "2 regels", "Order 2", "- b", "1 regels", "Order 3"}));
+    }
+
+    void stretchedMemoBreaksAcrossPagesWithoutLosingLines() {
+        Report report;
+        auto* page = reportPage(report, 300);
+        memo(band(page, BandType::PageHeader, 20), "Kop");
+        auto* data = band(page, BandType::MasterData, 20, "1");
+        data->setProperty("Stretched", true);
+        QStringList lines;
+        for (int i = 1; i <= 60; ++i)
+            lines << QStringLiteral("regel %1").arg(i);
+        memo(data, lines.join('\n'))->setProperty("Stretched", true);
+        report.PrepareReport();
+        QVERIFY(report.PreparedPageCount() >= 3);
+        QStringList printed;
+        for (const auto& prepared : report.prepared().pages) {
+            QStringList texts = pageTexts(prepared);
+            QCOMPARE(texts.takeFirst(), "Kop");
+            for (const QString& text : texts) {
+                const GlyphRun* run = findRun(prepared, text);
+                QVERIFY2(run->origin.y() < 300 - 20, qPrintable(text));
+            }
+            printed << texts;
+        }
+        QCOMPARE(printed, lines);
+    }
+
+    void keepTogetherMovesTheWholeBand() {
+        Report report;
+        auto* page = reportPage(report, 200);
+        memo(band(page, BandType::MasterData, 100, "1"), "eerste");
+        auto* kept = band(page, BandType::ReportSummary, 20);
+        kept->setProperty("Stretched", true);
+        kept->setProperty("KeepTogether", true);
+        memo(kept, "a\nb\nc\nd\ne\nf\ng", 0, 200, 20)->setProperty("Stretched", true);
+        report.PrepareReport();
+        QCOMPARE(report.PreparedPageCount(), 2);
+        QCOMPARE(pageTexts(report.prepared().pages[1]), QStringList({"a", "b", "c", "d", "e", "f", "g"}));
+    }
+
+    void columnsFillLeftThenRight() {
+        Report report;
+        auto* page = reportPage(report, 140); // room for 5 bands of 20
+        page->setProperty("Columns", 2);
+        page->setProperty("ColumnGap", 10.0);
+        memo(band(page, BandType::ColumnHeader, 20), "Kolom");
+        memo(band(page, BandType::MasterData, 20, "8"), "[LINE#]");
+        report.PrepareReport();
+        QCOMPARE(report.PreparedPageCount(), 1);
+        const auto& prepared = report.prepared().pages[0];
+        QVERIFY(findRun(prepared, "5")->origin.x() > findRun(prepared, "4")->origin.x());
+        QCOMPARE(findRun(prepared, "5")->origin.y(), findRun(prepared, "1")->origin.y());
+    }
+
+    void dictionaryVariablesAreExpressions() {
+        Report report;
+        auto* page = reportPage(report);
+        report.dictionary().Set("Klant", "'Jansen'");
+        report.dictionary().Set("Groet", "'Beste ' + [Klant]");
+        memo(band(page, BandType::ReportTitle, 20), "[Groet]");
+        report.PrepareReport();
+        QCOMPARE(allTexts(report.prepared()), QStringList({"Beste Jansen"}));
+    }
+
+    void errorsNameTheObjectAndTheExpression_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("dataset");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("syntax") << "[1 +]"
+                                << ""
+                                << "Memo_";
+        QTest::newRow("unknown variable") << "[Onbekend]"
+                                          << ""
+                                          << "Onbekend";
+        QTest::newRow("missing field") << "[T.\"Geen\"]"
+                                       << "T"
+                                       << "Geen";
+        QTest::newRow("missing data set") << "x"
+                                          << "Nergens"
+                                          << "Nergens";
+    }
+
+    void errorsNameTheObjectAndTheExpression() {
+        QFETCH(QString, text);
+        QFETCH(QString, dataset);
+        QFETCH(QString, expected);
+        Report report;
+        auto* page = reportPage(report);
+        memo(band(page, BandType::MasterData, 16, dataset), text);
+        report.addDataset("T", table({"A"}, {{"1"}}));
+        try {
+            report.PrepareReport();
+            QFAIL("no error");
+        } catch (const Exception& error) {
+            QVERIFY2(error.message().contains(expected), qPrintable(error.message()));
+        }
+    }
+};
+
+QTEST_MAIN(TestReportBuilder)
+#include "test_reportbuilder.moc"
