@@ -2,6 +2,7 @@
 
 #include "engine/layoutfile.h"
 #include "engine/reportbuilder.h"
+#include "engine/reportprinter.h"
 #include "support/safefile.h"
 
 #include <QFile>
@@ -98,6 +99,12 @@ void Report::PrepareReport() {
     m_errors.clear();
     m_prepared = ReportBuilder(*this).build();
     m_prepared.title = m_title;
+}
+
+void Report::PrintPreparedReport(ReportPrinter& printer, const PrintRequest& request) {
+    if (OnPrintStart)
+        OnPrintStart(*this);
+    printer.print(m_prepared, request);
 }
 
 } // namespace ordexa::engine

@@ -1,2 +1,4 @@
 ordexa_add_test(test_layoutfile SOURCES test_layoutfile.cpp reportfixture.h LIBS ordexa_engine)
 ordexa_add_test(test_reportbuilder SOURCES test_reportbuilder.cpp reportfixture.h LIBS ordexa_engine)
+ordexa_add_test(test_rendertool SOURCES test_rendertool.cpp)
+add_dependencies(test_rendertool ordexa-tool)

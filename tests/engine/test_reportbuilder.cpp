@@ -1,5 +1,7 @@
 #include "reportfixture.h"
 
+#include "engine/recordingprinter.h"
+
 #include <QTest>
 
 using namespace fixture;
@@ -153,6 +155,21 @@ private Q_SLOTS:
         memo(band(page, BandType::ReportTitle, 20), "[Groet]");
         report.PrepareReport();
         QCOMPARE(allTexts(report.prepared()), QStringList({"Beste Jansen"}));
+    }
+
+    void printStartComesFirst() {
+        Report report;
+        auto* page = reportPage(report, 100);
+        memo(band(page, BandType::MasterData, 20, "9"), "[LINE#]");
+        report.PrepareReport();
+        QCOMPARE(report.PreparedPageCount(), 3);
+        RecordingPrinter printer;
+        size_t jobsAtStart = 99;
+        report.OnPrintStart = [&](Report&) { jobsAtStart = printer.jobs().size(); };
+        report.PrintPreparedReport(printer, {"Ordexa Factuur R0001.kvx", "3,1,3", 1, true, PageSet::All});
+        QCOMPARE(jobsAtStart, size_t(0));
+        QCOMPARE(printer.jobs().size(), size_t(1));
+        QCOMPARE(printer.jobs()[0].pages, QList<int>({2, 0, 2}));
     }
 
     void errorsNameTheObjectAndTheExpression_data() {
