@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <limits>
 
 namespace ordexa::data::recordset {
@@ -60,9 +61,34 @@ std::optional<QVariant> parseInteger(const ValueType& type, QStringView text) {
     return QVariant(number);
 }
 
+// The plain decimal form rows hold ("-12.5", "1.5E+2"), read without the locale machinery that
+// makes the general way slow. Anything else (a leading plus, "inf", a number beyond the range of a
+// double) goes the general way, so both ways accept the same texts.
+std::optional<double> plainDecimal(QStringView text) {
+    constexpr qsizetype longest = 64;
+    if (text.isEmpty() || text.size() > longest)
+        return std::nullopt;
+    std::array<char, longest> ascii;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (!((c >= u'0' && c <= u'9') || c == u'-' || c == u'+' || c == u'.' || c == u'e' || c == u'E'))
+            return std::nullopt;
+        ascii[size_t(i)] = char(c);
+    }
+    double number = 0;
+    const char* const end = ascii.data() + text.size();
+    const auto [parsed, error] = std::from_chars(ascii.data(), end, number);
+    if (error != std::errc() || parsed != end)
+        return std::nullopt;
+    return number;
+}
+
 std::optional<QVariant> parseFloat(QStringView text) {
+    const QStringView trimmed = text.trimmed();
+    if (const std::optional<double> number = plainDecimal(trimmed))
+        return QVariant(*number);
     bool ok = false;
-    const double number = text.trimmed().toDouble(&ok);
+    const double number = trimmed.toDouble(&ok);
     return ok ? std::optional<QVariant>(number) : std::nullopt;
 }
 
