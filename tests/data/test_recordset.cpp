@@ -43,6 +43,7 @@ private Q_SLOTS:
         row("float", "1.5E+2", FieldType::Float, 150.0);
         row("r4", "0.25", FieldType::Float, 0.25);
         row("r8", "-3", FieldType::Float, -3.0);
+        row("r8", "+2.5", FieldType::Float, 2.5);
         row("fixed.14.4", "19.9900", FieldType::Currency, 19.99);
         row("boolean", "True", FieldType::Boolean, true);
         row("boolean", "0", FieldType::Boolean, false);
@@ -116,6 +117,10 @@ private Q_SLOTS:
                                                    << "18446744073709551615";
         QTest::newRow("word as number") << "number"
                                         << "twelve";
+        QTest::newRow("number without exponent digits") << "float"
+                                                        << "1.5e";
+        QTest::newRow("number beyond a double") << "float"
+                                                << "1e999";
         QTest::newRow("word as boolean") << "boolean"
                                          << "ja";
         QTest::newRow("month 13") << "date"
