@@ -15,6 +15,7 @@ QByteArray jobFile(int rows) {
                            {QStringLiteral("Exemplaren"), FieldType::Integer},
                            {QStringLiteral("Klant"), FieldType::String, 80},
                            {QStringLiteral("Adres"), FieldType::String, 120},
+                           {QStringLiteral("Referentie"), FieldType::String, 80},
                            {QStringLiteral("Artikel"), FieldType::String, 20},
                            {QStringLiteral("Omschrijving"), FieldType::String, 200},
                            {QStringLiteral("Aantal"), FieldType::Float},
@@ -25,6 +26,7 @@ QByteArray jobFile(int rows) {
         dataset.appendRecord(
             {QStringLiteral("Factuur"), 2, QStringLiteral("Klant %1 & Zonen B.V.").arg(i),
              QStringLiteral("Hoofdstraat %1, 1234 AB Ergens, Nederland").arg(i),
+             QStringLiteral("Uw bestelling %1 van 12 maart 2024, afleverbon %2, route Noord-Oost").arg(i + 50000).arg(i * 7),
              QStringLiteral("ART-%1").arg(i, 6, 10, QLatin1Char('0')),
              QStringLiteral("Omschrijving van artikel %1 met \"aanhalingstekens\" en café-tekens, "
                             "lang genoeg om een echte factuurregel na te bootsen met wat extra tekst")

@@ -3,6 +3,8 @@
 #include "support/exceptions.h"
 #include "support/formatsettings.h"
 
+#include <utility>
+
 namespace ordexa::data {
 
 const FieldDef& Field::def() const {
@@ -35,6 +37,16 @@ QString Field::asString() const {
     }
 }
 
+namespace {
+
+// Cut short, a value beyond 32 bits would pass for another number.
+template <typename Integer> bool narrowsToInt32(Integer number, qint32& result) {
+    result = qint32(number);
+    return std::in_range<qint32>(number);
+}
+
+} // namespace
+
 qint32 Field::asInteger() const {
     const QVariant v = value();
     if (!v.isValid())
@@ -42,12 +54,14 @@ qint32 Field::asInteger() const {
     bool ok = false;
     qint32 result = 0;
     switch (v.typeId()) {
+    case QMetaType::ULongLong:
+        ok = narrowsToInt32(v.toULongLong(), result);
+        break;
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::ULongLong:
     case QMetaType::Bool:
-        result = v.toInt(&ok);
+        ok = narrowsToInt32(v.toLongLong(), result);
         break;
     default:
         result = v.toString().trimmed().toInt(&ok);
@@ -77,6 +91,11 @@ QDateTime Field::asDateTime() const {
         return v.toDate().startOfDay();
     case QMetaType::QTime:
         return QDateTime(QDate(1899, 12, 30), v.toTime());
+    case QMetaType::QDateTime: {
+        // Stored date-times are wall-clock values; they read as that time here.
+        const QDateTime dateTime = v.toDateTime();
+        return QDateTime(dateTime.date(), dateTime.time());
+    }
     default:
         return v.toDateTime();
     }

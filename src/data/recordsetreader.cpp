@@ -19,7 +19,7 @@ using namespace recordset;
 struct DeclaredField {
     FieldDef def;
     QString attributeName; // the name rows use; the field's own name may not be a valid XML name
-    QString dtType;
+    ValueType valueType;
     int number = INT_MAX;
 };
 
@@ -86,7 +86,7 @@ private:
                          [](const DeclaredField& a, const DeclaredField& b) { return a.number < b.number; });
         for (DeclaredField& field : fields) {
             m_attributeNames.push_back(field.attributeName);
-            m_dtTypes.push_back(field.dtType);
+            m_valueTypes.push_back(field.valueType);
             m_dataset.addField(std::move(field.def));
         }
         m_schemaRead = true;
@@ -118,8 +118,8 @@ private:
     static void readDatatype(DeclaredField& field, const QXmlStreamAttributes& attributes) {
         if (const QStringView type = attributes.value(datatypeNamespace, QStringLiteral("type"));
             !type.isEmpty()) {
-            field.dtType = type.toString();
-            field.def.type = fieldTypeOf(type, attributes.value(rowsetNamespace, QStringLiteral("dbtype")));
+            field.valueType = valueTypeOf(type, attributes.value(rowsetNamespace, QStringLiteral("dbtype")));
+            field.def.type = field.valueType.type;
         }
         bool sized = false;
         const int size = attributes.value(datatypeNamespace, QStringLiteral("maxLength")).toInt(&sized);
@@ -158,14 +158,16 @@ private:
     void readRow() {
         std::vector<QVariant> values(m_attributeNames.size());
         int next = 0;
-        for (const QXmlStreamAttribute& attribute : m_xml.attributes()) {
+        // Held const: iterating the reader's list directly would copy every attribute.
+        const QXmlStreamAttributes attributes = m_xml.attributes();
+        for (const QXmlStreamAttribute& attribute : attributes) {
             if (!attribute.namespaceUri().isEmpty())
                 continue;
             const int index = fieldIndex(attribute.name(), next);
             if (index < 0)
                 continue; // a value the schema does not declare belongs to no field
             const FieldDef& def = m_dataset.fieldDef(index);
-            std::optional<QVariant> value = parseValue(m_dtTypes[size_t(index)], def.type, attribute.value());
+            std::optional<QVariant> value = parseValue(m_valueTypes[size_t(index)], attribute.value());
             if (!value)
                 fail(QStringLiteral("row %1: \"%2\" is not a valid %3 value for field %4")
                          .arg(m_dataset.recordCount() + 1)
@@ -180,7 +182,7 @@ private:
     QXmlStreamReader m_xml;
     MemoryDataset m_dataset;
     std::vector<QString> m_attributeNames;
-    std::vector<QString> m_dtTypes;
+    std::vector<ValueType> m_valueTypes;
     bool m_schemaRead = false;
 };
 

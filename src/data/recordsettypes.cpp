@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <limits>
 
 namespace ordexa::data::recordset {
@@ -10,36 +11,34 @@ namespace {
 
 struct TypeName {
     QStringView name;
-    FieldType type;
-    qint64 min = 0;
-    qint64 max = 0; // min == max: no range beyond the type's own
+    ValueType value;
 };
 
 constexpr qint64 int64Min = std::numeric_limits<qint64>::min();
 constexpr qint64 int64Max = std::numeric_limits<qint64>::max();
 
 const std::array typeNames = {
-    TypeName{u"string", FieldType::String},
-    TypeName{u"int", FieldType::Integer, INT32_MIN, INT32_MAX},
-    TypeName{u"i4", FieldType::Integer, INT32_MIN, INT32_MAX},
-    TypeName{u"i2", FieldType::Integer, INT16_MIN, INT16_MAX},
-    TypeName{u"i1", FieldType::Integer, INT8_MIN, INT8_MAX},
-    TypeName{u"ui1", FieldType::Integer, 0, UINT8_MAX},
-    TypeName{u"ui2", FieldType::Integer, 0, UINT16_MAX},
-    TypeName{u"ui4", FieldType::LargeInt, 0, UINT32_MAX},
-    TypeName{u"i8", FieldType::LargeInt, int64Min, int64Max},
+    TypeName{u"string", {FieldType::String}},
+    TypeName{u"int", {FieldType::Integer, INT32_MIN, INT32_MAX}},
+    TypeName{u"i4", {FieldType::Integer, INT32_MIN, INT32_MAX}},
+    TypeName{u"i2", {FieldType::Integer, INT16_MIN, INT16_MAX}},
+    TypeName{u"i1", {FieldType::Integer, INT8_MIN, INT8_MAX}},
+    TypeName{u"ui1", {FieldType::Integer, 0, UINT8_MAX}},
+    TypeName{u"ui2", {FieldType::Integer, 0, UINT16_MAX}},
+    TypeName{u"ui4", {FieldType::LargeInt, 0, UINT32_MAX}},
+    TypeName{u"i8", {FieldType::LargeInt, int64Min, int64Max}},
     // Values above the signed 64-bit range have no place in our fields and are refused.
-    TypeName{u"ui8", FieldType::LargeInt, 0, int64Max},
-    TypeName{u"float", FieldType::Float},
-    TypeName{u"r8", FieldType::Float},
-    TypeName{u"r4", FieldType::Float},
-    TypeName{u"number", FieldType::Float},
-    TypeName{u"fixed.14.4", FieldType::Currency},
-    TypeName{u"boolean", FieldType::Boolean},
-    TypeName{u"dateTime", FieldType::DateTime},
-    TypeName{u"date", FieldType::Date},
-    TypeName{u"time", FieldType::Time},
-    TypeName{u"bin.hex", FieldType::Binary},
+    TypeName{u"ui8", {FieldType::LargeInt, 0, int64Max}},
+    TypeName{u"float", {FieldType::Float}},
+    TypeName{u"r8", {FieldType::Float}},
+    TypeName{u"r4", {FieldType::Float}},
+    TypeName{u"number", {FieldType::Float}},
+    TypeName{u"fixed.14.4", {FieldType::Currency}},
+    TypeName{u"boolean", {FieldType::Boolean}},
+    TypeName{u"dateTime", {FieldType::DateTime}},
+    TypeName{u"date", {FieldType::Date}},
+    TypeName{u"time", {FieldType::Time}},
+    TypeName{u"bin.hex", {FieldType::Binary}},
 };
 
 const TypeName* findTypeName(QStringView dtType) {
@@ -49,13 +48,12 @@ const TypeName* findTypeName(QStringView dtType) {
     return nullptr;
 }
 
-std::optional<QVariant> parseInteger(QStringView dtType, FieldType type, QStringView text) {
+std::optional<QVariant> parseInteger(const ValueType& type, QStringView text) {
     bool ok = false;
     const qint64 number = text.trimmed().toLongLong(&ok);
-    const TypeName* entry = findTypeName(dtType);
-    if (!ok || (entry && entry->min != entry->max && (number < entry->min || number > entry->max)))
+    if (!ok || (type.min != type.max && (number < type.min || number > type.max)))
         return std::nullopt;
-    if (type == FieldType::Integer) {
+    if (type.type == FieldType::Integer) {
         if (number < INT32_MIN || number > INT32_MAX)
             return std::nullopt;
         return QVariant(int(number));
@@ -63,9 +61,34 @@ std::optional<QVariant> parseInteger(QStringView dtType, FieldType type, QString
     return QVariant(number);
 }
 
+// The plain decimal form rows hold ("-12.5", "1.5E+2"), read without the locale machinery that
+// makes the general way slow. Anything else (a leading plus, "inf", a number beyond the range of a
+// double) goes the general way, so both ways accept the same texts.
+std::optional<double> plainDecimal(QStringView text) {
+    constexpr qsizetype longest = 64;
+    if (text.isEmpty() || text.size() > longest)
+        return std::nullopt;
+    std::array<char, longest> ascii;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (!((c >= u'0' && c <= u'9') || c == u'-' || c == u'+' || c == u'.' || c == u'e' || c == u'E'))
+            return std::nullopt;
+        ascii[size_t(i)] = char(c);
+    }
+    double number = 0;
+    const char* const end = ascii.data() + text.size();
+    const auto [parsed, error] = std::from_chars(ascii.data(), end, number);
+    if (error != std::errc() || parsed != end)
+        return std::nullopt;
+    return number;
+}
+
 std::optional<QVariant> parseFloat(QStringView text) {
+    const QStringView trimmed = text.trimmed();
+    if (const std::optional<double> number = plainDecimal(trimmed))
+        return QVariant(*number);
     bool ok = false;
-    const double number = text.trimmed().toDouble(&ok);
+    const double number = trimmed.toDouble(&ok);
     return ok ? std::optional<QVariant>(number) : std::nullopt;
 }
 
@@ -83,11 +106,24 @@ template <typename T> std::optional<QVariant> validOrNothing(const T& value) {
 }
 
 QDateTime parseDateTime(QStringView text) {
-    const QString trimmed = text.trimmed().toString();
-    QDateTime result = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
-    if (!result.isValid())
-        result = QDate::fromString(trimmed, Qt::ISODate).startOfDay();
-    return result;
+    const QStringView trimmed = text.trimmed();
+    // The form every writer uses, read without building a local date-time on the way.
+    constexpr qsizetype dateLength = 10;
+    if (trimmed.size() > dateLength && trimmed[dateLength] == u'T') {
+        const QDate date = QDate::fromString(trimmed.first(dateLength), Qt::ISODate);
+        const QTime time = QTime::fromString(trimmed.sliced(dateLength + 1), Qt::ISODateWithMs);
+        if (date.isValid() && time.isValid())
+            return QDateTime(date, time, Qt::UTC);
+    }
+    // The rest of ISO 8601: a zone the text names, "24:00", a date alone.
+    if (const QDateTime zoned = QDateTime::fromString(trimmed, Qt::ISODateWithMs); zoned.isValid())
+        return QDateTime(zoned.date(), zoned.time(), Qt::UTC);
+    const QDate date = QDate::fromString(trimmed, Qt::ISODate);
+    return date.isValid() ? QDateTime(date, QTime(0, 0), Qt::UTC) : QDateTime();
+}
+
+QString isoTime(const QTime& time) {
+    return time.toString(time.msec() ? Qt::ISODateWithMs : Qt::ISODate);
 }
 
 std::optional<QVariant> parseBinary(QStringView text) {
@@ -102,12 +138,12 @@ std::optional<QVariant> parseBinary(QStringView text) {
 
 } // namespace
 
-FieldType fieldTypeOf(QStringView dtType, QStringView dbType) {
+ValueType valueTypeOf(QStringView dtType, QStringView dbType) {
     // ADO writes its currency type as a number with a database type beside it.
     if (dbType.compare(u"currency", Qt::CaseInsensitive) == 0)
-        return FieldType::Currency;
+        return {FieldType::Currency};
     const TypeName* entry = findTypeName(dtType);
-    return entry ? entry->type : FieldType::String;
+    return entry ? entry->value : ValueType{};
 }
 
 QString dtTypeOf(FieldType type) {
@@ -136,13 +172,13 @@ QString dtTypeOf(FieldType type) {
     return QStringLiteral("string");
 }
 
-std::optional<QVariant> parseValue(QStringView dtType, FieldType type, QStringView text) {
-    switch (type) {
+std::optional<QVariant> parseValue(const ValueType& type, QStringView text) {
+    switch (type.type) {
     case FieldType::String:
         return QVariant(text.toString());
     case FieldType::Integer:
     case FieldType::LargeInt:
-        return parseInteger(dtType, type, text);
+        return parseInteger(type, text);
     case FieldType::Float:
     case FieldType::Currency:
         return parseFloat(text);
@@ -153,7 +189,7 @@ std::optional<QVariant> parseValue(QStringView dtType, FieldType type, QStringVi
     case FieldType::Date:
         return validOrNothing(parseDateTime(text).date());
     case FieldType::Time:
-        return validOrNothing(QTime::fromString(text.trimmed().toString(), Qt::ISODateWithMs));
+        return validOrNothing(QTime::fromString(text.trimmed(), Qt::ISODateWithMs));
     case FieldType::Binary:
         return parseBinary(text);
     }
@@ -168,15 +204,15 @@ QString formatValue(FieldType type, const QVariant& value) {
     case FieldType::Boolean:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case FieldType::DateTime: {
+        // The wall-clock time without a zone, whatever zone the value was made in.
         const QDateTime dateTime = value.toDateTime();
-        return dateTime.toString(dateTime.time().msec() ? Qt::ISODateWithMs : Qt::ISODate);
+        return dateTime.isValid() ? dateTime.date().toString(Qt::ISODate) + u'T' + isoTime(dateTime.time())
+                                  : QString();
     }
     case FieldType::Date:
         return value.toDate().toString(Qt::ISODate);
-    case FieldType::Time: {
-        const QTime time = value.toTime();
-        return time.toString(time.msec() ? Qt::ISODateWithMs : Qt::ISODate);
-    }
+    case FieldType::Time:
+        return isoTime(value.toTime());
     case FieldType::Binary:
         return QString::fromLatin1(value.toByteArray().toHex());
     default:

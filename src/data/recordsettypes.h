@@ -10,13 +10,22 @@
 // values take in a row.
 namespace ordexa::data::recordset {
 
+// What a schema type name stands for: the field type, and for the narrow integer types the range
+// their values keep ("i1" holds -128..127).
+struct ValueType {
+    FieldType type = FieldType::String;
+    qint64 min = 0;
+    qint64 max = 0; // min == max: no range beyond the field type's own
+};
+
 // A schema type name we do not know reads as text, so an unusual file still opens.
-FieldType fieldTypeOf(QStringView dtType, QStringView dbType = {});
+ValueType valueTypeOf(QStringView dtType, QStringView dbType = {});
 QString dtTypeOf(FieldType type);
 
-// The value a row's text stands for, std::nullopt when the text is no value of the type. The
-// narrow integer types keep their ranges ("i1" holds -128..127).
-std::optional<QVariant> parseValue(QStringView dtType, FieldType type, QStringView text);
+// The value a row's text stands for, std::nullopt when the text is no value of the type.
+// Date-times are wall-clock values: they carry no zone and come back in Qt::UTC, so reading them
+// never consults the local time zone.
+std::optional<QVariant> parseValue(const ValueType& type, QStringView text);
 QString formatValue(FieldType type, const QVariant& value);
 
 } // namespace ordexa::data::recordset

@@ -59,6 +59,8 @@ private Q_SLOTS:
                               << "0" << true << 0;
         QTest::newRow("letters") << "string"
                                  << "drie" << true << 1;
+        QTest::newRow("beyond 32 bits") << "i8"
+                                        << "4294967298" << true << 1;
         QTest::newRow("absent") << ""
                                 << "" << true << 1;
         QTest::newRow("not unattended") << "string"
@@ -97,6 +99,10 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(ERangeError, jobWith("JPG", "string", "101").jpgQuality());
         QVERIFY_THROWS_EXCEPTION(ERangeError, jobWith("JPG", "int", "-1").jpgQuality());
         QVERIFY_THROWS_EXCEPTION(EConvertError, jobWith("JPG", "string", "hoog").jpgQuality());
+        QVERIFY_THROWS_EXCEPTION(EConvertError, jobWith("JPG", "i8", "4294967336").jpgQuality());
+        MemoryDataset unsignedQuality({{"JPG", FieldType::LargeInt}});
+        unsignedQuality.appendRecord({qulonglong(4294967336)});
+        QVERIFY_THROWS_EXCEPTION(EConvertError, JobRecord(std::move(unsignedQuality)).jpgQuality());
     }
 
     void texts_data() {
@@ -166,6 +172,12 @@ private Q_SLOTS:
         QTest::newRow("pdf 2") << "PDF"
                                << "string"
                                << "2" << false;
+        QTest::newRow("pdf beyond 32 bits") << "PDF"
+                                            << "i8"
+                                            << "4294967297" << false;
+        QTest::newRow("pdf below 32 bits") << "PDF"
+                                           << "i8"
+                                           << "-4294967295" << false;
         QTest::newRow("pdf word") << "PDF"
                                   << "string"
                                   << "ja" << false;

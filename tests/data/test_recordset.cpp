@@ -2,6 +2,7 @@
 #include "data/recordsetwriter.h"
 #include "recordsetfixture.h"
 #include "support/exceptions.h"
+#include "support/formatsettings.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,6 +14,13 @@ class TestRecordset : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() {
+        // A zone with summer time, so a date-time that went through the local zone would show.
+        qputenv("TZ", "Europe/Amsterdam");
+        formatSettings().shortDateFormat = "yyyy-MM-dd";
+        formatSettings().longTimeFormat = "HH:mm:ss.zzz";
+    }
+
     void readsEveryType_data() {
         QTest::addColumn<QString>("dtType");
         QTest::addColumn<QString>("text");
@@ -35,12 +43,14 @@ private Q_SLOTS:
         row("float", "1.5E+2", FieldType::Float, 150.0);
         row("r4", "0.25", FieldType::Float, 0.25);
         row("r8", "-3", FieldType::Float, -3.0);
+        row("r8", "+2.5", FieldType::Float, 2.5);
         row("fixed.14.4", "19.9900", FieldType::Currency, 19.99);
         row("boolean", "True", FieldType::Boolean, true);
         row("boolean", "0", FieldType::Boolean, false);
         row("dateTime", "2024-02-29T13:45:10", FieldType::DateTime,
-            QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10)));
-        row("dateTime", "2024-02-29", FieldType::DateTime, QDate(2024, 2, 29).startOfDay());
+            QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10), Qt::UTC));
+        row("dateTime", "2024-02-29", FieldType::DateTime,
+            QDateTime(QDate(2024, 2, 29), QTime(0, 0), Qt::UTC));
         row("date", "2024-02-29", FieldType::Date, QDate(2024, 2, 29));
         row("time", "07:08:09", FieldType::Time, QTime(7, 8, 9));
         row("bin.hex", "00ff10", FieldType::Binary, QByteArray("\x00\xff\x10", 3));
@@ -55,6 +65,41 @@ private Q_SLOTS:
             recordsetXml(attributeType("v", dtType), QStringLiteral("<z:row v='%1'/>").arg(text)));
         QCOMPARE(int(dataset.fieldDef(0).type), fieldType);
         QCOMPARE(dataset.value(0), expected);
+    }
+
+    void keepsDateTimesAsWallClockTimes_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("wallClock");
+        QTest::addColumn<QString>("written");
+        const QDate leapDay(2024, 2, 29);
+        QTest::newRow("plain") << "2024-02-29T13:45:10" << QDateTime(leapDay, QTime(13, 45, 10), Qt::UTC)
+                               << "2024-02-29T13:45:10";
+        QTest::newRow("milliseconds, blanks")
+            << " 2024-02-29T13:45:10.250 " << QDateTime(leapDay, QTime(13, 45, 10, 250), Qt::UTC)
+            << "2024-02-29T13:45:10.250";
+        QTest::newRow("date alone") << "2024-02-29" << QDateTime(leapDay, QTime(0, 0), Qt::UTC)
+                                    << "2024-02-29T00:00:00";
+        QTest::newRow("zone named") << "2024-02-29T13:45:10+05:00"
+                                    << QDateTime(leapDay, QTime(13, 45, 10), Qt::UTC)
+                                    << "2024-02-29T13:45:10";
+        QTest::newRow("utc named") << "2024-02-29T13:45:10Z" << QDateTime(leapDay, QTime(13, 45, 10), Qt::UTC)
+                                   << "2024-02-29T13:45:10";
+        QTest::newRow("skipped by summer time")
+            << "2024-03-31T02:30:00" << QDateTime(QDate(2024, 3, 31), QTime(2, 30), Qt::UTC)
+            << "2024-03-31T02:30:00";
+    }
+    void keepsDateTimesAsWallClockTimes() {
+        QFETCH(QString, text);
+        QFETCH(QDateTime, wallClock);
+        QFETCH(QString, written);
+        MemoryDataset dataset = readRecordset(
+            recordsetXml(attributeType("v", "dateTime"), QStringLiteral("<z:row v='%1'/>").arg(text)));
+        const QDateTime read = dataset.value(0).toDateTime();
+        QCOMPARE(read, wallClock);
+        QCOMPARE(read.timeSpec(), Qt::UTC);
+        QCOMPARE(dataset.field(0).asString(), wallClock.toString("yyyy-MM-dd HH:mm:ss.zzz"));
+        QCOMPARE(dataset.field(0).asDateTime(), QDateTime(wallClock.date(), wallClock.time()));
+        QVERIFY(writeRecordset(dataset).contains(QStringLiteral("v=\"%1\"").arg(written).toUtf8()));
     }
 
     void refusesValuesOutsideTheirType_data() {
@@ -72,6 +117,10 @@ private Q_SLOTS:
                                                    << "18446744073709551615";
         QTest::newRow("word as number") << "number"
                                         << "twelve";
+        QTest::newRow("number without exponent digits") << "float"
+                                                        << "1.5e";
+        QTest::newRow("number beyond a double") << "float"
+                                                << "1e999";
         QTest::newRow("word as boolean") << "boolean"
                                          << "ja";
         QTest::newRow("month 13") << "date"
@@ -221,8 +270,9 @@ private Q_SLOTS:
                                {"Logo", FieldType::Binary},
                                {"1st", FieldType::String}});
         dataset.appendRecord({QString("l'eau & \"vin\" <é>\ttab\nline"), 12, qlonglong(1) << 40, 0.1, 19.99,
-                              true, QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5, 600)), QDate(1999, 12, 31),
-                              QTime(23, 59), QByteArray("\x00\x01\xff", 3), QString("x")});
+                              true, QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5, 600), Qt::UTC),
+                              QDate(1999, 12, 31), QTime(23, 59), QByteArray("\x00\x01\xff", 3),
+                              QString("x")});
         dataset.appendRecord({QString("second")});
         dataset.next();
 
