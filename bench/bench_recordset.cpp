@@ -1,7 +1,7 @@
 #include "data/recordsetreader.h"
 #include "data/recordsetwriter.h"
 
-#include <QElapsedTimer>
+#include <ctime>
 #include <cstdio>
 
 using namespace ordexa::data;
@@ -49,16 +49,15 @@ qint64 readAllAsText(const QByteArray& bytes) {
 int main() {
     const QByteArray bytes = jobFile(10000);
     const double megabytes = double(bytes.size()) / 1e6;
-    qint64 best = std::numeric_limits<qint64>::max();
+    // Process CPU time of the fastest round: on a shared machine wall time measures the others.
+    double seconds = std::numeric_limits<double>::max();
     qint64 characters = 0;
     for (int run = 0; run < 5; ++run) {
-        QElapsedTimer timer;
-        timer.start();
+        const std::clock_t start = std::clock();
         characters = readAllAsText(bytes);
-        best = std::min(best, timer.nsecsElapsed());
+        seconds = std::min(seconds, double(std::clock() - start) / CLOCKS_PER_SEC);
     }
-    const double seconds = double(best) / 1e9;
-    std::printf("recordset read: 10000 rows, %.2f MB, %lld characters of text, best of 5: %.3f s, %.1f MB/s "
+    std::printf("recordset read: 10000 rows, %.2f MB, %lld characters of text, CPU time, best of 5: %.3f s, %.1f MB/s "
                 "(target 50 MB/s)\n",
                 megabytes, static_cast<long long>(characters), seconds, megabytes / seconds);
     return 0;

@@ -3,14 +3,18 @@
 #include "support/exceptions.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <cmath>
 
 namespace ordexa {
 
 FormatSettings FormatSettings::fromSystemLocale() {
     const QLocale locale = QLocale::system();
-    return {locale.decimalPoint().at(0), locale.dateFormat(QLocale::ShortFormat),
-            locale.timeFormat(QLocale::LongFormat)};
+    // Qt's long time format may name the time zone ("t"); the times we show and log never do,
+    // and looking the zone up for every value is slow.
+    QString longTime = locale.timeFormat(QLocale::LongFormat);
+    longTime.remove(QRegularExpression(QStringLiteral("\\s*\\(?\\bt+\\b\\)?")));
+    return {locale.decimalPoint().at(0), locale.dateFormat(QLocale::ShortFormat), longTime.trimmed()};
 }
 
 FormatSettings& formatSettings() {
