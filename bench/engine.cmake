@@ -1,3 +1,6 @@
 # benchmarks of the engine (add_executable)
 add_executable(bench_pdf_output engine/bench_pdf_output.cpp)
 target_link_libraries(bench_pdf_output PRIVATE ordexa_engine)
+add_executable(bench_report engine/bench_report.cpp)
+target_link_libraries(bench_report PRIVATE ordexa_engine)
+target_compile_definitions(bench_report PRIVATE ORDEXA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -5,6 +5,10 @@
 namespace ordexa::engine {
 
 int ReportComponent::index(const QString& name) const {
+    // The builder asks by the exact name many times per record; only other callers pay for case.
+    const auto exact = m_exactIndex.constFind(name);
+    if (exact != m_exactIndex.constEnd())
+        return *exact;
     return m_index.value(name.toLower(), -1);
 }
 
@@ -16,6 +20,7 @@ void ReportComponent::defineProperty(const QString& name, const QVariant& defaul
         return;
     }
     m_index.insert(name.toLower(), int(m_defs.size()));
+    m_exactIndex.insert(name, int(m_defs.size()));
     m_defs.push_back({name, defaultValue, readOnly});
     m_values.push_back(defaultValue);
 }

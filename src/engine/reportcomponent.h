@@ -57,7 +57,8 @@ private:
     QString m_name;
     std::vector<PropertyDef> m_defs;
     std::vector<QVariant> m_values;
-    QHash<QString, int> m_index; // lower-case name -> position
+    QHash<QString, int> m_index;      // lower-case name -> position
+    QHash<QString, int> m_exactIndex; // name as defined -> position
     QHash<QString, Method> m_methods;
 };
 
