@@ -1,0 +1,321 @@
+#include "render/kvxjob.h"
+
+#include "data/jobrecord.h"
+#include "printing/printersystem.h"
+#include "render/jobfiles.h"
+#include "support/kor.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace ordexa::render {
+
+struct KvxJobProcessor::Job {
+    QString fileName;
+    bool unattended = false;
+    bool mayAskDuplicate = false;
+    JobSettings settings;
+    std::optional<data::JobRecord> record;
+};
+
+namespace {
+
+const QString kDuplicaat = QStringLiteral("Duplicaat");
+const QString kExemplaar = QStringLiteral("Exemplaar");
+
+// 1,n,2,n,...,n-1,n when the last page goes after every other page; else 1..n.
+QString pageList(int pages, bool lastPageAfterEach)
+{
+    QStringList list;
+    if (lastPageAfterEach) {
+        for (int page = 1; page < pages; ++page)
+            list << QString::number(page) << QString::number(pages);
+    } else {
+        for (int page = 1; page <= pages; ++page)
+            list << QString::number(page);
+    }
+    return list.join(u',');
+}
+
+void checkLayoutName(const QString& layoutFile)
+{
+    if (layoutFile.contains(u'/') || layoutFile.contains(u'\\') || layoutFile == u"." || layoutFile == u"..")
+        throw Exception(QStringLiteral("LayoutFile \"%1\" does not name a layout in the layout folder").arg(layoutFile));
+}
+
+// The printer of that exact name, letter case aside; -1 when there is none.
+int indexOfPrinter(const QStringList& names, const QString& name) {
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+KvxJobProcessor::KvxJobProcessor(RunMode mode, printing::PrinterSystem* printers, JobInteraction& interaction)
+    : m_mode(mode), m_printers(printers), m_interaction(interaction) {
+    m_pdfOptions.creator = QStringLiteral("korvane Ordexa");
+    m_pdfOptions.imageFormat = engine::PdfOptions::ImageFormat::Bmp;
+    m_pdfOptions.jpegQuality = 70;
+    m_report.OnPrintStart = [this](engine::Report&) { onPrintStart(); };
+}
+
+void KvxJobProcessor::ProcessKvxJob(const QString& fileName, bool unattended, bool mayAskDuplicate,
+                                    const SetupValues& settings) {
+    m_settings = &settings;
+    Job job;
+    job.fileName = fileName;
+    job.unattended = unattended;
+    job.mayAskDuplicate = mayAskDuplicate;
+    m_duplex = 0;
+    try {
+        runJob(job);
+    } catch (const Exception&) {
+        m_report.Clear();
+        m_interaction.setStatus(QString());
+        throw;
+    }
+    JobSettings& s = job.settings;
+    if (s.Completed && unattended) {
+        s.ArchivedName = ArchiveJobFile(fileName, settings.archiefPath, s.Archief, s.Archiveer);
+        if (settings.saveJobInfo)
+            WriteJobInfo(settings.jobInfoPath, s.LayoutFile, jobBaseName(fileName), s.PdfBaseName, s.ArchivedName);
+    }
+    m_report.Clear();
+    m_interaction.setStatus(QString());
+}
+
+void KvxJobProcessor::runJob(Job& job) {
+    JobSettings& s = job.settings;
+    m_interaction.setStatus(QFileInfo(job.fileName).fileName());
+    job.record = data::JobRecord::open(job.fileName);
+    const data::JobRecord& record = *job.record;
+
+    s.LayoutFile = record.layoutFile();
+    checkLayoutName(s.LayoutFile);
+    const QString layoutPath = layoutFilePath(s.LayoutFile);
+    if (!QFileInfo::exists(layoutPath))
+        throw Exception(layoutPath + QStringLiteral("  niet gevonden - afdruk onderbroken"));
+    s.Exemplaren = record.exemplaren(job.unattended);
+    m_report.Clear();
+    m_report.LoadFromFile(layoutPath);
+    m_report.SetTitle(QStringLiteral("Ordexa ") + s.LayoutFile + u' ' + QFileInfo(job.fileName).fileName());
+    if (const auto quality = record.jpgQuality()) {
+        m_pdfOptions.imageFormat = engine::PdfOptions::ImageFormat::Jpeg;
+        m_pdfOptions.jpegQuality = *quality == 0 ? 100 : *quality;
+    }
+    if (!hasVariable(QStringLiteral("DataSource")))
+        throw Exception(QStringLiteral("Layout: ") + s.LayoutFile + QStringLiteral(" variabele DataSource niet gevonden"));
+    m_report.dictionary().Set(QStringLiteral("DataSource"), engine::Dictionary::quoted(job.fileName));
+
+    if (m_mode == RunMode::Forms) {
+        readPrinterVariables(job);
+        choosePrinter(job);
+        if (record.dataset().findFieldIndex(QStringLiteral("PDF")) >= 0)
+            s.PDF = record.pdf();
+    }
+    s.Archief = record.archief();
+    s.Archiveer = record.archiveer();
+    s.ShowPreview = record.showPreview();
+    s.MailTo = record.mailTo();
+    s.MailSubject = record.mailSubject();
+
+    if (m_mode == RunMode::Pdf) {
+        runPdfModeBranch(job);
+    } else {
+        printCopies(job);
+        if (!s.Completed)
+            return;
+    }
+    s.Completed = true;
+}
+
+QString KvxJobProcessor::layoutFilePath(const QString& layoutFile) const {
+    const QString folder = Tkor::instance().AddBackslash(m_settings->layoutPath);
+    const QString exact = folder + layoutFile + QStringLiteral(".KVF");
+    if (QFileInfo::exists(exact))
+        return exact;
+    // Layouts made on Windows keep whatever letter case their designer typed.
+    const QString wanted = layoutFile + QStringLiteral(".kvf");
+    const QStringList names = QDir(folder).entryList(QDir::Files);
+    for (const QString& name : names)
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+            return folder + name;
+    return exact;
+}
+
+bool KvxJobProcessor::hasVariable(const QString& name) const { return m_report.dictionary().IndexOf(name) >= 0; }
+
+qint32 KvxJobProcessor::integerVariable(const QString& name) const {
+    const QString text = m_report.dictionary().Get(name);
+    bool ok = false;
+    const qint32 value = text.trimmed().toInt(&ok);
+    if (!ok)
+        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return value;
+}
+
+void KvxJobProcessor::readPrinterVariables(Job& job) {
+    JobSettings& s = job.settings;
+    if (hasVariable(QStringLiteral("Duplex")))
+        m_duplex = integerVariable(QStringLiteral("Duplex"));
+    try {
+        for (auto [name, target] : {std::pair{"Bin1", &s.Bin1}, {"Bin2", &s.Bin2}, {"Bin3", &s.Bin3}})
+            if (hasVariable(QString::fromLatin1(name)))
+                *target = integerVariable(QString::fromLatin1(name));
+    } catch (const Exception&) {
+        m_interaction.showError(QString(), QStringLiteral("Fout bij het lezen van de BINx variabelen"));
+    }
+    s.Bin2Pages = s.Exemplaren - 1;
+    if (hasVariable(QStringLiteral("Bin2Pages")))
+        s.Bin2Pages = integerVariable(QStringLiteral("Bin2Pages"));
+    s.Color = hasVariable(QStringLiteral("Color"));
+    s.ColorMono = hasVariable(QStringLiteral("ColorMono")) ? integerVariable(QStringLiteral("ColorMono")) : 0;
+}
+
+void KvxJobProcessor::choosePrinter(Job& job) {
+    JobSettings& s = job.settings;
+    const QStringList names = m_printers->printerNames();
+    if (m_settings->useDefaultPrinter) {
+        s.PrinterName = m_printers->defaultPrinterName();
+    } else {
+        s.PrinterName = m_settings->printerDefault;
+        const QString choice = job.record->printer();
+        for (int i = 0; i < 4; ++i)
+            if (choice == QString::number(i + 1))
+                s.PrinterName = m_settings->printers[i];
+    }
+    try {
+        m_printers->setCurrentIndex(indexOfPrinter(names, s.PrinterName));
+    } catch (const EPrinter& error) {
+        m_interaction.showError(QStringLiteral("Error"), error.message());
+    }
+}
+
+void KvxJobProcessor::printCopies(Job& job) {
+    JobSettings& s = job.settings;
+    if (job.mayAskDuplicate && hasVariable(kDuplicaat) && m_interaction.askDuplicate())
+        m_report.dictionary().Set(kDuplicaat, engine::Dictionary::quoted(kDuplicaat));
+    if (s.Color)
+        printing::SetColorMode(*m_printers, true);
+    if (!job.unattended) {
+        m_report.PrepareReport();
+        m_interaction.showPreview(m_report);
+        s.Completed = true;
+        return;
+    }
+    for (int copy = 1; copy <= s.Exemplaren; ++copy) {
+        if (copy > 1 && copy < s.Exemplaren && hasVariable(kDuplicaat))
+            m_report.dictionary().Set(kDuplicaat, engine::Dictionary::quoted(kDuplicaat));
+        selectTray(job, copy);
+        if (copy > s.Exemplaren - s.ColorMono)
+            printing::SetColorMode(*m_printers, false);
+        if (!printCopy(job, copy))
+            return;
+    }
+    if (s.PDF) {
+        if (hasVariable(kExemplaar))
+            m_report.dictionary().Set(kExemplaar, QStringLiteral("1"));
+        s.PdfBaseName = jobBaseName(job.fileName);
+        try {
+            m_report.PrepareReport();
+            engine::exportPdf(m_report.prepared(),
+                              Tkor::instance().AddBackslash(m_settings->pdfPath) + s.PdfBaseName + QStringLiteral(".pdf"),
+                              m_pdfOptions);
+        } catch (const Exception&) {
+            return; // like a failed copy: the job file stays for the next scan
+        }
+    }
+    s.Completed = true;
+}
+
+void KvxJobProcessor::selectTray(Job& job, int copy) {
+    const JobSettings& s = job.settings;
+    std::optional<qint32> bin;
+    if (s.Bin3 >= 0) {
+        bin = copy == 1 ? s.Bin1 : copy == 2 ? s.Bin2 : s.Bin3;
+    } else {
+        const qint32 first = s.Exemplaren - s.Bin2Pages;
+        if (copy <= first && s.Bin1 >= 0)
+            bin = s.Bin1;
+        else if (copy > first && s.Bin2 >= 0)
+            bin = s.Bin2;
+    }
+    if (!bin)
+        return;
+    if (*bin < 0 || *bin > 32767)
+        throw ERangeError(QStringLiteral("Paper bin %1 of copy %2 is out of range").arg(*bin).arg(copy));
+    printing::SetPaperBin(*m_printers, quint16(*bin));
+}
+
+bool KvxJobProcessor::printCopy(Job& job, int copy) {
+    const JobSettings& s = job.settings;
+    try {
+        if (hasVariable(kExemplaar))
+            m_report.dictionary().Set(kExemplaar, QString::number(copy));
+        m_report.PrepareReport();
+        const QString pages = pageList(m_report.PreparedPageCount(), hasVariable(QStringLiteral("LaatstePagina")));
+        if (s.ShowPreview)
+            m_interaction.showPreview(m_report);
+        else if (s.PDF && !m_settings->nietAfdrukkenBijExportNaarPdf)
+            m_report.PrintPreparedReport(*m_printers, {m_report.Title(), pages, 1, false, engine::PageSet::All});
+        return true;
+    } catch (const Exception&) {
+        return false; // the job ends without a word; the next scan takes the job file again
+    }
+}
+
+void KvxJobProcessor::onPrintStart() {
+    if (m_duplex > 0 && m_printers)
+        printing::SetDuplex(*m_printers, quint16(std::min(m_duplex, 65535)));
+}
+
+void KvxJobProcessor::runPdfModeBranch(Job& job) {
+    const JobSettings& s = job.settings;
+    const QString folder = Tkor::instance().AddBackslash(m_settings->pdfPath);
+    const QString target =
+        folder + (m_settings->pdfPermanent ? jobBaseName(job.fileName) + QStringLiteral(".pdf") : QStringLiteral("temp.pdf"));
+    QFile::remove(target);
+    m_report.PrepareReport();
+    engine::exportPdf(m_report.prepared(), target, m_pdfOptions);
+    if (!s.MailTo.isEmpty()) {
+        if (m_settings->mailHost.isEmpty() || m_settings->mailFrom.isEmpty())
+            throw Exception(QStringLiteral("Mailserver en FROM moeten ingevuld zijn !!"));
+        startMailProgram(target, s);
+    } else if (!m_settings->pdfPermanent) {
+        m_interaction.openDocument(target);
+        QEventLoop loop;
+        QTimer::singleShot(m_viewerWaitMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+void KvxJobProcessor::startMailProgram(const QString& pdf, const JobSettings& settings) {
+    QString program;
+    const QStringList folders = m_programFolder.isEmpty() ? QStringList() : QStringList{m_programFolder};
+    for (const QString& name : {QStringLiteral("postivo"), QStringLiteral("Postivo.exe")}) {
+        if (program.isEmpty() && !folders.isEmpty())
+            program = QStandardPaths::findExecutable(name, folders);
+        if (program.isEmpty())
+            program = QStandardPaths::findExecutable(name);
+    }
+    if (program.isEmpty())
+        return; // no mail program: the job completes without mail
+    QProcess mail;
+    // Separate arguments, no shell: a recipient or subject cannot become a command.
+    mail.start(program, {pdf, settings.MailTo, settings.MailSubject});
+    if (!mail.waitForStarted())
+        return;
+    m_interaction.minimise();
+    mail.waitForFinished(-1);
+}
+
+} // namespace ordexa::render

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "config/setupvalues.h"
+#include "engine/pdfexport.h"
+#include "engine/report.h"
+#include "render/jobinteraction.h"
+#include "render/jobsettings.h"
+
+namespace ordexa::printing {
+class PrinterSystem;
+}
+
+namespace ordexa::render {
+
+// Turns KVX job files into output: loads the layout the job names, binds it to the job file,
+// prints each copy with its tray, colour, copy number and duplicate mark (forms mode), makes the
+// PDF, mails or opens it (PDF mode), and archives the job file and writes its job info.
+class KvxJobProcessor {
+public:
+    // printers may be null in PDF mode, which never prints.
+    KvxJobProcessor(RunMode mode, printing::PrinterSystem* printers, JobInteraction& interaction);
+
+    // Set-up failures leave as errors (the caller decides about the job file); a failing copy ends
+    // the job quietly and leaves the job file for the next scan.
+    void ProcessKvxJob(const QString& fileName, bool unattended, bool mayAskDuplicate, const SetupValues& settings);
+
+    // The report every job reuses; cleared when a job ends.
+    engine::Report& report() { return m_report; }
+    // The PDF writer's options; a job's "JPG" changes them for every later job too.
+    engine::PdfOptions& pdfOptions() { return m_pdfOptions; }
+    // How long the event loop keeps running after a PDF was opened (PDF mode).
+    void setViewerWait(int milliseconds) { m_viewerWaitMs = milliseconds; }
+    // Where the mail program is looked for first (then on PATH).
+    void setProgramFolder(const QString& folder) { m_programFolder = folder; }
+
+private:
+    struct Job;
+    void runJob(Job& job);
+    void readPrinterVariables(Job& job);
+    void choosePrinter(Job& job);
+    void printCopies(Job& job);
+    void selectTray(Job& job, int copy);
+    bool printCopy(Job& job, int copy);
+    void exportFormsPdf(Job& job);
+    void runPdfModeBranch(Job& job);
+    void startMailProgram(const QString& pdf, const JobSettings& settings);
+    void onPrintStart();
+    QString layoutFilePath(const QString& layoutFile) const;
+    bool hasVariable(const QString& name) const;
+    qint32 integerVariable(const QString& name) const;
+
+    RunMode m_mode;
+    printing::PrinterSystem* m_printers;
+    JobInteraction& m_interaction;
+    engine::Report m_report;
+    engine::PdfOptions m_pdfOptions;
+    int m_duplex = 0; // read by the print-start handler while the engine prints
+    int m_viewerWaitMs = 30000;
+    QString m_programFolder;
+    const SetupValues* m_settings = nullptr;
+};
+
+} // namespace ordexa::render
