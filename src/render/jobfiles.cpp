@@ -5,17 +5,16 @@
 #include "support/safefile.h"
 
 #include <QDir>
-#include <cerrno>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 namespace ordexa::render {
 
 namespace {
 
 // JSON's escapes; an ordinary path comes out unchanged.
-QString jsonText(const QString& text)
-{
+QString jsonText(const QString& text) {
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
@@ -31,25 +30,24 @@ QString jsonText(const QString& text)
 
 } // namespace
 
-QString jobBaseName(const QString& fileName)
-{
+QString jobBaseName(const QString& fileName) {
     const QString name = QFileInfo(fileName).fileName();
     const qsizetype dot = name.indexOf(u'.');
     return dot < 0 ? name : name.left(dot);
 }
 
-QString subFolderOf(const QString& fieldName, const QString& value)
-{
+QString subFolderOf(const QString& fieldName, const QString& value) {
     QString path = value;
     path.replace(u'\\', u'/');
     const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
     if (path.startsWith(u'/') || parts.contains(QStringLiteral("..")))
-        throw Exception(QStringLiteral("%1 \"%2\" does not name a folder inside its configured folder").arg(fieldName, value));
+        throw Exception(QStringLiteral("%1 \"%2\" does not name a folder inside its configured folder")
+                            .arg(fieldName, value));
     return parts.join(u'/');
 }
 
-QString ArchiveJobFile(const QString& fileName, const QString& archiefPath, const QString& archief, bool archiveer)
-{
+QString ArchiveJobFile(const QString& fileName, const QString& archiefPath, const QString& archief,
+                       bool archiveer) {
     const Tkor& kor = Tkor::instance();
     QString folder = kor.AddBackslash(archiefPath);
     const QString sub = subFolderOf(QStringLiteral("Archief"), archief.trimmed());
@@ -74,21 +72,20 @@ QString ArchiveJobFile(const QString& fileName, const QString& archiefPath, cons
     return archived;
 }
 
-QByteArray jobInfoLine(const QString& pdfBaseName, const QString& archivedName)
-{
+QByteArray jobInfoLine(const QString& pdfBaseName, const QString& archivedName) {
     return (QStringLiteral("{\"PDF\":\"") + jsonText(pdfBaseName) + QStringLiteral(".pdf\" , \"KVX\" : \"") +
             jsonText(archivedName) + QStringLiteral("\"}\r\n"))
         .toUtf8();
 }
 
 void WriteJobInfo(const QString& jobInfoPath, const QString& layoutFile, const QString& baseName,
-                  const QString& pdfBaseName, const QString& archivedName)
-{
+                  const QString& pdfBaseName, const QString& archivedName) {
     const Tkor& kor = Tkor::instance();
     const QString folder = kor.AddBackslash(kor.AddBackslash(jobInfoPath) + layoutFile);
     QDir().mkpath(folder);
     try {
-        writeFileAtomically(folder + baseName + QStringLiteral(".json"), jobInfoLine(pdfBaseName, archivedName));
+        writeFileAtomically(folder + baseName + QStringLiteral(".json"),
+                            jobInfoLine(pdfBaseName, archivedName));
     } catch (const EFCreateError& error) {
         throw EInOutError(EIO, error.message());
     }

@@ -15,7 +15,8 @@ QString subFolderOf(const QString& fieldName, const QString& value);
 // when it is not to be archived or the folder cannot be made. Returns the archived file's path,
 // empty when the job file was deleted. Failures to move or delete are not reported: the job
 // file then stays where it was.
-QString ArchiveJobFile(const QString& fileName, const QString& archiefPath, const QString& archief, bool archiveer);
+QString ArchiveJobFile(const QString& fileName, const QString& archiefPath, const QString& archief,
+                       bool archiveer);
 
 // Writes <job-info folder>/<layout>/<base name>.json, one line naming the PDF and the archived job
 // file. EInOutError when it cannot be written.

@@ -4,6 +4,8 @@
 
 namespace ordexa::render {
 
-void JobInteraction::openDocument(const QString& path) { QProcess::startDetached(QStringLiteral("xdg-open"), {path}); }
+void JobInteraction::openDocument(const QString& path) {
+    QProcess::startDetached(QStringLiteral("xdg-open"), {path});
+}
 
 } // namespace ordexa::render

@@ -31,8 +31,7 @@ const QString kDuplicaat = QStringLiteral("Duplicaat");
 const QString kExemplaar = QStringLiteral("Exemplaar");
 
 // 1,n,2,n,...,n-1,n when the last page goes after every other page; else 1..n.
-QString pageList(int pages, bool lastPageAfterEach)
-{
+QString pageList(int pages, bool lastPageAfterEach) {
     QStringList list;
     if (lastPageAfterEach) {
         for (int page = 1; page < pages; ++page)
@@ -44,10 +43,10 @@ QString pageList(int pages, bool lastPageAfterEach)
     return list.join(u',');
 }
 
-void checkLayoutName(const QString& layoutFile)
-{
+void checkLayoutName(const QString& layoutFile) {
     if (layoutFile.contains(u'/') || layoutFile.contains(u'\\') || layoutFile == u"." || layoutFile == u"..")
-        throw Exception(QStringLiteral("LayoutFile \"%1\" does not name a layout in the layout folder").arg(layoutFile));
+        throw Exception(
+            QStringLiteral("LayoutFile \"%1\" does not name a layout in the layout folder").arg(layoutFile));
 }
 
 // The printer of that exact name, letter case aside; -1 when there is none.
@@ -87,7 +86,8 @@ void KvxJobProcessor::ProcessKvxJob(const QString& fileName, bool unattended, bo
     if (s.Completed && unattended) {
         s.ArchivedName = ArchiveJobFile(fileName, settings.archiefPath, s.Archief, s.Archiveer);
         if (settings.saveJobInfo)
-            WriteJobInfo(settings.jobInfoPath, s.LayoutFile, jobBaseName(fileName), s.PdfBaseName, s.ArchivedName);
+            WriteJobInfo(settings.jobInfoPath, s.LayoutFile, jobBaseName(fileName), s.PdfBaseName,
+                         s.ArchivedName);
     }
     m_report.Clear();
     m_interaction.setStatus(QString());
@@ -113,7 +113,8 @@ void KvxJobProcessor::runJob(Job& job) {
         m_pdfOptions.jpegQuality = *quality == 0 ? 100 : *quality;
     }
     if (!hasVariable(QStringLiteral("DataSource")))
-        throw Exception(QStringLiteral("Layout: ") + s.LayoutFile + QStringLiteral(" variabele DataSource niet gevonden"));
+        throw Exception(QStringLiteral("Layout: ") + s.LayoutFile +
+                        QStringLiteral(" variabele DataSource niet gevonden"));
     m_report.dictionary().Set(QStringLiteral("DataSource"), engine::Dictionary::quoted(job.fileName));
 
     if (m_mode == RunMode::Forms) {
@@ -123,6 +124,7 @@ void KvxJobProcessor::runJob(Job& job) {
             s.PDF = record.pdf();
     }
     s.Archief = record.archief();
+    subFolderOf(QStringLiteral("Archief"), s.Archief); // refused before anything is printed
     s.Archiveer = record.archiveer();
     s.ShowPreview = record.showPreview();
     s.MailTo = record.mailTo();
@@ -152,7 +154,9 @@ QString KvxJobProcessor::layoutFilePath(const QString& layoutFile) const {
     return exact;
 }
 
-bool KvxJobProcessor::hasVariable(const QString& name) const { return m_report.dictionary().IndexOf(name) >= 0; }
+bool KvxJobProcessor::hasVariable(const QString& name) const {
+    return m_report.dictionary().IndexOf(name) >= 0;
+}
 
 qint32 KvxJobProcessor::integerVariable(const QString& name) const {
     const QString text = m_report.dictionary().Get(name);
@@ -228,7 +232,8 @@ void KvxJobProcessor::printCopies(Job& job) {
         try {
             m_report.PrepareReport();
             engine::exportPdf(m_report.prepared(),
-                              Tkor::instance().AddBackslash(m_settings->pdfPath) + s.PdfBaseName + QStringLiteral(".pdf"),
+                              Tkor::instance().AddBackslash(m_settings->pdfPath) + s.PdfBaseName +
+                                  QStringLiteral(".pdf"),
                               m_pdfOptions);
         } catch (const Exception&) {
             return; // like a failed copy: the job file stays for the next scan
@@ -262,11 +267,13 @@ bool KvxJobProcessor::printCopy(Job& job, int copy) {
         if (hasVariable(kExemplaar))
             m_report.dictionary().Set(kExemplaar, QString::number(copy));
         m_report.PrepareReport();
-        const QString pages = pageList(m_report.PreparedPageCount(), hasVariable(QStringLiteral("LaatstePagina")));
+        const QString pages =
+            pageList(m_report.PreparedPageCount(), hasVariable(QStringLiteral("LaatstePagina")));
         if (s.ShowPreview)
             m_interaction.showPreview(m_report);
         else if (s.PDF && !m_settings->nietAfdrukkenBijExportNaarPdf)
-            m_report.PrintPreparedReport(*m_printers, {m_report.Title(), pages, 1, false, engine::PageSet::All});
+            m_report.PrintPreparedReport(*m_printers,
+                                         {m_report.Title(), pages, 1, false, engine::PageSet::All});
         return true;
     } catch (const Exception&) {
         return false; // the job ends without a word; the next scan takes the job file again
@@ -282,7 +289,8 @@ void KvxJobProcessor::runPdfModeBranch(Job& job) {
     const JobSettings& s = job.settings;
     const QString folder = Tkor::instance().AddBackslash(m_settings->pdfPath);
     const QString target =
-        folder + (m_settings->pdfPermanent ? jobBaseName(job.fileName) + QStringLiteral(".pdf") : QStringLiteral("temp.pdf"));
+        folder + (m_settings->pdfPermanent ? jobBaseName(job.fileName) + QStringLiteral(".pdf")
+                                           : QStringLiteral("temp.pdf"));
     QFile::remove(target);
     m_report.PrepareReport();
     engine::exportPdf(m_report.prepared(), target, m_pdfOptions);

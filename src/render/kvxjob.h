@@ -22,7 +22,8 @@ public:
 
     // Set-up failures leave as errors (the caller decides about the job file); a failing copy ends
     // the job quietly and leaves the job file for the next scan.
-    void ProcessKvxJob(const QString& fileName, bool unattended, bool mayAskDuplicate, const SetupValues& settings);
+    void ProcessKvxJob(const QString& fileName, bool unattended, bool mayAskDuplicate,
+                       const SetupValues& settings);
 
     // The report every job reuses; cleared when a job ends.
     engine::Report& report() { return m_report; }

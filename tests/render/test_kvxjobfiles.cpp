@@ -1,0 +1,215 @@
+#include "jobfixture.h"
+#include "render/jobfiles.h"
+#include "render/kvxjob.h"
+
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QTest>
+
+using namespace jobfixture;
+using namespace ordexa::render;
+
+// The KVX job on its file side: PDF mode with its PDF, mail and viewer, the archive, the job
+// info, and the jobs that must fail before they touch anything.
+class TestKvxJobFiles : public QObject {
+    Q_OBJECT
+
+    static QList<std::pair<QString, QVariant>> invoiceJob(const QString& extraName = {},
+                                                          const QVariant& extra = {}) {
+        QList<std::pair<QString, QVariant>> fields{{"LayoutFile", "Factuur"}, {"Klant", "Jansen"}};
+        if (!extraName.isEmpty())
+            fields.append({extraName, extra});
+        return fields;
+    }
+
+private Q_SLOTS:
+    void pdfModePermanentWritesArchivesAndRecords() {
+        Folders f;
+        f.settings.pdfPermanent = true;
+        f.layout("Factuur", {{"DataSource", "''"}});
+        const QString job = f.job("R0001.x.kvx", invoiceJob());
+        RecordingInteraction ui;
+        KvxJobProcessor processor(RunMode::Pdf, nullptr, ui);
+        processor.ProcessKvxJob(job, true, false, f.settings);
+        QVERIFY(QFileInfo::exists(f.path("PDF/R0001.pdf")));
+        QVERIFY(ui.opened.isEmpty());
+        QVERIFY(!QFileInfo::exists(job));
+        const QString archived = f.path("Archief/R0001.x.kvx");
+        QVERIFY(QFileInfo::exists(archived));
+        QCOMPARE(readAll(f.path("JobInfo/Factuur/R0001.json")),
+                 QByteArray("{\"PDF\":\".pdf\" , \"KVX\" : \"") + archived.toUtf8() + "\"}\r\n");
+        QCOMPARE(ui.status.first(), "R0001.x.kvx");
+        QCOMPARE(ui.status.last(), "");
+        QVERIFY(processor.report().pages().empty());
+    }
+
+    void pdfModeTemporaryPdfIsOpened() {
+        Folders f;
+        f.layout("Factuur", {{"DataSource", "''"}});
+        RecordingInteraction ui;
+        KvxJobProcessor processor(RunMode::Pdf, nullptr, ui);
+        processor.setViewerWait(0);
+        processor.ProcessKvxJob(f.job("R0002.kvx", invoiceJob()), true, false, f.settings);
+        QCOMPARE(ui.opened, QStringList{f.path("PDF/temp.pdf")});
+        QVERIFY(QFileInfo::exists(f.path("PDF/temp.pdf")));
+    }
+
+    void pdfModeMailGoesToTheMailProgramAsSeparateArguments() {
+        Folders f;
+        f.settings.mailHost = "smtp.example.org";
+        f.settings.mailFrom = "ordexa@example.org";
+        f.layout("Factuur", {{"DataSource", "''"}});
+        const QString record = f.path("mail-arguments.txt");
+        const QString program = f.path("postivo");
+        {
+            QFile script(program);
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + record.toUtf8() + "'\n");
+        }
+        QFile(program).setPermissions(QFileDevice::ExeOwner | QFileDevice::ReadOwner |
+                                      QFileDevice::WriteOwner);
+        RecordingInteraction ui;
+        KvxJobProcessor processor(RunMode::Pdf, nullptr, ui);
+        processor.setProgramFolder(f.root.path());
+        auto fields = invoiceJob("MailTo", " klant@example.org ");
+        fields.append(std::pair<QString, QVariant>("MailSubject", "Uw factuur; rm -rf $HOME"));
+        processor.ProcessKvxJob(f.job("R0003.kvx", fields), true, false, f.settings);
+        QCOMPARE(readAll(record),
+                 (f.path("PDF/temp.pdf") + "\nklant@example.org\nUw factuur; rm -rf $HOME\n").toUtf8());
+        QVERIFY(ui.opened.isEmpty());
+    }
+
+    void mailWithoutServerFailsAfterThePdf() {
+        Folders f;
+        f.layout("Factuur", {{"DataSource", "''"}});
+        RecordingInteraction ui;
+        KvxJobProcessor processor(RunMode::Pdf, nullptr, ui);
+        const QString job = f.job("R0004.kvx", invoiceJob("MailTo", "klant@example.org"));
+        try {
+            processor.ProcessKvxJob(job, true, false, f.settings);
+            QFAIL("no error");
+        } catch (const Exception& error) {
+            QCOMPARE(error.message(), "Mailserver en FROM moeten ingevuld zijn !!");
+        }
+        QVERIFY(QFileInfo::exists(f.path("PDF/temp.pdf")));
+        QVERIFY(QFileInfo::exists(job));
+        QVERIFY(!QFileInfo::exists(f.path("JobInfo/Factuur/R0004.json")));
+    }
+
+    void jpgSetsTheImageOptionsForLaterJobsToo() {
+        Folders f;
+        f.settings.pdfPermanent = true;
+        f.layout("Factuur", {{"DataSource", "''"}});
+        RecordingInteraction ui;
+        KvxJobProcessor processor(RunMode::Pdf, nullptr, ui);
+        QCOMPARE(processor.pdfOptions().imageFormat, ordexa::engine::PdfOptions::ImageFormat::Bmp);
+        QCOMPARE(processor.pdfOptions().jpegQuality, 70);
+        processor.ProcessKvxJob(f.job("A.kvx", invoiceJob("JPG", 0)), true, false, f.settings);
+        QCOMPARE(processor.pdfOptions().jpegQuality, 100);
+        processor.ProcessKvxJob(f.job("B.kvx", invoiceJob("JPG", 40)), true, false, f.settings);
+        processor.ProcessKvxJob(f.job("C.kvx", invoiceJob()), true, false, f.settings);
+        QCOMPARE(processor.pdfOptions().jpegQuality, 40);
+        QCOMPARE(processor.pdfOptions().imageFormat, ordexa::engine::PdfOptions::ImageFormat::Jpeg);
+        const QString bad = f.job("D.kvx", invoiceJob("JPG", 101));
+        QVERIFY_THROWS_EXCEPTION(ERangeError, processor.ProcessKvxJob(bad, true, false, f.settings));
+        QVERIFY(QFileInfo::exists(bad));
+        QCOMPARE(processor.pdfOptions().jpegQuality, 40);
+    }
+
+    void setUpFailuresLeaveTheJobFile_data() {
+        QTest::addColumn<QString>("layoutFile");
+        QTest::addColumn<QString>("archief");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("layout missing") << "Onbekend"
+                                        << ""
+                                        << "Onbekend.KVF  niet gevonden - afdruk onderbroken";
+        QTest::newRow("no DataSource") << "Kaal"
+                                       << ""
+                                       << "Layout: Kaal variabele DataSource niet gevonden";
+        QTest::newRow("layout outside its folder") << "../Factuur"
+                                                   << ""
+                                                   << "LayoutFile";
+        QTest::newRow("archive outside its folder") << "Factuur"
+                                                    << "../../tmp"
+                                                    << "Archief";
+        QTest::newRow("absolute archive") << "Factuur"
+                                          << "/tmp"
+                                          << "Archief";
+    }
+
+    void setUpFailuresLeaveTheJobFile() {
+        QFETCH(QString, layoutFile);
+        QFETCH(QString, archief);
+        QFETCH(QString, message);
+        Folders f;
+        f.layout("Factuur", {{"DataSource", "''"}});
+        f.layout("Kaal", {});
+        const QString job = f.job("R0005.kvx", {{"LayoutFile", layoutFile}, {"Archief", archief}});
+        RecordingInteraction ui;
+        KvxJobProcessor processor(RunMode::Pdf, nullptr, ui);
+        try {
+            processor.ProcessKvxJob(job, true, false, f.settings);
+            QFAIL("no error");
+        } catch (const Exception& error) {
+            QVERIFY2(error.message().contains(message), qPrintable(error.message()));
+        }
+        QVERIFY(QFileInfo::exists(job));
+        QVERIFY(QDir(f.path("PDF")).isEmpty());
+        QVERIFY(QDir(f.path("Archief")).isEmpty());
+        QCOMPARE(QDir(f.root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 5);
+    }
+
+    void layoutNameMatchesWithoutCase() {
+        Folders f;
+        f.settings.pdfPermanent = true;
+        f.layout("Factuur", {{"DataSource", "''"}});
+        QFile::rename(f.path("Layout/Factuur.KVF"), f.path("Layout/factuur.kvf"));
+        RecordingInteraction ui;
+        KvxJobProcessor processor(RunMode::Pdf, nullptr, ui);
+        processor.ProcessKvxJob(f.job("R0006.kvx", {{"LayoutFile", "FACTUUR"}}), true, false, f.settings);
+        QVERIFY(QFileInfo::exists(f.path("PDF/R0006.pdf")));
+    }
+
+    void archiveNames_data() {
+        QTest::addColumn<QString>("archief");
+        QTest::addColumn<bool>("archiveer");
+        QTest::addColumn<bool>("blockOldCopy");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << "" << true << false << "Archief/R0001.kvx";
+        QTest::newRow("sub-folder trimmed") << " 2024 " << true << false << "Archief/2024/R0001.kvx";
+        QTest::newRow("nested with backslash")
+            << "2024\\maart" << true << false << "Archief/2024/maart/R0001.kvx";
+        QTest::newRow("old copy that cannot go") << "" << true << true << "Archief/R0001_1.kvx";
+        QTest::newRow("deleted") << "" << false << false << "";
+    }
+
+    void archiveNames() {
+        QFETCH(QString, archief);
+        QFETCH(bool, archiveer);
+        QFETCH(bool, blockOldCopy);
+        QFETCH(QString, expected);
+        Folders f;
+        const QString job = f.job("R0001.kvx", {{"LayoutFile", "X"}});
+        if (blockOldCopy)
+            QDir().mkpath(f.path("Archief/R0001.kvx/keep"));
+        const QString archived = ArchiveJobFile(job, f.settings.archiefPath, archief, archiveer);
+        QCOMPARE(archived, expected.isEmpty() ? QString() : f.path(expected));
+        QVERIFY(!QFileInfo::exists(job));
+        if (!expected.isEmpty())
+            QVERIFY(QFileInfo(archived).isFile());
+    }
+
+    void jobInfoLineIsTheFixedFormatAndValidJson() {
+        QCOMPARE(jobInfoLine("R0001", "/srv/archief/R0001.kvx"),
+                 QByteArray("{\"PDF\":\"R0001.pdf\" , \"KVX\" : \"/srv/archief/R0001.kvx\"}\r\n"));
+        const QByteArray odd = jobInfoLine("a\"b", "C:\\x\ty");
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(odd, &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(document["PDF"].toString(), "a\"b.pdf");
+        QCOMPARE(document["KVX"].toString(), "C:\\x\ty");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKvxJobFiles)
+#include "test_kvxjobfiles.moc"
