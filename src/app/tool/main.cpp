@@ -1,4 +1,5 @@
 #include "app/tool/command.h"
+#include "design/zrfunctions.h"
 #include "support/exceptions.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@ void printUsage() {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    design::registerReportFunctions();
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
         printUsage();
