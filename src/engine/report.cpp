@@ -9,6 +9,22 @@
 
 namespace ordexa::engine {
 
+namespace {
+Report* g_currentReport = nullptr;
+} // namespace
+
+Report* currentReport() {
+    return g_currentReport;
+}
+
+CurrentReportScope::CurrentReportScope(Report& report) : m_previous(g_currentReport) {
+    g_currentReport = &report;
+}
+
+CurrentReportScope::~CurrentReportScope() {
+    g_currentReport = m_previous;
+}
+
 Report::Report() = default;
 Report::~Report() = default;
 
@@ -96,6 +112,7 @@ QStringList Report::datasetNames() const {
 }
 
 void Report::PrepareReport() {
+    CurrentReportScope current(*this);
     m_errors.clear();
     m_prepared = ReportBuilder(*this).build();
     m_prepared.title = m_title;

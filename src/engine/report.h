@@ -78,4 +78,20 @@ private:
     QStringList m_errors;
 };
 
+// The report being prepared or open in the designer, for expression functions that work on
+// their own layout (its file name, saving it); nullptr when there is none.
+Report* currentReport();
+
+// Makes a report the current one for the scope's lifetime; scopes nest.
+class CurrentReportScope {
+public:
+    explicit CurrentReportScope(Report& report);
+    ~CurrentReportScope();
+    CurrentReportScope(const CurrentReportScope&) = delete;
+    CurrentReportScope& operator=(const CurrentReportScope&) = delete;
+
+private:
+    Report* m_previous;
+};
+
 } // namespace ordexa::engine

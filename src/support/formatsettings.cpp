@@ -103,21 +103,71 @@ std::optional<double> tryStrToFloat(const QString& text) {
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 
+namespace {
+[[noreturn]] void throwNotAFloat(const QString& text) {
+    throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+}
+} // namespace
+
 double strToFloat(const QString& text) {
     if (const auto value = tryStrToFloat(text))
         return *value;
-    throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    throwNotAFloat(text);
 }
 
 double strToFloatEitherSeparator(const QString& text) {
-    if (const auto value = tryStrToFloat(text))
+    if (const auto value = tryStrToFloatEitherSeparator(text))
         return *value;
+    throwNotAFloat(text);
+}
+
+std::optional<double> tryStrToFloatEitherSeparator(const QString& text) {
+    if (const auto value = tryStrToFloat(text))
+        return value;
     DecimalSeparatorScope scope(formatSettings().decimalSeparator == u'.' ? u',' : u'.');
-    return strToFloat(text);
+    return tryStrToFloat(text);
 }
 
 QString formatShortDate(const QDate& date) {
     return date.toString(formatSettings().shortDateFormat);
+}
+
+namespace {
+
+// A two-letter day or month field reads one digit too, as people write 5-3-2024; longer runs
+// (month and day names) stay.
+QString withShortDayAndMonth(const QString& format) {
+    QString result;
+    for (qsizetype i = 0; i < format.size();) {
+        qsizetype run = 1;
+        while (i + run < format.size() && format[i + run] == format[i])
+            ++run;
+        const bool shorten = run == 2 && (format[i] == u'd' || format[i] == u'M');
+        result += QString(shorten ? 1 : run, format[i]);
+        i += run;
+    }
+    return result;
+}
+
+int windowedYear(int twoDigitYear) {
+    const int windowStart = QDate::currentDate().year() - 50;
+    const int year = windowStart / 100 * 100 + twoDigitYear;
+    return year < windowStart ? year + 100 : year;
+}
+
+} // namespace
+
+std::optional<QDate> tryParseShortDate(const QString& text) {
+    const QString trimmed = text.trimmed();
+    QString format = withShortDayAndMonth(formatSettings().shortDateFormat);
+    if (!format.contains(QStringLiteral("yyyy")) && format.contains(QStringLiteral("yy"))) {
+        const QDate date = QDate::fromString(trimmed, format);
+        if (date.isValid())
+            return QDate(windowedYear(date.year() % 100), date.month(), date.day());
+        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    }
+    const QDate date = QDate::fromString(trimmed, format);
+    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
 }
 
 QString formatLongTime(const QTime& time) {

@@ -39,8 +39,13 @@ double strToFloat(const QString& text); // EConvertError when the text is no num
 // Like strToFloat, but a text written under the other decimal separator ("," against ".") is
 // read too: stored numbers may come from a system with another locale.
 double strToFloatEitherSeparator(const QString& text);
+std::optional<double> tryStrToFloatEitherSeparator(const QString& text);
 
 QString formatShortDate(const QDate& date);
+// Reads a date written in the short date format, also with one-digit days and months and with a
+// four-digit year where the format has two. A two-digit year lies within 50 years before and
+// 49 years after the current one.
+std::optional<QDate> tryParseShortDate(const QString& text);
 QString formatLongTime(const QTime& time);
 
 } // namespace ordexa

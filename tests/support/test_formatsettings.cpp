@@ -80,6 +80,66 @@ private Q_SLOTS:
             QVERIFY_THROWS_EXCEPTION(EConvertError, ordexa::strToFloat(text));
     }
 
+    void eitherSeparatorRestoresTheSeparator_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("own separator") << "12,5" << true;
+        QTest::newRow("other separator") << "12.5" << true;
+        QTest::newRow("neither") << "1.2.3" << false;
+    }
+
+    void eitherSeparatorRestoresTheSeparator() {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        DecimalSeparatorScope comma(u',');
+        const auto parsed = tryStrToFloatEitherSeparator(text);
+        QCOMPARE(parsed.has_value(), valid);
+        if (valid)
+            QCOMPARE(*parsed, 12.5);
+        else
+            QVERIFY_THROWS_EXCEPTION(EConvertError, strToFloatEitherSeparator(text));
+        QCOMPARE(formatSettings().decimalSeparator, QChar(u','));
+    }
+
+    void parseShortDate_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date");
+        const QDate march5(2024, 3, 5);
+        QTest::newRow("as written") << "dd-MM-yyyy"
+                                    << "05-03-2024" << march5;
+        QTest::newRow("one-digit day and month") << "dd-MM-yyyy"
+                                                 << " 5-3-2024 " << march5;
+        QTest::newRow("month name") << "d MMM yyyy"
+                                    << "5 Mar 2024" << march5;
+        QTest::newRow("two-digit year") << "M/d/yy"
+                                        << "3/5/24" << march5;
+        QTest::newRow("four-digit year for two") << "M/d/yy"
+                                                 << "3/5/2024" << march5;
+        const int farBack = QDate::currentDate().year() - 50;
+        QTest::newRow("window start")
+            << "dd.MM.yy" << QString("01.01.%1").arg(farBack % 100, 2, 10, QChar('0'))
+            << QDate(farBack, 1, 1);
+        QTest::newRow("window end") << "dd.MM.yy"
+                                    << QString("01.01.%1").arg((farBack - 1) % 100, 2, 10, QChar('0'))
+                                    << QDate(farBack + 99, 1, 1);
+        QTest::newRow("no such day") << "dd-MM-yyyy"
+                                     << "30-02-2024" << QDate();
+        QTest::newRow("other order") << "dd-MM-yyyy"
+                                     << "2024-03-05" << QDate();
+        QTest::newRow("empty") << "dd-MM-yyyy"
+                               << "" << QDate();
+    }
+
+    void parseShortDate() {
+        QFETCH(QString, format);
+        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        const QString previous = std::exchange(formatSettings().shortDateFormat, format);
+        QCOMPARE(tryParseShortDate(text).value_or(QDate()), date);
+        formatSettings().shortDateFormat = previous;
+    }
+
     void separatorScopeRestores() {
         const QChar before = formatSettings().decimalSeparator;
         {

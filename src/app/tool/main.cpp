@@ -1,8 +1,11 @@
 #include "app/tool/command.h"
+#include "design/zrfunctions.h"
 #include "support/exceptions.h"
 
 #include <QGuiApplication>
 #include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ordexa;
 
@@ -15,10 +18,20 @@ void printUsage() {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Drawing pages into pictures needs a GUI application; the tool never opens a window.
+    // Drawing pages into pictures needs a GUI application; the tool never opens a window, and
+    // outside a desktop session it needs no session folder either.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
+        const QByteArray runtime = QByteArray("/tmp/ordexa-runtime-") + QByteArray::number(getuid());
+        struct stat info {};
+        ::mkdir(runtime.constData(), 0700);
+        if (::lstat(runtime.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
+            (info.st_mode & 077) == 0)
+            qputenv("XDG_RUNTIME_DIR", runtime);
+    }
     QGuiApplication app(argc, argv);
+    design::registerReportFunctions();
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
         printUsage();
