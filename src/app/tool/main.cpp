@@ -1,7 +1,7 @@
 #include "app/tool/command.h"
 #include "support/exceptions.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstdio>
 
 using namespace ordexa;
@@ -15,7 +15,11 @@ void printUsage() {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // Drawing pages into pictures needs a GUI application; the tool never opens a window, so it
+    // needs no display either.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
         printUsage();
