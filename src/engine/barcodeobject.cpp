@@ -19,11 +19,16 @@ struct Symbology {
 };
 
 constexpr Symbology kSymbologies[] = {
-    {"Code128", BARCODE_CODE128, false}, {"Code39", BARCODE_CODE39, false},
-    {"EAN13", BARCODE_EANX, false},      {"EAN8", BARCODE_EANX, false},
-    {"UPCA", BARCODE_UPCA, false},       {"Interleaved2of5", BARCODE_C25INTER, false},
-    {"Codabar", BARCODE_CODABAR, false}, {"QR", BARCODE_QRCODE, true},
-    {"DataMatrix", BARCODE_DATAMATRIX, true}, {"PDF417", BARCODE_PDF417, true},
+    {"Code128", BARCODE_CODE128, false},
+    {"Code39", BARCODE_CODE39, false},
+    {"EAN13", BARCODE_EANX, false},
+    {"EAN8", BARCODE_EANX, false},
+    {"UPCA", BARCODE_UPCA, false},
+    {"Interleaved2of5", BARCODE_C25INTER, false},
+    {"Codabar", BARCODE_CODABAR, false},
+    {"QR", BARCODE_QRCODE, true},
+    {"DataMatrix", BARCODE_DATAMATRIX, true},
+    {"PDF417", BARCODE_PDF417, true},
 };
 
 const Symbology* findSymbology(const QString& name) {
@@ -79,7 +84,8 @@ PreparedContent BarcodeObject::prepare(RenderContext& context) const {
         context.addError(QStringLiteral("%1: %2").arg(name(), reason));
         QPainterPath frame;
         frame.addRect(box);
-        content.items.push_back({PathItem{frame, PenSpec{Qt::gray, 0.5, Qt::SolidLine}, std::nullopt}, name()});
+        content.items.push_back(
+            {PathItem{frame, PenSpec{Qt::gray, 0.5, Qt::SolidLine}, std::nullopt}, name()});
         return content;
     };
 
@@ -90,8 +96,8 @@ PreparedContent BarcodeObject::prepare(RenderContext& context) const {
     const int rotation = property(QStringLiteral("Rotation")).toInt();
     if (rotation % 90 != 0)
         return refuse(QStringLiteral("rotation must be 0, 90, 180 or 270"));
-    const QString data = context.expandText(text(QStringLiteral("Text")),
-                                            [&](const QVariant& value) { return context.formatValue(value, {}); });
+    const QString data = context.expandText(
+        text(QStringLiteral("Text")), [&](const QVariant& value) { return context.formatValue(value, {}); });
     if (data.isEmpty())
         return refuse(QStringLiteral("no data to encode"));
     if (const auto problem = lengthProblem(symbologyName, data))
@@ -139,8 +145,9 @@ PreparedContent BarcodeObject::prepare(RenderContext& context) const {
         const TextAlign align = string->halign == 1   ? TextAlign::Left
                                 : string->halign == 2 ? TextAlign::Right
                                                       : TextAlign::Center;
-        TextBlock laid = placeLabel(context, QString::fromUtf8(reinterpret_cast<const char*>(string->text), string->length),
-                                    font, color, offset + QPointF(string->x * sx, string->y * sy), align, false);
+        TextBlock laid = placeLabel(
+            context, QString::fromUtf8(reinterpret_cast<const char*>(string->text), string->length), font,
+            color, offset + QPointF(string->x * sx, string->y * sy), align, false);
         for (GlyphRun& run : laid.runs) {
             if (rotation == 0)
                 content.items.push_back({std::move(run), name()});

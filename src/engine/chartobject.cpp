@@ -47,7 +47,8 @@ ChartData readData(data::Dataset& dataset, const QString& categoryField, const Q
         dataset.moveTo(record);
         chart.categories << dataset.fieldByName(categoryField).asString();
         for (qsizetype series = 0; series < valueFields.size(); ++series)
-            chart.values[size_t(series)].push_back(numberOf(dataset.fieldByName(valueFields[series]).value()));
+            chart.values[size_t(series)].push_back(
+                numberOf(dataset.fieldByName(valueFields[series]).value()));
     }
     return chart;
 }
@@ -118,7 +119,9 @@ public:
         const QRectF plot = area.adjusted(labelWidth + 4, lineHeight() / 2, 0, -lineHeight() - 2);
         if (plot.width() <= 0 || plot.height() <= 0)
             return;
-        const auto yOf = [&](double value) { return plot.bottom() - (value - low) / (high - low) * plot.height(); };
+        const auto yOf = [&](double value) {
+            return plot.bottom() - (value - low) / (high - low) * plot.height();
+        };
         for (qsizetype i = 0; i < tickTexts.size(); ++i) {
             const double y = yOf(low + double(i) * step);
             line({plot.left(), y}, {plot.right(), y}, QColor(0xd0, 0xd0, 0xd0));
@@ -132,7 +135,8 @@ public:
             return;
         const double slot = plot.width() / double(count);
         for (qsizetype i = 0; i < count; ++i)
-            label(data.categories[i], {plot.left() + slot * (double(i) + 0.5), plot.bottom() + 2}, TextAlign::Center);
+            label(data.categories[i], {plot.left() + slot * (double(i) + 0.5), plot.bottom() + 2},
+                  TextAlign::Center);
         const size_t seriesCount = data.values.size();
         for (size_t series = 0; series < seriesCount; ++series) {
             QPainterPath shape;
@@ -142,7 +146,8 @@ public:
                 if (bars) {
                     const double barWidth = slot * 0.8 / double(seriesCount);
                     const double x = plot.left() + slot * (double(i) + 0.1) + barWidth * double(series);
-                    shape.addRect(QRectF(QPointF(x, yOf(std::max(value, 0.0))), QPointF(x + barWidth, yOf(std::min(value, 0.0)))));
+                    shape.addRect(QRectF(QPointF(x, yOf(std::max(value, 0.0))),
+                                         QPointF(x + barWidth, yOf(std::min(value, 0.0)))));
                 } else {
                     const QPointF point(plot.left() + slot * (double(i) + 0.5), yOf(value));
                     if (i == 0)
@@ -226,7 +231,8 @@ PreparedContent ChartObject::prepare(RenderContext& context) const {
     const QString type = text(QStringLiteral("ChartType"));
     const bool pie = type.compare(QStringLiteral("Pie"), Qt::CaseInsensitive) == 0;
 
-    ChartPainter painter(context, name(), {text(QStringLiteral("Font.Name")), number(QStringLiteral("Font.Size"))});
+    ChartPainter painter(context, name(),
+                         {text(QStringLiteral("Font.Name")), number(QStringLiteral("Font.Size"))});
     QRectF area = box.adjusted(4, 4, -4, -4);
     const QString title = text(QStringLiteral("Title"));
     if (!title.isEmpty()) {
@@ -239,7 +245,8 @@ PreparedContent ChartObject::prepare(RenderContext& context) const {
         for (const QString& entry : legendNames)
             legendWidth = std::max(legendWidth, painter.width(entry));
         legendWidth = std::min(legendWidth + painter.lineHeight() + 4, area.width() / 3);
-        painter.legend(legendNames, QRectF(area.right() - legendWidth, area.top(), legendWidth, area.height()));
+        painter.legend(legendNames,
+                       QRectF(area.right() - legendWidth, area.top(), legendWidth, area.height()));
         area.setRight(area.right() - legendWidth - 8);
     }
     if (pie)

@@ -13,7 +13,8 @@ bool holds(const QVariant& value) {
         return false;
     if (value.typeId() == QMetaType::QString) {
         const QString text = value.toString().trimmed();
-        return !(text.isEmpty() || text == u"0" || text.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0 ||
+        return !(text.isEmpty() || text == u"0" ||
+                 text.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0 ||
                  text.compare(QStringLiteral("N"), Qt::CaseInsensitive) == 0);
     }
     return value.toBool();

@@ -10,7 +10,9 @@ public:
     CheckBoxObject();
     QString className() const override { return QStringLiteral("CheckBox"); }
     PreparedContent prepare(RenderContext& context) const override;
-    QStringList memoTexts() const override { return {QLatin1Char('[') + text(QStringLiteral("Expression")) + u']'}; }
+    QStringList memoTexts() const override {
+        return {QLatin1Char('[') + text(QStringLiteral("Expression")) + u']'};
+    }
 };
 
 } // namespace ordexa::engine

@@ -50,8 +50,10 @@ void registerDialogControlClasses() {
     };
     add("LabelControl", "Label", "Dialog label", [] { return std::make_unique<LabelControl>(); });
     add("EditControl", "Edit", "Dialog edit field", [] { return std::make_unique<EditControl>(); });
-    add("CheckBoxControl", "CheckBox", "Dialog check box", [] { return std::make_unique<CheckBoxControl>(); });
-    add("ComboBoxControl", "ComboBox", "Dialog combo box", [] { return std::make_unique<ComboBoxControl>(); });
+    add("CheckBoxControl", "CheckBox", "Dialog check box",
+        [] { return std::make_unique<CheckBoxControl>(); });
+    add("ComboBoxControl", "ComboBox", "Dialog combo box",
+        [] { return std::make_unique<ComboBoxControl>(); });
     add("ButtonControl", "Button", "Dialog button", [] { return std::make_unique<ButtonControl>(); });
 }
 

@@ -22,7 +22,8 @@ void registerEngineAddIns() {
                          QStringLiteral("Rounded rectangle with shadow"),
                          [] { return std::make_unique<RoundRectObject>(); }});
     registerObjectClass({QStringLiteral("Chart"), QStringLiteral("Chart"), QString(),
-                         QStringLiteral("Bar, line or pie chart"), [] { return std::make_unique<ChartObject>(); }});
+                         QStringLiteral("Bar, line or pie chart"),
+                         [] { return std::make_unique<ChartObject>(); }});
     registerDialogControlClasses();
 }
 

@@ -23,9 +23,9 @@ struct Style {
 struct Token {
     QString text;
     Style style;
-    double width = 0;        // with the trailing blanks
-    double inkWidth = 0;     // without them
-    bool lineBreak = false;  // a forced break after this token
+    double width = 0;       // with the trailing blanks
+    double inkWidth = 0;    // without them
+    bool lineBreak = false; // a forced break after this token
 };
 
 Style styleOf(const QTextCharFormat& format, const FontSpec& base) {
@@ -47,16 +47,21 @@ Style styleOf(const QTextCharFormat& format, const FontSpec& base) {
     return style;
 }
 
+// The measuring leaves blanks at a line's end out, so a blank is measured between two letters.
+double blankWidth(const FontSpec& font) {
+    return textWidth(QStringLiteral("x x"), font) - textWidth(QStringLiteral("xx"), font);
+}
+
 void addWords(std::vector<Token>& tokens, const QString& text, const Style& style) {
     qsizetype start = 0;
     const auto flush = [&](qsizetype end, bool lineBreak) {
         if (end > start || lineBreak) {
             Token token{text.mid(start, end - start), style, 0, 0, lineBreak};
-            token.width = textWidth(token.text, style.font);
             qsizetype ink = token.text.size();
             while (ink > 0 && token.text[ink - 1].isSpace())
                 --ink;
             token.inkWidth = textWidth(token.text.left(ink), style.font);
+            token.width = token.inkWidth + double(token.text.size() - ink) * blankWidth(style.font);
             tokens.push_back(std::move(token));
         }
     };
@@ -106,21 +111,22 @@ public:
         struct Segment {
             QString text;
             Style style;
+            double width = 0;
             TextBlock laid;
         };
         std::vector<Segment> segments;
         double inkWidth = 0;
         for (const Token& token : line) {
-            inkWidth += token.text.isEmpty() ? 0 : token.width;
-            if (!segments.empty() && segments.back().style == token.style)
-                segments.back().text += token.text;
-            else
-                segments.push_back({token.text, token.style, {}});
+            inkWidth += token.width;
+            if (segments.empty() || !(segments.back().style == token.style))
+                segments.push_back({QString(), token.style, 0, {}});
+            segments.back().text += token.text;
+            segments.back().width += token.width;
         }
         if (!line.empty())
             inkWidth += line.back().inkWidth - line.back().width;
         if (segments.empty())
-            segments.push_back({QString(), emptyStyle, {}});
+            segments.push_back({QString(), emptyStyle, 0, {}});
         double ascent = 0;
         double descent = 0;
         for (Segment& segment : segments) {
@@ -143,7 +149,7 @@ public:
                 run.origin = {x + run.origin.x(), baseline};
                 m_out.runs.push_back(std::move(run));
             }
-            x += textWidth(segment.text, segment.style.font);
+            x += segment.width;
         }
         y += ascent + descent;
         m_out.ascent = m_out.lineCount == 0 ? ascent : m_out.ascent;

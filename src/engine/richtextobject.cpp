@@ -32,7 +32,8 @@ PreparedContent RichTextObject::prepare(RenderContext& context) const {
     const double padding = number(QStringLiteral("Padding"));
     const QRectF box = rect();
     std::vector<double> lineBottoms;
-    TextBlock laid = layoutRichText(document, base, std::max(0.0, box.width() - 2 * padding), context, lineBottoms);
+    TextBlock laid =
+        layoutRichText(document, base, std::max(0.0, box.width() - 2 * padding), context, lineBottoms);
     PreparedContent content;
     for (GlyphRun& run : laid.runs) {
         DisplayItem item{std::move(run), name()};

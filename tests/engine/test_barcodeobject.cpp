@@ -17,20 +17,32 @@ private Q_SLOTS:
         QTest::addColumn<int>("rotation");
         QTest::addColumn<QSizeF>("size");
         QTest::addColumn<QString>("decoded");
-        QTest::newRow("Code 128") << "Code128" << "ORD-[1 + 41]" << 0 << QSizeF(220, 70) << "ORD-42";
-        QTest::newRow("Code 128 turned") << "Code128" << "ORD-42" << 90 << QSizeF(70, 220) << "ORD-42";
-        QTest::newRow("Code 128 upside down") << "Code128" << "ORD-42" << 180 << QSizeF(220, 70) << "ORD-42";
-        QTest::newRow("EAN-13") << "EAN13" << "5901234123457" << 0 << QSizeF(160, 80) << "5901234123457";
-        QTest::newRow("EAN-13 check digit added") << "ean13" << "590123412345" << 0 << QSizeF(160, 80)
-                                                  << "5901234123457";
-        QTest::newRow("EAN-8") << "EAN8" << "9638507" << 0 << QSizeF(110, 70) << "96385074";
-        QTest::newRow("Code 39") << "Code39" << "KORVANE" << 0 << QSizeF(220, 70) << "KORVANE";
-        QTest::newRow("Interleaved 2 of 5") << "Interleaved2of5" << "12345678" << 0 << QSizeF(160, 70) << "12345678";
-        QTest::newRow("QR") << "QR" << "Ordexa [UPPERCASE('showcase')]" << 0 << QSizeF(100, 100) << "Ordexa SHOWCASE";
-        QTest::newRow("QR turned") << "QR" << "Ordexa" << 270 << QSizeF(100, 100) << "Ordexa";
-        QTest::newRow("Codabar") << "Codabar" << "A40156B" << 0 << QSizeF(160, 70) << "A40156B";
+        QTest::newRow("Code 128") << "Code128"
+                                  << "ORD-[1 + 41]" << 0 << QSizeF(220, 70) << "ORD-42";
+        QTest::newRow("Code 128 turned") << "Code128"
+                                         << "ORD-42" << 90 << QSizeF(70, 220) << "ORD-42";
+        QTest::newRow("Code 128 upside down") << "Code128"
+                                              << "ORD-42" << 180 << QSizeF(220, 70) << "ORD-42";
+        QTest::newRow("EAN-13") << "EAN13"
+                                << "5901234123457" << 0 << QSizeF(160, 80) << "5901234123457";
+        QTest::newRow("EAN-13 check digit added")
+            << "ean13"
+            << "590123412345" << 0 << QSizeF(160, 80) << "5901234123457";
+        QTest::newRow("EAN-8") << "EAN8"
+                               << "9638507" << 0 << QSizeF(110, 70) << "96385074";
+        QTest::newRow("Code 39") << "Code39"
+                                 << "KORVANE" << 0 << QSizeF(220, 70) << "KORVANE";
+        QTest::newRow("Interleaved 2 of 5") << "Interleaved2of5"
+                                            << "12345678" << 0 << QSizeF(160, 70) << "12345678";
+        QTest::newRow("QR") << "QR"
+                            << "Ordexa [UPPERCASE('showcase')]" << 0 << QSizeF(100, 100) << "Ordexa SHOWCASE";
+        QTest::newRow("QR turned") << "QR"
+                                   << "Ordexa" << 270 << QSizeF(100, 100) << "Ordexa";
+        QTest::newRow("Codabar") << "Codabar"
+                                 << "A40156B" << 0 << QSizeF(160, 70) << "A40156B";
         // The decoder reports UPC-A in its EAN-13 form.
-        QTest::newRow("UPC-A") << "UPCA" << "03600029145" << 0 << QSizeF(160, 80) << "0036000291452";
+        QTest::newRow("UPC-A") << "UPCA"
+                               << "03600029145" << 0 << QSizeF(160, 80) << "0036000291452";
     }
 
     void decodesFromPicture() {
@@ -91,12 +103,18 @@ private Q_SLOTS:
     void refusedValueLeavesEmptyFrame_data() {
         QTest::addColumn<QString>("symbology");
         QTest::addColumn<QString>("text");
-        QTest::newRow("letters in EAN-13") << "EAN13" << "59012341234AB";
-        QTest::newRow("wrong check digit") << "EAN13" << "5901234123450";
-        QTest::newRow("EAN-8 length") << "EAN8" << "123";
-        QTest::newRow("nothing to encode") << "QR" << "";
-        QTest::newRow("unknown symbology") << "Morse" << "SOS";
-        QTest::newRow("letters in Interleaved 2 of 5") << "Interleaved2of5" << "12A4";
+        QTest::newRow("letters in EAN-13") << "EAN13"
+                                           << "59012341234AB";
+        QTest::newRow("wrong check digit") << "EAN13"
+                                           << "5901234123450";
+        QTest::newRow("EAN-8 length") << "EAN8"
+                                      << "123";
+        QTest::newRow("nothing to encode") << "QR"
+                                           << "";
+        QTest::newRow("unknown symbology") << "Morse"
+                                           << "SOS";
+        QTest::newRow("letters in Interleaved 2 of 5") << "Interleaved2of5"
+                                                       << "12A4";
     }
 
     void refusedValueLeavesEmptyFrame() {

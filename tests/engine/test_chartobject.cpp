@@ -28,7 +28,8 @@ private Q_SLOTS:
     void init() {
         m_report.Clear();
         m_chart = titleObject<ChartObject>(m_report, QRectF(0, 0, 300, 200));
-        m_data = table({"Maand", "Omzet", "Kosten"}, {{"jan", "100", "80"}, {"feb", "250.5", "90"}, {"mrt", "-40", "60"}});
+        m_data = table({"Maand", "Omzet", "Kosten"},
+                       {{"jan", "100", "80"}, {"feb", "250.5", "90"}, {"mrt", "-40", "60"}});
         m_report.addDataset("Cijfers", m_data);
         m_chart->setProperty("DataSet", "Cijfers");
         m_chart->setProperty("CategoryField", "Maand");
@@ -44,12 +45,12 @@ private Q_SLOTS:
         const QStringList texts = pageTexts(page);
         for (const char* expected : {"Omzet", "jan", "feb", "mrt", "Kosten", "0"})
             QVERIFY2(texts.contains(expected), expected);
-        // One outline per series holding its bars, plus the legend swatches.
+        // The legend's two swatches, then one outline per series holding its bars.
         const auto paths = filledPaths(page);
         QCOMPARE(paths.size(), size_t(4));
-        QCOMPARE(paths[0]->path.toFillPolygons().size(), 3);
+        QCOMPARE(paths[2]->path.toSubpathPolygons().size(), 3);
         // The negative bar hangs below the zero line, the others stand on it.
-        const QList<QPolygonF> bars = paths[0]->path.toFillPolygons();
+        const QList<QPolygonF> bars = paths[2]->path.toSubpathPolygons();
         QCOMPARE(bars[0].boundingRect().bottom(), bars[1].boundingRect().bottom());
         QCOMPARE(bars[2].boundingRect().top(), bars[0].boundingRect().bottom());
         QVERIFY(bars[1].boundingRect().height() > bars[0].boundingRect().height() * 2.4);
@@ -63,8 +64,8 @@ private Q_SLOTS:
     void lineAndPie_data() {
         QTest::addColumn<QString>("type");
         QTest::addColumn<int>("filled");
-        QTest::newRow("line") << "Line" << 2;  // legend swatches only
-        QTest::newRow("pie") << "Pie" << 5;    // two positive slices, three legend swatches
+        QTest::newRow("line") << "Line" << 2; // legend swatches only
+        QTest::newRow("pie") << "Pie" << 5;   // two positive slices, three legend swatches
     }
 
     void lineAndPie() {
@@ -80,9 +81,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("dataset");
         QTest::addColumn<QString>("fields");
         QTest::addColumn<QString>("error");
-        QTest::newRow("data set") << "Onbekend" << "Omzet" << "Object1: data set 'Onbekend' not found";
-        QTest::newRow("field") << "Cijfers" << "Winst" << "Object1: ";
-        QTest::newRow("no fields") << "Cijfers" << "" << "Object1: no value fields";
+        QTest::newRow("data set") << "Onbekend"
+                                  << "Omzet"
+                                  << "Object1: data set 'Onbekend' not found";
+        QTest::newRow("field") << "Cijfers"
+                               << "Winst"
+                               << "Object1: ";
+        QTest::newRow("no fields") << "Cijfers"
+                                   << ""
+                                   << "Object1: no value fields";
     }
 
     void missingDataIsReported() {
@@ -94,7 +101,9 @@ private Q_SLOTS:
         m_report.PrepareReport();
         QCOMPARE(m_report.errors().size(), 1);
         QVERIFY2(m_report.errors().first().startsWith(error), qPrintable(m_report.errors().first()));
-        QVERIFY(m_report.errors().first().contains(fields.isEmpty() ? "fields" : dataset == "Cijfers" ? "Winst" : dataset));
+        QVERIFY(m_report.errors().first().contains(fields.isEmpty()       ? "fields"
+                                                   : dataset == "Cijfers" ? "Winst"
+                                                                          : dataset));
     }
 };
 

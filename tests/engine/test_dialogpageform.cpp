@@ -1,4 +1,5 @@
 #include "engine/dialogcontrols.h"
+#include "engine/expression.h"
 #include "engine/widgets/dialogpageform.h"
 #include "reportfixture.h"
 
@@ -64,7 +65,8 @@ private Q_SLOTS:
         QCOMPARE(static_cast<QComboBox*>(form.widgetFor("Combo1"))->currentText(), "Zuid");
         QCOMPARE(static_cast<QCheckBox*>(form.widgetFor("Check1"))->text(), "Met details");
         const double pixels = form.logicalDpiX() / 72.0;
-        QCOMPARE(form.widgetFor("Edit1")->geometry(), QRectF(70 * pixels, 8 * pixels, 150 * pixels, 20 * pixels).toRect());
+        QCOMPARE(form.widgetFor("Edit1")->geometry(),
+                 QRectF(70 * pixels, 8 * pixels, 150 * pixels, 20 * pixels).toRect());
     }
 
     void acceptingStoresWhatWasEntered() {

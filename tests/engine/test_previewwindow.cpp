@@ -123,7 +123,8 @@ private Q_SLOTS:
     }
 
     void buttonsAreConfigurable() {
-        PreviewWindow pdfMode(m_report, m_printer, kAllPreviewButtons & ~PreviewButtons(PreviewButton::Print));
+        PreviewWindow pdfMode(m_report, m_printer,
+                              kAllPreviewButtons & ~PreviewButtons(PreviewButton::Print));
         QVERIFY(!pdfMode.findChild<QAction*>("print"));
         for (const char* name : {"save", "close", "pageSetup"})
             QVERIFY(pdfMode.findChild<QAction*>(name));

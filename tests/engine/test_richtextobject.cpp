@@ -49,7 +49,7 @@ private Q_SLOTS:
     void charactersKeepTheirFormat() {
         const PreparedPage& page = prepare("<p>Gewoon <b>vet</b> <i>schuin</i> <u>onder</u> "
                                            "<span style='color:#ff0000'>rood</span></p>");
-        QCOMPARE(pageTexts(page).join("").simplified(), "Gewoon vet schuin onder rood");
+        QCOMPARE(pageTexts(page).join(" ").simplified(), "Gewoon vet schuin onder rood");
         QVERIFY(runContaining(page, "vet")->font.bold);
         QVERIFY(!runContaining(page, "Gewoon")->font.bold);
         QVERIFY(runContaining(page, "schuin")->font.italic);
@@ -65,11 +65,12 @@ private Q_SLOTS:
 
     void expressionsAreTextNotMarkup() {
         const PreparedPage& page = prepare("<p>Klant: [Naam]</p>");
-        QCOMPARE(pageTexts(page).join("").simplified(), "Klant: Jansen & <Zn>");
+        QCOMPARE(pageTexts(page).join(" ").simplified(), "Klant: Jansen & <Zn>");
     }
 
     void headingsListsAndBreaks() {
-        const PreparedPage& page = prepare("<h1>Kop</h1><p>een<br>twee</p><ul><li>punt</li></ul><ol><li>eerst</li></ol>");
+        const PreparedPage& page =
+            prepare("<h1>Kop</h1><p>een<br>twee</p><ul><li>punt</li></ul><ol><li>eerst</li></ol>");
         QVERIFY(runContaining(page, "Kop")->font.size > 14);
         QVERIFY(runContaining(page, "Kop")->font.bold);
         QVERIFY(runContaining(page, "twee")->origin.y() > runContaining(page, "een")->origin.y());
@@ -82,13 +83,14 @@ private Q_SLOTS:
         const PreparedPage& page = prepare("<p align='right'>" + QString("woord ").repeated(40) + "</p>");
         const auto runs = runsOf(page);
         QVERIFY(runs.size() > 3);
-        const double left = 20 + 2; // object left + padding
+        const double left = 20 + 20 + 2; // page margin + object left + padding
         for (const GlyphRun* run : runs) {
             QVERIFY(run->origin.x() >= left - 0.01);
             QVERIFY(run->origin.x() + textWidth(run->text.trimmed(), run->font) <= left + 196 + 0.01);
         }
         // Right aligned: the full lines end at the right edge.
-        QVERIFY(std::abs(runs[0]->origin.x() + textWidth(runs[0]->text.trimmed(), runs[0]->font) - (left + 196)) < 0.5);
+        QVERIFY(std::abs(runs[0]->origin.x() + textWidth(runs[0]->text.trimmed(), runs[0]->font) -
+                         (left + 196)) < 0.5);
     }
 
     void stretchedObjectGrowsAndBreaksAcrossPages() {

@@ -137,7 +137,8 @@ void DialogPageForm::loadValues() {
     for (const Binding& binding : m_bindings) {
         binding.toWidget();
         const QRectF place = binding.control->rect();
-        binding.widget->setGeometry(QRectF(place.topLeft() * pixelsPerPoint, place.size() * pixelsPerPoint).toRect());
+        binding.widget->setGeometry(
+            QRectF(place.topLeft() * pixelsPerPoint, place.size() * pixelsPerPoint).toRect());
         binding.widget->setVisible(binding.control->visible());
     }
 }

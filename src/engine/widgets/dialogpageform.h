@@ -14,6 +14,8 @@ class DialogControl;
 // What the user enters goes back into the properties before a button script runs and when the
 // dialog is accepted; what a script changes shows at once.
 class DialogPageForm : public QDialog {
+    Q_OBJECT
+
 public:
     DialogPageForm(ReportPage& page, ControlScriptRunner runScript, QWidget* parent = nullptr);
 

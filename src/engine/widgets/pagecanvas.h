@@ -9,6 +9,8 @@ namespace ordexa::engine {
 // The prepared pages one below the other, drawn with the same painter code as paper, at a
 // zoom where 1 means a point on the page is a point on the screen.
 class PageCanvas : public QWidget {
+    Q_OBJECT
+
 public:
     explicit PageCanvas(QWidget* parent = nullptr);
 

@@ -16,7 +16,7 @@ struct Paper {
 };
 
 const Paper kPapers[] = {
-    {"A3", {841.89, 1190.55}}, {"A4", {595.28, 841.89}},    {"A5", {419.53, 595.28}},
+    {"A3", {841.89, 1190.55}}, {"A4", {595.28, 841.89}}, {"A5", {419.53, 595.28}},
     {"Letter", {612, 792}},    {"Legal", {612, 1008}},
 };
 
@@ -34,9 +34,12 @@ PageSetupDialog::PageSetupDialog(QSizeF paper, bool landscape, QWidget* parent)
     const auto known = std::find_if(std::begin(kPapers), std::end(kPapers),
                                     [&](const Paper& entry) { return sameSize(entry.size, paper); });
     if (known == std::end(kPapers))
-        m_paper->addItem(tr("Custom (%1 x %2 mm)").arg(qRound(paper.width() / 72 * 25.4)).arg(qRound(paper.height() / 72 * 25.4)),
+        m_paper->addItem(tr("Custom (%1 x %2 mm)")
+                             .arg(qRound(paper.width() / 72 * 25.4))
+                             .arg(qRound(paper.height() / 72 * 25.4)),
                          paper);
-    m_paper->setCurrentIndex(known == std::end(kPapers) ? m_paper->count() - 1 : int(known - std::begin(kPapers)));
+    m_paper->setCurrentIndex(known == std::end(kPapers) ? m_paper->count() - 1
+                                                        : int(known - std::begin(kPapers)));
 
     auto* portrait = new QRadioButton(tr("Portrait"), this);
     (landscape ? m_landscape : portrait)->setChecked(true);

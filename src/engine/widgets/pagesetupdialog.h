@@ -9,6 +9,8 @@ namespace ordexa::engine {
 
 // Paper size and orientation for the report pages.
 class PageSetupDialog : public QDialog {
+    Q_OBJECT
+
 public:
     // `paper` as the sheet stands upright, in points.
     PageSetupDialog(QSizeF paper, bool landscape, QWidget* parent = nullptr);

@@ -47,6 +47,8 @@ PreviewWindow::PreviewWindow(Report& report, ReportPrinter& printer, PreviewButt
     m_canvas->setReport(&m_report.prepared());
     m_scroll->setWidget(m_canvas);
     m_scroll->setAlignment(Qt::AlignHCenter);
+    // A scroll bar that came and went would change the page width the zoom was made for.
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_scroll->viewport()->installEventFilter(this);
     m_scroll->installEventFilter(this);
@@ -68,7 +70,8 @@ QString PreviewWindow::captionFor(const QString& reportTitle) {
 
 QToolBar* PreviewWindow::createToolBar(PreviewButtons buttons) {
     auto* bar = new QToolBar(this);
-    const auto addButton = [&](const char* objectName, const QString& text, QKeySequence shortcut, auto slot) {
+    const auto addButton = [&](const char* objectName, const QString& text, QKeySequence shortcut,
+                               auto slot) {
         QAction* action = bar->addAction(text, this, slot);
         action->setObjectName(QString::fromLatin1(objectName));
         action->setShortcut(shortcut);
@@ -116,10 +119,8 @@ QToolBar* PreviewWindow::createToolBar(PreviewButtons buttons) {
 
 void PreviewWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!m_shown) {
-        zoomToPageWidth();
+    if (!m_shown)
         m_scroll->setFocus();
-    }
     m_shown = true;
 }
 
@@ -148,29 +149,41 @@ double PreviewWindow::zoom() const {
 }
 
 void PreviewWindow::setZoom(double zoom) {
+    m_fit = Fit::None;
+    applyZoom(zoom);
+}
+
+void PreviewWindow::applyZoom(double zoom) {
     const int page = m_currentPage;
     m_canvas->setZoom(zoom);
     showPage(page);
 }
 
 void PreviewWindow::zoomToPageWidth() {
-    if (m_canvas->pageCount() == 0)
-        return;
-    const double available = m_scroll->viewport()->width() - 2 * PageCanvas::kGap;
-    const double pointsWide = m_report.prepared().pages[size_t(m_currentPage)].size.width();
-    setZoom(available / (pointsWide * m_canvas->logicalDpiX() / 72.0));
+    m_fit = Fit::PageWidth;
+    fitZoom();
 }
 
 void PreviewWindow::zoomToWholePage() {
-    if (m_canvas->pageCount() == 0)
+    m_fit = Fit::WholePage;
+    fitZoom();
+}
+
+// Page width and whole page stay so while the window changes size.
+void PreviewWindow::fitZoom() {
+    if (m_canvas->pageCount() == 0 || m_fit == Fit::None)
         return;
-    const QSizeF page = m_report.prepared().pages[size_t(m_currentPage)].size * m_canvas->logicalDpiX() / 72.0;
+    const QSizeF page =
+        m_report.prepared().pages[size_t(m_currentPage)].size * m_canvas->logicalDpiX() / 72.0;
     const QSizeF available = QSizeF(m_scroll->viewport()->size()) - QSizeF(2, 2) * PageCanvas::kGap;
-    setZoom(std::min(available.width() / page.width(), available.height() / page.height()));
+    const double widthZoom = available.width() / page.width();
+    applyZoom(m_fit == Fit::PageWidth ? widthZoom : std::min(widthZoom, available.height() / page.height()));
 }
 
 bool PreviewWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Wheel) {
+    if (event->type() == QEvent::Resize && watched == m_scroll->viewport()) {
+        fitZoom();
+    } else if (event->type() == QEvent::Wheel) {
         const auto* wheel = static_cast<QWheelEvent*>(event);
         if (wheel->modifiers() & Qt::ControlModifier) {
             setZoom(zoom() * std::pow(1.1, wheel->angleDelta().y() / 120.0));
@@ -219,8 +232,8 @@ void PreviewWindow::saveAsPdf(const QString& fileName) {
 }
 
 void PreviewWindow::askSaveFileName() {
-    const QString fileName = QFileDialog::getSaveFileName(this, tr("Save"), m_report.Title() + QStringLiteral(".pdf"),
-                                                          tr("PDF files (*.pdf)"));
+    const QString fileName = QFileDialog::getSaveFileName(
+        this, tr("Save"), m_report.Title() + QStringLiteral(".pdf"), tr("PDF files (*.pdf)"));
     if (!fileName.isEmpty())
         saveAsPdf(fileName);
 }
@@ -247,10 +260,12 @@ void PreviewWindow::askPageSetup() {
             first = page.get();
     if (!first)
         return;
-    PageSetupDialog dialog(
-        {first->property(QStringLiteral("PaperWidth")).toDouble(), first->property(QStringLiteral("PaperHeight")).toDouble()},
-        first->property(QStringLiteral("Orientation")).toString().compare(QStringLiteral("Landscape"), Qt::CaseInsensitive) == 0,
-        this);
+    PageSetupDialog dialog({first->property(QStringLiteral("PaperWidth")).toDouble(),
+                            first->property(QStringLiteral("PaperHeight")).toDouble()},
+                           first->property(QStringLiteral("Orientation"))
+                                   .toString()
+                                   .compare(QStringLiteral("Landscape"), Qt::CaseInsensitive) == 0,
+                           this);
     if (dialog.exec() == QDialog::Accepted)
         applyPageSetup(dialog.paperSize(), dialog.landscape());
 }
@@ -260,8 +275,8 @@ void PreviewWindow::pagesChanged() {
     const int count = m_canvas->pageCount();
     m_pageField->setRange(count > 0 ? 1 : 0, count);
     m_pageTotal->setText(QStringLiteral(" / %1 ").arg(count));
-    if (m_shown && m_zoomBox && m_zoomBox->currentIndex() == PageWidth)
-        zoomToPageWidth();
+    m_currentPage = std::clamp(m_currentPage, 0, std::max(0, count - 1));
+    fitZoom();
     showPage(m_currentPage);
 }
 

@@ -19,14 +19,17 @@ enum class PreviewButton { Zoom = 0x1, Save = 0x2, Print = 0x4, Close = 0x8, Pag
 Q_DECLARE_FLAGS(PreviewButtons, PreviewButton)
 Q_DECLARE_OPERATORS_FOR_FLAGS(PreviewButtons)
 
-inline constexpr PreviewButtons kAllPreviewButtons{PreviewButton::Zoom, PreviewButton::Save, PreviewButton::Print,
-                                                   PreviewButton::Close, PreviewButton::PageSetup};
+inline constexpr PreviewButtons kAllPreviewButtons{PreviewButton::Zoom, PreviewButton::Save,
+                                                   PreviewButton::Print, PreviewButton::Close,
+                                                   PreviewButton::PageSetup};
 
 // The prepared report on screen: opens zoomed to the page width; zoom, save as PDF, print,
 // close and page setup as far as `buttons` allows; page navigation with a page-number field,
 // Page Up/Down, Home/End, the mouse wheel (with Ctrl: zoom). Print hands the prepared pages to
 // `printer`; page setup changes the paper of the report pages and prepares the report again.
 class PreviewWindow : public QDialog {
+    Q_OBJECT
+
 public:
     PreviewWindow(Report& report, ReportPrinter& printer, PreviewButtons buttons, QWidget* parent = nullptr);
     ~PreviewWindow() override;
@@ -50,7 +53,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    enum class Fit { None, PageWidth, WholePage };
+
     QToolBar* createToolBar(PreviewButtons buttons);
+    void applyZoom(double zoom);
+    void fitZoom();
     void askPageSetup();
     void askSaveFileName();
     void followScrolling();
@@ -65,6 +72,7 @@ private:
     QComboBox* m_zoomBox = nullptr;
     int m_currentPage = 0;
     bool m_jumping = false;
+    Fit m_fit = Fit::PageWidth;
     bool m_shown = false;
 };
 
