@@ -6,6 +6,10 @@
 #include <QVariant>
 #include <functional>
 
+namespace ordexa::data {
+class Dataset;
+}
+
 namespace ordexa::engine {
 
 // What an object can ask of the report being built while it prepares its contents.
@@ -21,6 +25,11 @@ public:
     virtual TextBlock layoutText(const QString& text, const FontSpec& font, const TextBox& box) = 0;
     // A problem that does not stop the report (shown in the report's error list).
     virtual void addError(const QString& message) = 0;
+    // A data set of the report (nullptr when unknown), for objects that read all its records.
+    virtual data::Dataset* findDataset(const QString& name) {
+        (void)name;
+        return nullptr;
+    }
 };
 
 } // namespace ordexa::engine

@@ -1,6 +1,7 @@
 #include "engine/reportbuilder.h"
 
 #include "engine/bandlayout.h"
+#include "engine/dialogpages.h"
 #include "engine/formatdatetime.h"
 #include "engine/formatfloat.h"
 #include "engine/standardobjects.h"
@@ -148,6 +149,8 @@ ReportBuilder::ReportBuilder(Report& report) : m_report(report) {}
 ReportBuilder::~ReportBuilder() = default;
 
 PreparedReport ReportBuilder::build() {
+    if (!showDialogPages(m_report, [this](const QString& script, const QString& owner) { runScript(script, owner); }))
+        throw EAbort(QStringLiteral("The report was cancelled"));
     m_needsTotalPages = mentionsTotalPages(m_report);
     runPass();
     if (m_needsTotalPages) {

@@ -41,6 +41,7 @@ public:
     QString formatValue(const QVariant& value, const QString& displayFormat) override;
     TextBlock layoutText(const QString& text, const FontSpec& font, const TextBox& box) override;
     void addError(const QString& message) override;
+    data::Dataset* findDataset(const QString& name) override { return m_report.findDataset(name); }
 
 private:
     struct Accumulator {

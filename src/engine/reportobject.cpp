@@ -1,5 +1,6 @@
 #include "engine/reportobject.h"
 
+#include "engine/engineaddins.h"
 #include "engine/standardobjects.h"
 
 #include <QColor>
@@ -14,10 +15,11 @@ std::map<QString, ObjectClassInfo>& rawRegistry() // by upper-cased class name
     return registry;
 }
 
-// The registry with the standard classes in it, whoever asks first.
+// The registry with the standard classes and the add-ins in it, whoever asks first.
 std::map<QString, ObjectClassInfo>& classRegistry() {
     static const bool standardRegistered = [] {
         registerStandardObjectClasses();
+        registerEngineAddIns();
         return true;
     }();
     (void)standardRegistered;
