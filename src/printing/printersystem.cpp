@@ -1,29 +1,38 @@
 #include "printing/printersystem.h"
 
 #include "support/exceptions.h"
+#include "support/kor.h"
 
 namespace ordexa::printing {
 
 namespace {
-int checkedShort(quint16 value, const char* what)
-{
+int checkedShort(quint16 value, const char* what) {
     if (value > 32767)
         throw ERangeError(QStringLiteral("%1 %2 is out of range").arg(QString::fromLatin1(what)).arg(value));
     return value;
 }
 } // namespace
 
-QString PrinterSystem::currentName()
-{
+QString PrinterSystem::currentName() {
     const int index = currentIndex();
     const QStringList names = printerNames();
     return index >= 0 && index < names.size() ? names[index] : QString();
 }
 
-void SetDuplex(PrinterSystem& printers, quint16 mode) { printers.currentSettings().duplex = checkedShort(mode, "Duplex mode"); }
+void SetDuplex(PrinterSystem& printers, quint16 mode) {
+    printers.currentSettings().duplex = checkedShort(mode, "Duplex mode");
+}
 
-void SetPaperBin(PrinterSystem& printers, quint16 bin) { printers.currentSettings().paperSource = checkedShort(bin, "Paper bin"); }
+void SetPaperBin(PrinterSystem& printers, quint16 bin) {
+    printers.currentSettings().paperSource = checkedShort(bin, "Paper bin");
+}
 
-void SetColorMode(PrinterSystem& printers, bool color) { printers.currentSettings().color = color; }
+void SetColorMode(PrinterSystem& printers, bool color) {
+    printers.currentSettings().color = color;
+}
+
+void installPrinterSystem(PrinterSystem& printers) {
+    Tkor::instance().setPrintableHeightSource([&printers] { return printers.printableHeight(); });
+}
 
 } // namespace ordexa::printing
