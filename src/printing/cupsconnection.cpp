@@ -6,8 +6,6 @@
 #include <QFile>
 #include <QTemporaryFile>
 #include <QUrl>
-#include <cerrno>
-#include <cstring>
 #include <cups/cups.h>
 #include <memory>
 
@@ -62,8 +60,10 @@ http_t* CupsConnection::http() {
         m_http = httpConnect2(m_server.toUtf8().constData(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(),
                               1, 30000, nullptr);
         if (!m_http)
-            throw EPrinter(QStringLiteral("The print system (CUPS) at %1 cannot be reached: %2")
-                               .arg(m_server, QString::fromLocal8Bit(std::strerror(errno))));
+            throw EPrinter(
+                QStringLiteral("The print system (CUPS) at %1 cannot be reached: %2")
+                    .arg(m_server.startsWith(u'/') ? m_server : m_server + u':' + QString::number(ippPort()),
+                         lastCupsError()));
     }
     return m_http;
 }

@@ -13,7 +13,7 @@ using namespace ordexa::printing;
 // The private cupsd of scripts/start-cupsd.sh: queues "Capture" (the default, takes documents as
 // they are), "Closed" (refuses jobs) and "Trays" (tests/printing/fixtures/trays.ppd).
 #define REQUIRE_CUPSD()                                                                                      \
-    if (qEnvironmentVariableIsEmpty("CUPS_SERVER") || qEnvironmentVariableIsEmpty("ORDEXA_CUPS_SPOOL"))       \
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER") || qEnvironmentVariableIsEmpty("ORDEXA_CUPS_SPOOL"))      \
     QSKIP("needs the private cupsd of scripts/start-cupsd.sh (CUPS_SERVER and ORDEXA_CUPS_SPOOL)")
 
 namespace {
@@ -114,11 +114,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("inputSlot");
         QTest::addColumn<QString>("colorMode");
         QTest::addColumn<QString>("colorModel");
-        QTest::newRow("untouched") << 0 << 0 << -1 << "" << "" << "" << "";
-        QTest::newRow("long edge, lower tray") << 2 << 2 << -1 << "two-sided-long-edge" << "Lower" << "" << "";
-        QTest::newRow("short edge, driver tray, grey")
-            << 3 << 256 << 0 << "two-sided-short-edge" << "Tray5" << "monochrome" << "Gray";
-        QTest::newRow("one-sided, manual, colour") << 1 << 4 << 1 << "one-sided" << "Manual" << "color" << "RGB";
+        QTest::newRow("untouched") << 0 << 0 << -1 << ""
+                                   << ""
+                                   << ""
+                                   << "";
+        QTest::newRow("long edge, lower tray") << 2 << 2 << -1 << "two-sided-long-edge"
+                                               << "Lower"
+                                               << ""
+                                               << "";
+        QTest::newRow("short edge, driver tray, grey") << 3 << 256 << 0 << "two-sided-short-edge"
+                                                       << "Tray5"
+                                                       << "monochrome"
+                                                       << "Gray";
+        QTest::newRow("one-sided, manual, colour") << 1 << 4 << 1 << "one-sided"
+                                                   << "Manual"
+                                                   << "color"
+                                                   << "RGB";
     }
     void settingsReachTheJob() {
         REQUIRE_CUPSD();

@@ -53,11 +53,12 @@ private Q_SLOTS:
         QTest::newRow("driver tray") << settings({}, 256, {}) << false << "InputSlot=Tray5";
         QTest::newRow("tray not listed") << settings({}, 3, {}) << false << "";
         QTest::newRow("ipp tray") << settings({}, 256, {}) << true << "media-source=tray-2";
-        QTest::newRow("colour") << settings({}, {}, true) << false << "print-color-mode=color ColorModel=CMYK";
+        QTest::newRow("colour") << settings({}, {}, true) << false
+                                << "print-color-mode=color ColorModel=CMYK";
         QTest::newRow("monochrome") << settings({}, {}, false) << false
                                     << "print-color-mode=monochrome ColorModel=Gray";
-        QTest::newRow("monochrome without ColorModel") << settings({}, {}, false) << true
-                                                       << "print-color-mode=monochrome";
+        QTest::newRow("monochrome without ColorModel")
+            << settings({}, {}, false) << true << "print-color-mode=monochrome";
         QTest::newRow("landscape") << settings({}, {}, {}, true) << false << "orientation-requested=4";
         QTest::newRow("portrait") << settings({}, {}, {}, false) << false << "orientation-requested=3";
         QTest::newRow("all") << settings(2, 2, false, false) << false
@@ -68,7 +69,8 @@ private Q_SLOTS:
         QFETCH(DeviceSettings, settings);
         QFETCH(bool, driverless);
         QFETCH(QString, expected);
-        QCOMPARE(optionsText(jobOptions(settings, driverless ? driverlessPrinter() : ppdPrinter())), expected);
+        QCOMPARE(optionsText(jobOptions(settings, driverless ? driverlessPrinter() : ppdPrinter())),
+                 expected);
     }
 };
 

@@ -33,15 +33,18 @@ private Q_SLOTS:
                                                        {"Tray5", "Lade 5"}}
                                    << "1 Bovenste lade, 2 Onderste lade, 4 Handinvoer, 256 Lade 5";
         QTest::newRow("every well-known name")
-            << QList<DriverBin>{{"OnlyOne", ""},    {"Middle", ""},       {"Envelope", ""},     {"EnvManual", ""},
-                                {"AutoSelect", ""}, {"Tractor", ""},      {"SmallFormat", ""},  {"LargeFormat", ""},
-                                {"LargeCapacity", ""}, {"Cassette", ""},  {"FormSource", ""}}
+            << QList<DriverBin>{{"OnlyOne", ""},     {"Middle", ""},      {"Envelope", ""},
+                                {"EnvManual", ""},   {"AutoSelect", ""},  {"Tractor", ""},
+                                {"SmallFormat", ""}, {"LargeFormat", ""}, {"LargeCapacity", ""},
+                                {"Cassette", ""},    {"FormSource", ""}}
             << "1 OnlyOne, 3 Middle, 5 Envelope, 6 EnvManual, 7 AutoSelect, 8 Tractor, 9 SmallFormat, "
                "10 LargeFormat, 11 LargeCapacity, 14 Cassette, 15 FormSource";
-        QTest::newRow("ipp media sources")
-            << QList<DriverBin>{{"auto", "Automatic"}, {"tray-1", "Tray 1"}, {"top", ""}, {"large-capacity", ""},
-                                {"by-pass-tray", "Bypass"}}
-            << "7 Automatic, 256 Tray 1, 1 top, 11 large-capacity, 257 Bypass";
+        QTest::newRow("ipp media sources") << QList<DriverBin>{{"auto", "Automatic"},
+                                                               {"tray-1", "Tray 1"},
+                                                               {"top", ""},
+                                                               {"large-capacity", ""},
+                                                               {"by-pass-tray", "Bypass"}}
+                                           << "7 Automatic, 256 Tray 1, 1 top, 11 large-capacity, 257 Bypass";
         QTest::newRow("a number is given once")
             << QList<DriverBin>{{"Upper", "A"}, {"Top", "B"}, {"MANUAL_FEED", "C"}, {"Manual", "D"}}
             << "1 A, 256 B, 4 C, 257 D";
