@@ -59,7 +59,7 @@ CONF
   export CUPS_SERVER="$dir/run/cups.sock"
   export ORDEXA_CUPS_SPOOL="$dir/spool"
   local tries=0
-  until lpstat -r >/dev/null 2>&1; do
+  until [ -S "$CUPS_SERVER" ] && LC_ALL=C lpstat -r 2>/dev/null | grep -q "scheduler is running"; do
     tries=$((tries + 1))
     if [ "$tries" -gt 50 ]; then
       echo "start-cupsd: cupsd did not start, see $dir/log/error_log" >&2
