@@ -1,6 +1,7 @@
 #include "printing/printersystem.h"
 
 #include "support/exceptions.h"
+#include "support/kor.h"
 
 namespace ordexa::printing {
 
@@ -28,6 +29,10 @@ void SetPaperBin(PrinterSystem& printers, quint16 bin) {
 
 void SetColorMode(PrinterSystem& printers, bool color) {
     printers.currentSettings().color = color;
+}
+
+void installPrinterSystem(PrinterSystem& printers) {
+    Tkor::instance().setPrintableHeightSource([&printers] { return printers.printableHeight(); });
 }
 
 } // namespace ordexa::printing

@@ -52,4 +52,8 @@ void SetDuplex(PrinterSystem& printers, quint16 mode);
 void SetPaperBin(PrinterSystem& printers, quint16 bin);
 void SetColorMode(PrinterSystem& printers, bool color);
 
+// Makes the printer system the one whose current page Tkor::PageLineHeight measures. The printer
+// system must outlive every later call of PageLineHeight.
+void installPrinterSystem(PrinterSystem& printers);
+
 } // namespace ordexa::printing

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "printing/cupsconnection.h"
+#include "printing/printersystem.h"
+
+#include <QHash>
+#include <optional>
+
+namespace ordexa::printing {
+
+// The printers of a CUPS server. The printer list is asked of the server each time, so queues
+// added or removed while the program runs are seen; what a driver declares is asked once per
+// printer. The current printer starts as the server's default printer.
+class CupsPrinterSystem : public PrinterSystem {
+public:
+    // A host, host:port or local socket path; empty for the server CUPS_SERVER or the client
+    // configuration names.
+    explicit CupsPrinterSystem(const QString& server = QString());
+
+    QStringList printerNames() override;
+    QString defaultPrinterName() override;
+    int currentIndex() override;
+    void setCurrentIndex(int index) override;
+    QList<PaperBin> paperBins(int index) override;
+    DeviceSettings& currentSettings() override;
+    int printableHeight() override;
+    // The pages in page-list order as one PDF job of one copy on the current printer, with its
+    // device settings. A request that selects no page prints nothing.
+    void print(const engine::PreparedReport& report, const engine::PrintRequest& request) override;
+
+private:
+    QString currentPrinter();
+    QString requireCurrentPrinter();
+    const PrinterCapabilities& capabilities(const QString& printer);
+
+    CupsConnection m_connection;
+    std::optional<QString> m_current; // unset until first asked: then the default printer
+    QHash<QString, DeviceSettings> m_settings;
+    QHash<QString, PrinterCapabilities> m_capabilities;
+};
+
+} // namespace ordexa::printing

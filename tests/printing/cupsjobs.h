@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+// What reached the private cupsd of scripts/start-cupsd.sh: the jobs with their attributes and the
+// documents kept in its spool.
+struct CapturedJob {
+    int id = 0;
+    QString name;
+    QString printer;
+    QHash<QString, QString> attributes; // job template attributes, as text
+
+    // The text of the submitted document, pages separated by form feeds.
+    QString documentText() const;
+};
+
+// The jobs whose name starts with prefix, oldest first.
+QList<CapturedJob> capturedJobs(const QString& prefix);
