@@ -106,9 +106,9 @@ void writePage(QXmlStreamWriter& xml, const engine::ReportPage& page) {
         xml.writeAttribute(QStringLiteral("BottomMargin"), number(margins.bottom() * kMillimetresPerPoint));
         xml.writeAttribute(QStringLiteral("Columns"), QString::number(page.columns()));
     }
-    const double bandWidth = (page.paperSize().width() - page.margins().left() - page.margins().right());
     double top = 0;
     for (const auto& band : page.bands()) {
+        const double bandWidth = page.paperSize().width() - page.margins().left() - page.margins().right();
         xml.writeStartElement(bandElement(band->type()));
         xml.writeAttribute(QStringLiteral("Name"), band->name());
         xml.writeAttribute(QStringLiteral("Top"), number(top * kPixelsPerPoint));

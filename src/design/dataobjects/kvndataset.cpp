@@ -10,7 +10,7 @@ namespace ordexa::dataobjects {
 TfrKVNDataset::TfrKVNDataset() {
     defineProperty(QStringLiteral("Database"), QString());
     defineProperty(QStringLiteral("Filter"), QString());
-    m_rows->beforeRead = [this] { followMaster(); };
+    m_rows->beforeRead = [this] { beforeRead(); };
     m_rows->changed = [this] { refreshState(); };
 }
 
@@ -74,11 +74,19 @@ void TfrKVNDataset::finishLoading(engine::Report& report) {
 
 void TfrKVNDataset::preparing(engine::Report& report, engine::RenderContext* context) {
     m_context = context;
-    if (!context)
-        return;
-    attach(report);
+    if (context)
+        attach(report);
+}
+
+void TfrKVNDataset::beforeRead() {
+    // While a report is prepared, a data set opens when the report first reads it.
+    if (m_context && !isOpen())
+        openForReport();
     if (isOpen())
-        return;
+        followMaster();
+}
+
+void TfrKVNDataset::openForReport() {
     try {
         open();
     } catch (const engine::EExpressionError& error) {
@@ -148,9 +156,9 @@ void TfrKVNDataset::refreshState() {
         return;
     const KvnRows& rows = *m_rows;
     setStateProperty(QStringLiteral("FieldCount"), rows.fieldCount());
-    setStateProperty(QStringLiteral("RecordCount"), rows.recordCount());
-    setStateProperty(QStringLiteral("EOF"), rows.eof());
-    setStateProperty(QStringLiteral("IsEmpty"), rows.isEmpty());
+    setStateProperty(QStringLiteral("RecordCount"), rows.shownCount());
+    setStateProperty(QStringLiteral("EOF"), rows.position() >= rows.shownCount());
+    setStateProperty(QStringLiteral("IsEmpty"), rows.shownCount() == 0);
 }
 
 void TfrKVNDataset::propertyChanged(const QString& name) {
@@ -205,7 +213,10 @@ TfrKVNDataset* TfrKVNDataset::findDataset(const QString& name) const {
 }
 
 QVariant TfrKVNDataset::currentValue(const TfrKVNDataset* dataset, const QString& field) {
-    if (!dataset || !dataset->isOpen())
+    if (!dataset)
+        return {};
+    dataset->rows()->recNo(); // lets a master that has not been read yet open for the report
+    if (!dataset->isOpen())
         return {};
     const auto found = dataset->rows()->findField(field.trimmed());
     return found ? found->value() : QVariant();

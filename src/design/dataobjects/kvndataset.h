@@ -50,7 +50,7 @@ protected:
 
     // The rows the wrapped data set holds now.
     virtual data::MemoryDataset fetch() = 0;
-    // Before every read of the rows: a detail follows its master here.
+    // Before every read of the rows, once open: a detail follows its master here.
     virtual void followMaster() {}
     virtual Fr3Attributes ownFr3Attributes() const = 0;
 
@@ -63,6 +63,8 @@ protected:
     static QVariant currentValue(const TfrKVNDataset* dataset, const QString& field);
 
 private:
+    void beforeRead();
+    void openForReport();
     void applyActive();
     void refreshState();
     void setStateProperty(const QString& name, const QVariant& value);

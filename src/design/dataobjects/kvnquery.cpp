@@ -142,8 +142,6 @@ void TfrKVNQuery::execSql() {
 }
 
 void TfrKVNQuery::followMaster() {
-    if (!isOpen())
-        return;
     const std::vector<QVariant> values = masterValues();
     if (std::equal(values.begin(), values.end(), m_fetchedWith.begin(), m_fetchedWith.end(),
                    [](const QVariant& a, const QVariant& b) { return sameValue(a, b); }))

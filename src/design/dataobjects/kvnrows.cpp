@@ -134,6 +134,7 @@ QVariant KvnRows::cell(int row, int column) const {
 
 std::optional<QVariant> KvnRows::lookup(const QStringList& keyFields, const std::vector<QVariant>& keys,
                                         const QString& resultField) const {
+    sync();
     if (!m_open || size_t(keyFields.size()) != keys.size())
         return std::nullopt;
     for (int row : m_visible) {

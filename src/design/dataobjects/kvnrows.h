@@ -34,6 +34,9 @@ public:
     std::optional<QVariant> lookup(const QStringList& keyFields, const std::vector<QVariant>& keys,
                                    const QString& resultField) const;
     QStringList fieldNames() const;
+    // The shown rows and the position as they stand, without asking the owner to catch up first.
+    int shownCount() const { return int(m_visible.size()); }
+    int position() const { return m_recNo; }
 
     int fieldCount() const override;
     const data::FieldDef& fieldDef(int index) const override;

@@ -37,7 +37,7 @@ data::MemoryDataset TfrKVNTable::fetch() {
 void TfrKVNTable::followMaster() {
     const QStringList fields = masterFields();
     const TfrKVNDataset* master = findDataset(text(QStringLiteral("MasterSource")));
-    if (!isOpen() || fields.isEmpty() || !master || master == this)
+    if (fields.isEmpty() || !master || master == this)
         return;
     const QStringList detailFields = rows()->fieldNames();
     std::vector<std::pair<QString, QVariant>> link;

@@ -218,7 +218,8 @@ private:
             if (node->literal.kind != Literal::Kind::Text)
                 fail(QStringLiteral("LIKE needs a text"));
             QString pattern = QRegularExpression::escape(node->literal.text);
-            pattern.replace(QStringLiteral("\\*"), QStringLiteral(".*")).replace(u'%', QStringLiteral(".*"));
+            pattern.replace(QStringLiteral("\\*"), QStringLiteral(".*"))
+                .replace(QStringLiteral("\\%"), QStringLiteral(".*"));
             node->pattern = QRegularExpression(QRegularExpression::anchoredPattern(pattern),
                                                QRegularExpression::CaseInsensitiveOption |
                                                    QRegularExpression::DotMatchesEverythingOption);

@@ -114,6 +114,12 @@ QSqlQuery SqlConnection::run(const QString& sql, const QVariantList& values) con
         throw EDatabaseError(QStringLiteral("The connection is not open"));
     QSqlQuery query(QSqlDatabase::database(m_name, false));
     query.setForwardOnly(true);
+    // Without values the statement runs as it is: some servers cannot prepare every statement.
+    if (values.isEmpty()) {
+        if (!query.exec(sql))
+            fail(QStringLiteral("The statement failed"), query.lastError().text());
+        return query;
+    }
     if (!query.prepare(sql))
         fail(QStringLiteral("Cannot prepare the statement"), query.lastError().text());
     for (const QVariant& value : values)
