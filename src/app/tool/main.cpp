@@ -1,4 +1,5 @@
 #include "app/tool/command.h"
+#include "design/dataobjects/kvncomponents.h"
 #include "support/exceptions.h"
 
 #include <QGuiApplication>
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    const dataobjects::TfrKVNComponents
+        dataObjects; // layouts may hold database, table, file and query objects
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
         printUsage();

@@ -166,10 +166,12 @@ void KvnRows::sync() const {
 }
 
 int KvnRows::fieldCount() const {
+    sync();
     return int(m_columns.size());
 }
 
 const data::FieldDef& KvnRows::fieldDef(int index) const {
+    sync();
     return m_columns.at(size_t(index)).def;
 }
 

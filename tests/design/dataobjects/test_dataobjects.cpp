@@ -8,6 +8,7 @@
 #include "design/dataobjects/kvntable.h"
 #include "support/interaction.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -327,6 +328,22 @@ private Q_SLOTS:
         QVERIFY(xml.contains("Propdata=\"0A506172616D6574657273"));
         QVERIFY(xml.contains("<TfrxMasterData Name=\"MasterData1\""));
         QVERIFY(xml.contains("Text=\"[_Klanten.&quot;naam&quot;]\""));
+    }
+
+    void toolExportsTheInvoiceLayout() {
+        const QString out = m_dir.filePath("factuur.fr3");
+        QProcess tool;
+        tool.start(ORDEXA_BINARY_DIR "/src/app/tool/ordexa-tool",
+                   {"export-fr3", ORDEXA_SOURCE_DIR "/examples/factuur/Factuur.kvf", out});
+        QVERIFY(tool.waitForFinished());
+        QCOMPARE(tool.exitCode(), 0);
+        QFile file(out);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray xml = file.readAll();
+        QVERIFY(xml.contains("<TfrxADOTable Name=\"Job\""));
+        QVERIFY(xml.contains("<TfrxMasterData Name=\"Regels\""));
+        QVERIFY(xml.contains("DataSetName=\"_Job\""));
+        QVERIFY(xml.contains("<TfrxMemoView Name=\"Kop\""));
     }
 };
 
