@@ -117,13 +117,18 @@ void TfrKVNDataset::close() {
     setStateProperty(QStringLiteral("Active"), false);
 }
 
-QStringList TfrKVNDataset::availableFieldNames() {
-    if (isOpen())
-        return m_rows->fieldNames();
+std::vector<data::FieldDef> TfrKVNDataset::availableFields() {
     const data::MemoryDataset fetched = fetch();
-    QStringList names;
+    std::vector<data::FieldDef> fields;
     for (int i = 0; i < fetched.fieldCount(); ++i)
-        names << fetched.fieldDef(i).name;
+        fields.push_back(fetched.fieldDef(i));
+    return fields;
+}
+
+QStringList TfrKVNDataset::availableFieldNames() {
+    QStringList names;
+    for (const data::FieldDef& field : availableFields())
+        names << field.name;
     return names;
 }
 

@@ -34,7 +34,8 @@ public:
     // EDatabaseError (or the reader's error) when the data cannot be fetched.
     void open();
     void close();
-    // The field names the wrapped data set offers, opening it for a moment when it is closed.
+    // The fields the wrapped data set offers, opening it for a moment when it is closed.
+    std::vector<data::FieldDef> availableFields();
     QStringList availableFieldNames();
 
     std::vector<PersistentField> persistentFields() const;

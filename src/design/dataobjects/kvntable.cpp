@@ -26,6 +26,11 @@ QStringList TfrKVNTable::masterFields() const {
     return fields;
 }
 
+TfrKVNDataset* TfrKVNTable::masterDataset() const {
+    TfrKVNDataset* master = findDataset(text(QStringLiteral("MasterSource")));
+    return master == this ? nullptr : master;
+}
+
 data::MemoryDataset TfrKVNTable::fetch() {
     const QString table = text(QStringLiteral("TableName")).trimmed();
     if (table.isEmpty())
@@ -36,8 +41,8 @@ data::MemoryDataset TfrKVNTable::fetch() {
 
 void TfrKVNTable::followMaster() {
     const QStringList fields = masterFields();
-    const TfrKVNDataset* master = findDataset(text(QStringLiteral("MasterSource")));
-    if (fields.isEmpty() || !master || master == this)
+    const TfrKVNDataset* master = masterDataset();
+    if (fields.isEmpty() || !master)
         return;
     const QStringList detailFields = rows()->fieldNames();
     std::vector<std::pair<QString, QVariant>> link;

@@ -15,6 +15,8 @@ public:
     // The tables and views of the database, for the "TableName" choice.
     QStringList tableNames() const;
     QStringList masterFields() const;
+    // The data object "MasterSource" names, nullptr when none.
+    TfrKVNDataset* masterDataset() const;
 
 protected:
     data::MemoryDataset fetch() override;
