@@ -87,12 +87,17 @@ void TfrKVNDataset::beforeRead() {
 }
 
 void TfrKVNDataset::openForReport() {
+    // The report's error names the object once.
+    const auto named = [this](const Exception& error) {
+        return error.message().startsWith(name()) ? error.message()
+                                                  : name() + QStringLiteral(": ") + error.message();
+    };
     try {
         open();
     } catch (const engine::EExpressionError& error) {
-        throw engine::EExpressionError(name() + QStringLiteral(": ") + error.message());
+        throw engine::EExpressionError(named(error));
     } catch (const Exception& error) {
-        throw EDatabaseError(name() + QStringLiteral(": ") + error.message());
+        throw EDatabaseError(named(error));
     }
 }
 

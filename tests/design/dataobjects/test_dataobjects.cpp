@@ -78,6 +78,8 @@ class TestDataObjects : public QObject {
 
     QString layoutPath() const { return m_dir.filePath("layout.kvf"); }
 
+    void addSqliteDatabase(ReportPage* dialog) { addSqliteDatabase(dialog); }
+
     // Saves the report and reads it back, as the program meets a layout.
     std::unique_ptr<Report> reloaded(Report& report) {
         report.SaveToFile(layoutPath());
@@ -161,8 +163,7 @@ private Q_SLOTS:
         QFETCH(int, records);
         Report built;
         ReportPage* dialog = dialogPage(built);
-        addObject<TfrKVNDatabase>(dialog, "Database1",
-                                  {{"DatabaseName", "Provider=SQLite;Data Source=" + m_sqlite}});
+        addSqliteDatabase(dialog);
         addObject<TfrKVNTable>(
             dialog, "Klanten",
             {{"Database", "Database1"}, {"TableName", "klanten"}, {"Filter", filter}, {"Active", true}});
@@ -211,8 +212,7 @@ private Q_SLOTS:
         Report built;
         built.dictionary().Set("Vanaf", "2");
         ReportPage* dialog = dialogPage(built);
-        addObject<TfrKVNDatabase>(dialog, "Database1",
-                                  {{"DatabaseName", "Provider=SQLite;Data Source=" + m_sqlite}});
+        addSqliteDatabase(dialog);
         auto* query = addObject<TfrKVNQuery>(
             dialog, "Q", {{"Database", "Database1"}, {"SQL", "SELECT naam FROM klanten WHERE id > :vanaf"}});
         query->setParameters({{"vanaf", ParamType::Integer, ParamKind::Expression, "[Vanaf]"}});
@@ -275,8 +275,7 @@ private Q_SLOTS:
     void lookupFieldTakesValueFromOtherDataSet() {
         Report built;
         ReportPage* dialog = dialogPage(built);
-        addObject<TfrKVNDatabase>(dialog, "Database1",
-                                  {{"DatabaseName", "Provider=SQLite;Data Source=" + m_sqlite}});
+        addSqliteDatabase(dialog);
         addObject<TfrKVNTable>(dialog, "Klanten", {{"Database", "Database1"}, {"TableName", "klanten"}});
         auto* orders =
             addObject<TfrKVNTable>(dialog, "Orders", {{"Database", "Database1"}, {"TableName", "orders"}});
