@@ -78,7 +78,10 @@ class TestDataObjects : public QObject {
 
     QString layoutPath() const { return m_dir.filePath("layout.kvf"); }
 
-    void addSqliteDatabase(ReportPage* dialog) { addSqliteDatabase(dialog); }
+    QString sqliteConnection() const { return "Provider=SQLite;Data Source=" + m_sqlite; }
+    void addSqliteDatabase(ReportPage* dialog) {
+        addObject<TfrKVNDatabase>(dialog, "Database1", {{"DatabaseName", sqliteConnection()}});
+    }
 
     // Saves the report and reads it back, as the program meets a layout.
     std::unique_ptr<Report> reloaded(Report& report) {
@@ -102,7 +105,7 @@ private Q_SLOTS:
 
     void preparesRowsFromEachDatabase_data() {
         QTest::addColumn<QString>("connectionString");
-        QTest::newRow("SQLite") << "Provider=SQLite;Data Source=" + m_sqlite;
+        QTest::newRow("SQLite") << sqliteConnection();
         QTest::newRow("ODBC") << "Driver=SQLite3;Database=" + m_sqlite;
         QTest::newRow("PostgreSQL") << dbfixture::postgresConnectionString();
     }
@@ -131,7 +134,7 @@ private Q_SLOTS:
 
     void catalogListsTablesAndViews() {
         SqlConnection connection;
-        connection.open("Provider=SQLite;Data Source=" + m_sqlite);
+        connection.open(sqliteConnection());
         QStringList entries;
         for (const auto& entry : connection.catalog())
             entries << entry.name + ":" + entry.type;
@@ -316,7 +319,7 @@ private Q_SLOTS:
 
     void exportsTheDataObjectsAttributes() {
         Report report;
-        buildCustomerLayout(report, "Provider=SQLite;Data Source=" + m_sqlite);
+        buildCustomerLayout(report, sqliteConnection());
         auto* database = dynamic_cast<TfrKVNDatabase*>(report.findComponent("Database1"));
         database->setProperty("Connected", true);
         const QString xml = QString::fromUtf8(exportFr3(report));
