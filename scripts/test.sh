@@ -13,5 +13,13 @@ source scripts/start-cupsd.sh
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The database tests talk to a private PostgreSQL server; without one they skip those cases.
+pg_dir="$PWD/$build_dir/postgres-test"
+if pg_env=$(bash scripts/start-postgres.sh start "$pg_dir"); then
+  export $pg_env
+  trap 'bash "'"$PWD"'/scripts/start-postgres.sh" stop "'"$pg_dir"'"' EXIT
+else
+  echo "test.sh: the PostgreSQL test server did not start; its tests will be skipped" >&2
+fi
 cd "$build_dir"
 ctest --output-on-failure -j"$(nproc)"

@@ -42,14 +42,19 @@ QString valueText(const QVariant& value) {
     }
 }
 
+// Read-only properties report a state (a record count, the end of data); they are not stored.
+bool isStored(const ReportComponent& component, const ReportComponent::PropertyDef& def) {
+    return !def.readOnly && !component.isDefault(def.name);
+}
+
 void writeProperties(QXmlStreamWriter& xml, const ReportComponent& component) {
     xml.writeAttribute(QStringLiteral("name"), component.name());
     for (const auto& def : component.propertyDefs())
-        if (!component.isDefault(def.name) && !needsElement(component.property(def.name)))
+        if (isStored(component, def) && !needsElement(component.property(def.name)))
             xml.writeAttribute(def.name, valueText(component.property(def.name)));
     for (const auto& def : component.propertyDefs()) {
         const QVariant value = component.property(def.name);
-        if (component.isDefault(def.name) || !needsElement(value))
+        if (!isStored(component, def) || !needsElement(value))
             continue;
         xml.writeStartElement(QStringLiteral("property"));
         xml.writeAttribute(QStringLiteral("name"), def.name);

@@ -55,6 +55,7 @@ bool Report::LoadFromFile(const QString& fileName) {
     m_prepared = {};
     m_errors.clear();
     m_fileName = fileName;
+    forEachObject([this](ReportObject& object) { object.finishLoading(*this); });
     return true;
 }
 
@@ -96,6 +97,10 @@ void Report::addDataset(const QString& name, std::shared_ptr<data::Dataset> data
     m_datasets[name.toLower()] = {name, std::move(dataset)};
 }
 
+void Report::removeDataset(const QString& name) {
+    m_datasets.erase(name.toLower());
+}
+
 data::Dataset* Report::findDataset(const QString& name) const {
     if (m_dictionary.isDisabled(name))
         return nullptr;
@@ -111,10 +116,28 @@ QStringList Report::datasetNames() const {
     return names;
 }
 
+void Report::forEachObject(const std::function<void(ReportObject&)>& action) {
+    for (const auto& page : m_pages) {
+        for (const auto& object : page->objects())
+            action(*object);
+        for (const auto& band : page->bands())
+            for (const auto& object : band->objects())
+                action(*object);
+    }
+}
+
 void Report::PrepareReport() {
     CurrentReportScope current(*this);
     m_errors.clear();
-    m_prepared = ReportBuilder(*this).build();
+    ReportBuilder builder(*this);
+    struct Run {
+        Report& report;
+        ~Run() {
+            report.forEachObject([this](ReportObject& object) { object.preparing(report, nullptr); });
+        }
+    } run{*this};
+    forEachObject([&](ReportObject& object) { object.preparing(*this, &builder); });
+    m_prepared = builder.build();
     m_prepared.title = m_title;
 }
 

@@ -52,6 +52,7 @@ public:
 
     // The data sets the layout's bands and expressions can use, by name.
     void addDataset(const QString& name, std::shared_ptr<data::Dataset> dataset);
+    void removeDataset(const QString& name);
     data::Dataset* findDataset(const QString& name) const; // nullptr when unknown or disabled
     QStringList datasetNames() const;
 
@@ -68,6 +69,8 @@ public:
 
 private:
     friend class ReportBuilder;
+
+    void forEachObject(const std::function<void(ReportObject&)>& action);
 
     QString m_fileName;
     QString m_title;

@@ -10,6 +10,7 @@
 namespace ordexa::engine {
 
 class RenderContext;
+class Report;
 
 // What an object produced for one print of its band, in the object's own coordinates.
 struct PreparedContent {
@@ -41,6 +42,16 @@ public:
 
     // Expressions the object evaluates (for finding aggregates and TOTALPAGES).
     virtual QStringList memoTexts() const { return {}; }
+
+    // The whole layout has been read and every object exists: objects that name others (data
+    // objects linked by name) resolve those names here.
+    virtual void finishLoading(Report& report) { (void)report; }
+    // PrepareReport is starting (`context` answers expressions for the run) or, with nullptr,
+    // has ended. Must not throw when `context` is nullptr.
+    virtual void preparing(Report& report, RenderContext* context) {
+        (void)report;
+        (void)context;
+    }
 };
 
 // The kinds of object a layout may hold; add-ins register theirs the same way.

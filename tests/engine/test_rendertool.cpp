@@ -48,8 +48,9 @@ class TestRenderTool : public QObject {
 
     QString renderInvoice(const QStringList& options) {
         const QString pdf = m_dir.filePath("factuur.pdf");
-        const Run result = tool(QStringList{"render", example("factuur/Factuur.kvf"), "--data",
-                                            "Job=" + example("factuur/R0001.kvx"), "--pdf", pdf} +
+        // The invoice reads its rows through a file object, from the file the variable names.
+        const Run result = tool(QStringList{"render", example("factuur/Factuur.kvf"), "--var",
+                                            "DataSource='" + example("factuur/R0001.kvx") + "'", "--pdf", pdf} +
                                 options);
         if (result.status != 0)
             qWarning() << result.err;

@@ -1,5 +1,6 @@
 #include "app/tool/command.h"
 #include "design/zrfunctions.h"
+#include "design/dataobjects/kvncomponents.h"
 #include "support/exceptions.h"
 
 #include <QGuiApplication>
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
     }
     QGuiApplication app(argc, argv);
     design::registerReportFunctions();
+    // Layouts may hold database, table, file and query objects.
+    const dataobjects::TfrKVNComponents dataObjects;
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
         printUsage();

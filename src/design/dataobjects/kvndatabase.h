@@ -1,0 +1,34 @@
+#pragma once
+
+#include "design/dataobjects/fr3attributes.h"
+#include "design/dataobjects/sqlconnection.h"
+#include "engine/reportobject.h"
+
+namespace ordexa::dataobjects {
+
+// A layout's database connection. "DatabaseName" holds the connection string (see
+// docs/data-objects.md); "Connected" connects or disconnects, a failure leaving it unconnected.
+class TfrKVNDatabase : public engine::ReportObject, public Fr3Exportable {
+public:
+    TfrKVNDatabase();
+    QString className() const override { return QStringLiteral("TfrKVNDatabase"); }
+    engine::PreparedContent prepare(engine::RenderContext& context) const override;
+
+    QString connectionString() const { return text(QStringLiteral("DatabaseName")); }
+    bool isConnected() const { return m_connection.isOpen(); }
+    // Connects first when needed: EDatabaseError, without the password, when that fails.
+    const SqlConnection& connection();
+
+    Fr3Attributes fr3Attributes() const override;
+
+protected:
+    void propertyChanged(const QString& name) override;
+
+private:
+    void setConnectedFlag(bool connected);
+
+    SqlConnection m_connection;
+    bool m_settingFlag = false;
+};
+
+} // namespace ordexa::dataobjects

@@ -1,0 +1,353 @@
+#include "../../engine/reportfixture.h"
+#include "databasefixture.h"
+#include "design/dataobjects/fr3export.h"
+#include "design/dataobjects/kvncomponents.h"
+#include "design/dataobjects/kvndatabase.h"
+#include "design/dataobjects/kvnfile.h"
+#include "design/dataobjects/kvnquery.h"
+#include "design/dataobjects/kvntable.h"
+#include "support/interaction.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ordexa;
+using namespace ordexa::dataobjects;
+using namespace ordexa::engine;
+
+namespace {
+
+// Remembers what the objects would have shown.
+class RecordingInteraction : public Interaction {
+public:
+    void showException(const Exception& error) override { shown << error.message(); }
+    void showMessage(const QString& text) override { shown << text; }
+    QStringList shown;
+};
+
+template <typename T>
+T* addObject(ReportPage* page, const QString& name, const QVariantMap& properties = {}) {
+    auto object = std::make_unique<T>();
+    object->setName(name);
+    for (auto it = properties.begin(); it != properties.end(); ++it)
+        object->setProperty(it.key(), it.value());
+    return static_cast<T*>(page->addObject(std::move(object)));
+}
+
+ReportPage* dialogPage(Report& report) {
+    auto* page = report.addPage(std::make_unique<ReportPage>(ReportPage::Kind::Dialog));
+    page->setName("DialogPage1");
+    return page;
+}
+
+// Customers with their orders (master table and detail table), then the customers of the city
+// in the variable Stad (a query with an expression parameter).
+void buildCustomerLayout(Report& report, const QString& connectionString) {
+    report.dictionary().Set("Stad", "'Brugge'");
+    ReportPage* dialog = dialogPage(report);
+    addObject<TfrKVNDatabase>(dialog, "Database1", {{"DatabaseName", connectionString}});
+    addObject<TfrKVNTable>(dialog, "Klanten", {{"Database", "Database1"}, {"TableName", "klanten"}});
+    addObject<TfrKVNTable>(dialog, "Orders",
+                           {{"Database", "Database1"},
+                            {"TableName", "orders"},
+                            {"MasterSource", "Klanten"},
+                            {"MasterFields", "id"}});
+    auto* query =
+        addObject<TfrKVNQuery>(dialog, "Stadgenoten",
+                               {{"Database", "Database1"},
+                                {"SQL", "SELECT naam\nFROM klanten\nWHERE plaats = :plaats\nORDER BY naam"}});
+    query->setParameters({{"plaats", ParamType::String, ParamKind::Expression, "[Stad]"}});
+
+    ReportPage* customers = fixture::reportPage(report);
+    fixture::memo(fixture::band(customers, BandType::MasterData, 20, "_Klanten"), "[_Klanten.\"naam\"]");
+    fixture::memo(fixture::band(customers, BandType::DetailData, 20, "_Orders"), "[_Orders.\"nummer\"]", 100);
+    ReportPage* sameCity = fixture::reportPage(report);
+    fixture::memo(fixture::band(sameCity, BandType::MasterData, 20, "_Stadgenoten"),
+                  "[_Stadgenoten.\"naam\"]");
+}
+
+} // namespace
+
+class TestDataObjects : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_sqlite;
+    RecordingInteraction m_interaction;
+
+    QString layoutPath() const { return m_dir.filePath("layout.kvf"); }
+
+    QString sqliteConnection() const { return "Provider=SQLite;Data Source=" + m_sqlite; }
+    void addSqliteDatabase(ReportPage* dialog) {
+        addObject<TfrKVNDatabase>(dialog, "Database1", {{"DatabaseName", sqliteConnection()}});
+    }
+
+    // Saves the report and reads it back, as the program meets a layout.
+    std::unique_ptr<Report> reloaded(Report& report) {
+        report.SaveToFile(layoutPath());
+        auto loaded = std::make_unique<Report>();
+        loaded->LoadFromFile(layoutPath());
+        return loaded;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        TfrKVNComponents components;
+        dbfixture::registerSqliteOdbcDriver(m_dir);
+        m_sqlite = m_dir.filePath("klanten.db");
+        dbfixture::fill("Provider=SQLite;Data Source=" + m_sqlite);
+        setInteraction(&m_interaction);
+    }
+    void cleanupTestCase() { setInteraction(nullptr); }
+    void init() { m_interaction.shown.clear(); }
+
+    void preparesRowsFromEachDatabase_data() {
+        QTest::addColumn<QString>("connectionString");
+        QTest::newRow("SQLite") << sqliteConnection();
+        QTest::newRow("ODBC") << "Driver=SQLite3;Database=" + m_sqlite;
+        QTest::newRow("PostgreSQL") << dbfixture::postgresConnectionString();
+    }
+    void preparesRowsFromEachDatabase() {
+        QFETCH(QString, connectionString);
+        if (connectionString.isEmpty())
+            QSKIP("No PostgreSQL server: PGHOST and PGPORT are not set (scripts/test.sh starts one)");
+        if (QTest::currentDataTag() == QString("PostgreSQL")) {
+            try {
+                SqlConnection().open(connectionString);
+            } catch (const Exception& error) {
+                QSKIP(qPrintable("PostgreSQL server not reachable: " + error.message()));
+            }
+            dbfixture::fill(connectionString);
+        }
+        Report built;
+        buildCustomerLayout(built, connectionString);
+        auto report = reloaded(built);
+        report->PrepareReport();
+        QCOMPARE(fixture::allTexts(report->prepared()),
+                 QStringList({"Jansen", "101", "102", "Peeters", "Claes", "301", "Peeters"}));
+        report->dictionary().Set("Stad", "'Gent'");
+        report->PrepareReport();
+        QCOMPARE(fixture::pageTexts(report->prepared().pages.back()), QStringList({"Claes", "Jansen"}));
+    }
+
+    void catalogListsTablesAndViews() {
+        SqlConnection connection;
+        connection.open(sqliteConnection());
+        QStringList entries;
+        for (const auto& entry : connection.catalog())
+            entries << entry.name + ":" + entry.type;
+        QCOMPARE(entries, QStringList({"klanten:TABLE", "orders:TABLE", "gentenaars:VIEW"}));
+    }
+
+    void renamingRenamesDataSourceAndDataSet() {
+        Report report;
+        auto* table = addObject<TfrKVNTable>(dialogPage(report), "ADOTable1");
+        table->attach(report);
+        table->setName("Orders");
+        table->attach(report);
+        QCOMPARE(table->dataSourceName(), QString("SOrders"));
+        QCOMPARE(table->datasetName(), QString("_Orders"));
+        QVERIFY(report.findDataset("_Orders"));
+        QVERIFY(!report.findDataset("_ADOTable1"));
+    }
+
+    void filterAppliesOnlyWhenNotBlank_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<int>("records");
+        QTest::newRow("blank") << "   " << 3;
+        QTest::newRow("empty") << "" << 3;
+        QTest::newRow("city") << "plaats = 'gent'" << 2;
+        QTest::newRow("or with like") << "(plaats = 'Brugge') OR naam LIKE 'J%'" << 2;
+    }
+    void filterAppliesOnlyWhenNotBlank() {
+        QFETCH(QString, filter);
+        QFETCH(int, records);
+        Report built;
+        ReportPage* dialog = dialogPage(built);
+        addSqliteDatabase(dialog);
+        addObject<TfrKVNTable>(
+            dialog, "Klanten",
+            {{"Database", "Database1"}, {"TableName", "klanten"}, {"Filter", filter}, {"Active", true}});
+        auto report = reloaded(built);
+        auto* table = dynamic_cast<TfrKVNTable*>(report->findComponent("Klanten"));
+        QCOMPARE(table->property("Filter").toString(), filter);
+        QVERIFY(table->isOpen());
+        QCOMPARE(table->property("RecordCount").toInt(), records);
+        QCOMPARE(table->property("IsEmpty").toBool(), false);
+    }
+
+    void builderStateFollowsOnlyMarkerOne_data() {
+        QTest::addColumn<QString>("marker");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("no marker: 1") << ""
+                                      << "diagram";
+        QTest::newRow("marker 1") << "BuilderStateMarker=\"1\""
+                                  << "diagram";
+        QTest::newRow("marker 0") << "BuilderStateMarker=\"0\""
+                                  << "";
+        QTest::newRow("marker 2") << "BuilderStateMarker=\"2\""
+                                  << "";
+    }
+    void builderStateFollowsOnlyMarkerOne() {
+        QFETCH(QString, marker);
+        QFETCH(QString, state);
+        QFile file(layoutPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            QString("<layout version=\"1\"><page class=\"DialogPage\" name=\"D\">"
+                    "<object class=\"TfrKVNQuery\" name=\"Q\" %1 BuilderState=\"diagram\"/></page></layout>")
+                .arg(marker)
+                .toUtf8());
+        file.close();
+        Report report;
+        QVERIFY(report.LoadFromFile(layoutPath()));
+        auto* query = dynamic_cast<TfrKVNQuery*>(report.findComponent("Q"));
+        QCOMPARE(query->builderState(), state);
+        report.SaveToFile(layoutPath());
+        Report again;
+        again.LoadFromFile(layoutPath());
+        QCOMPARE(dynamic_cast<TfrKVNQuery*>(again.findComponent("Q"))->builderState(), state);
+    }
+
+    void queryStoredOpenReopensWithPlaceholdersThenValues() {
+        Report built;
+        built.dictionary().Set("Vanaf", "2");
+        ReportPage* dialog = dialogPage(built);
+        addSqliteDatabase(dialog);
+        auto* query = addObject<TfrKVNQuery>(
+            dialog, "Q", {{"Database", "Database1"}, {"SQL", "SELECT naam FROM klanten WHERE id > :vanaf"}});
+        query->setParameters({{"vanaf", ParamType::Integer, ParamKind::Expression, "[Vanaf]"}});
+        fixture::memo(fixture::band(fixture::reportPage(built), BandType::MasterData, 20, "_Q"),
+                      "[_Q.\"naam\"]");
+        built.PrepareReport(); // opens it, so that it is stored open
+        QVERIFY(query->isOpen());
+
+        auto report = reloaded(built);
+        auto* loaded = dynamic_cast<TfrKVNQuery*>(report->findComponent("Q"));
+        QVERIFY(loaded->isOpen());
+        QCOMPARE(loaded->property("RecordCount").toInt(), 3); // placeholder 0: every id is above it
+        report->PrepareReport();
+        QCOMPARE(fixture::allTexts(report->prepared()), QStringList({"Claes"}));
+    }
+
+    void sqlCountReadsInAnyCase_data() {
+        QTest::addColumn<QString>("expression");
+        QTest::newRow("as written") << "[Q.SQL.Count]";
+        QTest::newRow("lower case") << "[q.sql.count]";
+        QTest::newRow("mixed") << "[Q.Sql.COUNT]";
+    }
+    void sqlCountReadsInAnyCase() {
+        QFETCH(QString, expression);
+        Report report;
+        auto* query = addObject<TfrKVNQuery>(dialogPage(report), "Q", {{"SQL", "SELECT 1\nFROM klanten\n"}});
+        query->callMethod("sql.add", {"WHERE id = 1"});
+        fixture::memo(fixture::band(fixture::reportPage(report), BandType::ReportTitle, 20), expression);
+        report.PrepareReport();
+        QCOMPARE(fixture::allTexts(report.prepared()), QStringList({"3"}));
+    }
+
+    void passwordStaysOutOfErrors_data() {
+        QTest::addColumn<QString>("connectionString");
+        QTest::newRow("PostgreSQL")
+            << "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=x;User ID=u;Password=Geheim42";
+        QTest::newRow("ODBC") << "DSN=nergens;UID=u;PWD={Geheim42}";
+        QTest::newRow("ODBC driver") << "Driver=GeenDriver;Database=x;PWD=Geheim42;";
+    }
+    void passwordStaysOutOfErrors() {
+        QFETCH(QString, connectionString);
+        Report report;
+        ReportPage* dialog = dialogPage(report);
+        addObject<TfrKVNDatabase>(dialog, "Database1", {{"DatabaseName", connectionString}});
+        auto* table = addObject<TfrKVNTable>(dialog, "T", {{"Database", "Database1"}, {"TableName", "x"}});
+        table->attach(report);
+        try {
+            table->setProperty("Active", true);
+            QFAIL("the connection should fail");
+        } catch (const EDatabaseError& error) {
+            QVERIFY2(!error.message().contains("Geheim42"), qPrintable(error.message()));
+            QVERIFY2(error.message().contains("***"), qPrintable(error.message()));
+        }
+        QCOMPARE(m_interaction.shown.size(), 1);
+        QVERIFY(m_interaction.shown.first().startsWith("Error:\n"));
+        QVERIFY(!m_interaction.shown.first().contains("Geheim42"));
+        QVERIFY(!table->property("Active").toBool());
+    }
+
+    void lookupFieldTakesValueFromOtherDataSet() {
+        Report built;
+        ReportPage* dialog = dialogPage(built);
+        addSqliteDatabase(dialog);
+        addObject<TfrKVNTable>(dialog, "Klanten", {{"Database", "Database1"}, {"TableName", "klanten"}});
+        auto* orders =
+            addObject<TfrKVNTable>(dialog, "Orders", {{"Database", "Database1"}, {"TableName", "orders"}});
+        orders->setPersistentFields(
+            {{data::FieldType::Integer, "nummer", false, 0, {}, {}, {}, {}},
+             {data::FieldType::String, "klant", true, 40, "klant_id", "Klanten", "id", "naam"}});
+        fixture::memo(fixture::band(fixture::reportPage(built), BandType::MasterData, 20, "_Orders"),
+                      "[_Orders.\"nummer\"] [_Orders.\"klant\"]");
+        auto report = reloaded(built);
+        report->PrepareReport();
+        QCOMPARE(fixture::allTexts(report->prepared()),
+                 QStringList({"101 Jansen", "102 Jansen", "301 Claes"}));
+    }
+
+    void fileObjectReadsTheJobThatDataSourceNames() {
+        Report report;
+        report.dictionary().Set("DataSource",
+                                Dictionary::quoted(ORDEXA_SOURCE_DIR "/examples/factuur/R0001.kvx"));
+        addObject<TfrKVNFile>(dialogPage(report), "Job");
+        fixture::memo(fixture::band(fixture::reportPage(report), BandType::MasterData, 20, "_Job"),
+                      "[_Job.\"Aantal\"]");
+        report.PrepareReport();
+        QVERIFY(report.PreparedPageCount() > 0);
+        QVERIFY(!fixture::allTexts(report.prepared()).isEmpty());
+    }
+
+    void parameterTypeBeyondTableStopsLoading() {
+        QFile file(layoutPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<layout version=\"1\"><page class=\"DialogPage\" name=\"D\">"
+                   "<object class=\"TfrKVNQuery\" name=\"Q\" SQL=\"SELECT :a\" "
+                   "Params=\"a|11|1|[X]\"/></page></layout>");
+        file.close();
+        Report report;
+        QVERIFY_THROWS_EXCEPTION(ELayoutError, report.LoadFromFile(layoutPath()));
+        QVERIFY(report.pages().empty());
+    }
+
+    void exportsTheDataObjectsAttributes() {
+        Report report;
+        buildCustomerLayout(report, sqliteConnection());
+        auto* database = dynamic_cast<TfrKVNDatabase*>(report.findComponent("Database1"));
+        database->setProperty("Connected", true);
+        const QString xml = QString::fromUtf8(exportFr3(report));
+        QVERIFY2(xml.contains("<TfrxADODatabase Name=\"Database1\""), qPrintable(xml));
+        QVERIFY(xml.contains("LoginPrompt=\"False\" Connected=\"True\""));
+        QVERIFY(xml.contains("TableName=\"orders\" Master=\"dbKlanten\" MasterFields=\"id\""));
+        QVERIFY(xml.contains("SQL.text=\"SELECT naam&#10;FROM klanten"));
+        QVERIFY(xml.contains("Propdata=\"0A506172616D6574657273"));
+        QVERIFY(xml.contains("<TfrxMasterData Name=\"MasterData1\""));
+        QVERIFY(xml.contains("Text=\"[_Klanten.&quot;naam&quot;]\""));
+    }
+
+    void toolExportsTheInvoiceLayout() {
+        const QString out = m_dir.filePath("factuur.fr3");
+        QProcess tool;
+        tool.start(ORDEXA_BINARY_DIR "/src/app/tool/ordexa-tool",
+                   {"export-fr3", ORDEXA_SOURCE_DIR "/examples/factuur/Factuur.kvf", out});
+        QVERIFY(tool.waitForFinished());
+        QCOMPARE(tool.exitCode(), 0);
+        QFile file(out);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray xml = file.readAll();
+        QVERIFY(xml.contains("<TfrxADOTable Name=\"Job\""));
+        QVERIFY(xml.contains("<TfrxMasterData Name=\"Regels\""));
+        QVERIFY(xml.contains("DataSetName=\"_Job\""));
+        QVERIFY(xml.contains("<TfrxMemoView Name=\"Kop\""));
+    }
+};
+
+QTEST_MAIN(TestDataObjects)
+#include "test_dataobjects.moc"
