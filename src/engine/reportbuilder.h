@@ -95,7 +95,6 @@ private:
     std::map<std::pair<const Band*, QString>, Accumulator> m_accumulators; // by the band that shows it
     const Band* m_currentBand = nullptr;
     std::map<const Band*, int> m_lineNumbers;
-    const Band* m_lastDataBand = nullptr;
     std::map<const Band*, int> m_virtualRecNo; // data bands without a data set
     std::vector<Band*> m_reprintHeaders;       // headers to print again at the top of a new page
     bool m_dataInProgress = false;

@@ -42,7 +42,6 @@ private:
     void printCopies(Job& job);
     void selectTray(Job& job, int copy);
     bool printCopy(Job& job, int copy);
-    void exportFormsPdf(Job& job);
     void runPdfModeBranch(Job& job);
     void startMailProgram(const QString& pdf, const JobSettings& settings);
     void onPrintStart();
