@@ -50,7 +50,7 @@ struct Folders {
     }
 
     // A layout of `pages` pages showing the copy number and the duplicate mark, with the given
-    // variables.
+    // variables; a variable "Fout" is shown too, so its expression can make a copy fail.
     void layout(const QString& name, const QList<std::pair<QString, QString>>& variables,
                 int pages = 1) const {
         engine::Report report;
@@ -70,6 +70,8 @@ struct Folders {
             text += " exemplaar [Exemplaar]";
         if (report.dictionary().IndexOf("Duplicaat") >= 0)
             text += " [Duplicaat]";
+        if (report.dictionary().IndexOf("Fout") >= 0)
+            text += " [Fout]";
         memo->setProperty("Text", text);
         band->addObject(std::move(memo));
         report.SaveToFile(path("Layout/" + name + ".KVF"));

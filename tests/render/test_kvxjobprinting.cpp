@@ -13,24 +13,47 @@ using namespace ordexa::render;
 class TestKvxJobPrinting : public QObject {
     Q_OBJECT
 
-    // Runs an unattended job with `copies` copies and "PDF" = 1 on the Trays queue and returns the
-    // print jobs that reached CUPS.
-    QList<CapturedJob> printJob(const QString& layout, const QList<std::pair<QString, QString>>& variables,
-                                int copies, int pages = 1, bool* archived = nullptr) {
+    struct Outcome {
+        QList<CapturedJob> printed;
+        int previews = 0;
+        int duplicateQuestions = 0;
+        bool jobFileLeft = false;
+        bool archived = false;
+        bool pdfMade = false;
+    };
+
+    // Runs a job with `copies` copies on the Trays queue, unattended unless it comes from the
+    // command line; unless `jobFields` says otherwise, "PDF" is 1.
+    Outcome runJob(const QString& layout, const QList<std::pair<QString, QString>>& variables, int copies,
+                   int pages = 1, QList<std::pair<QString, QVariant>> jobFields = {{"PDF", 1}},
+                   bool nietAfdrukken = false, bool commandLine = false) {
         Folders f;
         f.settings.printerDefault = "Trays";
+        f.settings.nietAfdrukkenBijExportNaarPdf = nietAfdrukken;
         QList<std::pair<QString, QString>> all{{"DataSource", "''"}, {"Exemplaar", "0"}, {"Duplicaat", "''"}};
         all.append(variables);
         f.layout(layout, all, pages);
-        const QString job = f.job("R0001.kvx", {{"LayoutFile", layout}, {"Exemplaren", copies}, {"PDF", 1}});
+        jobFields.prepend({"Exemplaren", copies});
+        jobFields.prepend({"LayoutFile", layout});
+        const QString job = f.job("R0001.kvx", jobFields);
         RecordingInteraction ui;
         ordexa::printing::CupsPrinterSystem printers;
         KvxJobProcessor processor(RunMode::Forms, &printers, ui);
-        processor.ProcessKvxJob(job, true, false, f.settings);
-        if (archived)
-            *archived =
-                QFileInfo::exists(f.path("Archief/R0001.kvx")) && QFileInfo::exists(f.path("PDF/R0001.pdf"));
-        return capturedJobs("Ordexa " + layout + " R0001.kvx");
+        ui.duplicateAnswer = true;
+        processor.ProcessKvxJob(job, !commandLine, commandLine, f.settings);
+        Outcome outcome;
+        outcome.printed = capturedJobs("Ordexa " + layout + " R0001.kvx");
+        outcome.previews = ui.previews;
+        outcome.duplicateQuestions = ui.duplicateQuestions;
+        outcome.jobFileLeft = QFileInfo::exists(job);
+        outcome.archived = QFileInfo::exists(f.path("Archief/R0001.kvx"));
+        outcome.pdfMade = QFileInfo::exists(f.path("PDF/R0001.pdf"));
+        return outcome;
+    }
+
+    QList<CapturedJob> printJob(const QString& layout, const QList<std::pair<QString, QString>>& variables,
+                                int copies, int pages = 1) {
+        return runJob(layout, variables, copies, pages).printed;
     }
 
 private Q_SLOTS:
@@ -40,14 +63,14 @@ private Q_SLOTS:
     }
 
     void threeCopiesWithTheDuplicateMarkOnTheLaterOnes() {
-        bool done = false;
-        const QList<CapturedJob> jobs = printJob("Drie", {}, 3, 1, &done);
+        const Outcome outcome = runJob("Drie", {}, 3);
+        const QList<CapturedJob>& jobs = outcome.printed;
         QCOMPARE(jobs.size(), 3);
         QVERIFY(jobs[0].documentText().contains("exemplaar 1"));
         QVERIFY(!jobs[0].documentText().contains("Duplicaat"));
         QVERIFY(jobs[1].documentText().contains("exemplaar 2 Duplicaat"));
         QVERIFY(jobs[2].documentText().contains("exemplaar 3 Duplicaat"));
-        QVERIFY(done);
+        QVERIFY(outcome.archived && outcome.pdfMade && !outcome.jobFileLeft);
     }
 
     void traysPerCopy_data() {
@@ -88,6 +111,62 @@ private Q_SLOTS:
         for (const QString& page : jobs[0].documentText().split('\f', Qt::SkipEmptyParts))
             order << page.section("Pagina ", 1).section(' ', 0, 0).trimmed();
         QCOMPARE(order, QStringList({"1", "4", "2", "4", "3", "4"}));
+    }
+
+    // Which copies reach the printer and whether the job still completes.
+    void whatIsPrinted_data() {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QVariantList>("fields"); // name, value pairs
+        QTest::addColumn<bool>("nietAfdrukken");
+        QTest::addColumn<int>("printed");
+        QTest::addColumn<bool>("pdfMade");
+        QTest::newRow("PDF job, printing on") << "Pdfaan" << QVariantList{"PDF", 1} << false << 2 << true;
+        QTest::newRow("PDF job, not printed with its PDF")
+            << "Pdfuit" << QVariantList{"PDF", 1} << true << 0 << true;
+        QTest::newRow("no PDF and no preview") << "Geenpdf" << QVariantList{} << false << 0 << false;
+        QTest::newRow("PDF other than 1") << "Pdfnul" << QVariantList{"PDF", 0} << false << 0 << false;
+    }
+
+    void whatIsPrinted() {
+        QFETCH(QString, layout);
+        QFETCH(QVariantList, fields);
+        QFETCH(bool, nietAfdrukken);
+        QFETCH(int, printed);
+        QFETCH(bool, pdfMade);
+        QList<std::pair<QString, QVariant>> jobFields;
+        for (int i = 0; i + 1 < fields.size(); i += 2)
+            jobFields.append({fields[i].toString(), fields[i + 1]});
+        const Outcome outcome = runJob(layout, {}, 2, 1, jobFields, nietAfdrukken);
+        QCOMPARE(outcome.printed.size(), printed);
+        QCOMPARE(outcome.pdfMade, pdfMade);
+        QVERIFY(outcome.archived);
+        QVERIFY(!outcome.jobFileLeft);
+    }
+
+    void previewPerCopyInsteadOfPrinting() {
+        const Outcome outcome = runJob("Voorbeeld", {}, 2, 1, {{"PDF", 1}, {"ShowPreview", 1}});
+        QCOMPARE(outcome.previews, 2);
+        QVERIFY(outcome.printed.isEmpty());
+        QVERIFY(outcome.archived);
+    }
+
+    void commandLineJobAsksThenPreviewsOnce() {
+        const Outcome outcome = runJob("Opdracht", {}, 3, 1, {{"PDF", 1}}, false, true);
+        QCOMPARE(outcome.duplicateQuestions, 1);
+        QCOMPARE(outcome.previews, 1);
+        QVERIFY(outcome.printed.isEmpty());
+        QVERIFY(outcome.jobFileLeft);
+        QVERIFY(!outcome.archived && !outcome.pdfMade);
+    }
+
+    // A failing copy ends the job quietly: what was printed stays printed, the job file waits
+    // for the next scan, and neither the PDF nor the archive is made.
+    void failureInTheThirdCopyLeavesTheJobFile() {
+        const Outcome outcome = runJob("Derde", {{"Fout", "1 div (3 - [Exemplaar])"}}, 4);
+        QCOMPARE(outcome.printed.size(), 2);
+        QVERIFY(outcome.jobFileLeft);
+        QVERIFY(!outcome.archived);
+        QVERIFY(!outcome.pdfMade);
     }
 };
 
