@@ -11,8 +11,10 @@ using namespace ordexa;
 namespace {
 
 // Postivo runs without a console, so its failures go to Postivo.txt beside the executable;
-// standard error gets them too for whoever starts it by hand.
-void reportFailure(const QString& message) {
+// standard error gets them too for whoever starts it by hand. A line break taken over from an
+// argument (a file name may hold one) must not split the entry.
+void reportFailure(const QString& failure) {
+    const QString message = failure.simplified();
     std::fprintf(stderr, "postivo: %s\n", qPrintable(message));
     TzrLog log;
     log.SetFileName(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Postivo.txt")));

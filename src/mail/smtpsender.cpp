@@ -50,8 +50,8 @@ void sendMessage(const MailServer& server, const QString& sender, const QStringL
         curl_slist* appended = curl_slist_append(rcpt.get(), angleAddress(recipient).constData());
         if (!appended)
             throw Exception(failure + QStringLiteral("onvoldoende geheugen"));
-        rcpt.release();
-        rcpt.reset(appended);
+        if (!rcpt)
+            rcpt.reset(appended); // later appends keep the list's head
     }
     Upload upload{message};
     char errorText[CURL_ERROR_SIZE] = {};

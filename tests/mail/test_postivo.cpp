@@ -288,6 +288,9 @@ private Q_SLOTS:
         QTest::newRow("missing PDF") << QStringList{pdf + ".ontbreekt", kRecipient, "Factuur"} << server
                                      << kSender << ""
                                      << "kan niet gelezen worden";
+        QTest::newRow("missing PDF with a line break in its name")
+            << QStringList{pdf + "\nontbreekt", kRecipient, "Factuur"} << server << kSender << ""
+            << "kan niet gelezen worden";
         QTest::newRow("nothing listening") << QStringList{pdf, kRecipient, "Factuur"}
                                            << "127.0.0.1:" + QString::number(unusedPort()) << kSender << ""
                                            << "Verzenden via 127.0.0.1:";
