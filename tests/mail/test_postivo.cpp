@@ -58,6 +58,16 @@ QByteArray samplePdf() {
            "\nendstream\nendobj\ntrailer\n<< >>\n%%EOF\n";
 }
 
+bool writeFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class TestPostivo : public QObject {
@@ -95,24 +105,13 @@ class TestPostivo : public QObject {
 
     QList<QJsonObject> receivedMails() const {
         QList<QJsonObject> mails;
-        for (const QString& name : QDir(m_received.path()).entryList({"*.json"}, QDir::Files)) {
-            QFile file(m_received.filePath(name));
-            if (file.open(QIODevice::ReadOnly))
-                mails.append(QJsonDocument::fromJson(file.readAll()).object());
-        }
+        for (const QString& name : QDir(m_received.path()).entryList({"*.json"}, QDir::Files))
+            mails.append(QJsonDocument::fromJson(readFile(m_received.filePath(name))).object());
         return mails;
     }
 
-    QByteArray receivedFile(const QString& name) const {
-        QFile file(m_received.filePath(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
     QStringList logLines() const {
-        QFile file(logFile());
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromLatin1(file.readAll()).split("\r\n", Qt::SkipEmptyParts);
+        return QString::fromLatin1(readFile(logFile())).split("\r\n", Qt::SkipEmptyParts);
     }
 
     static QJsonObject mailbox(const QString& name, const QString& address) {
@@ -205,9 +204,7 @@ private Q_SLOTS:
         QFETCH(QString, ccName);
         storeSettings(m_serverAddress, from, cc);
         const QByteArray pdf = samplePdf();
-        QFile file(pdfPath(pdfName));
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size());
-        file.close();
+        QVERIFY(writeFile(pdfPath(pdfName), pdf));
 
         QCOMPARE(runPostivo({pdfPath(pdfName), kRecipient, subject}), 0);
 
@@ -236,7 +233,7 @@ private Q_SLOTS:
         QCOMPARE(parts[1]["type"].toString(), "application/pdf");
         QCOMPARE(parts[1]["disposition"].toString(), "attachment");
         QCOMPARE(parts[1]["filename"].toString(), pdfName);
-        QCOMPARE(receivedFile(parts[1]["file"].toString()), pdf);
+        QCOMPARE(readFile(m_received.filePath(parts[1]["file"].toString())), pdf);
         QVERIFY(QFile::exists(pdfPath(pdfName)));
         QVERIFY(!QFile::exists(logFile()));
     }
@@ -308,9 +305,7 @@ private Q_SLOTS:
         QFETCH(QString, logged);
         storeSettings(host.replace("%server", m_serverAddress), from, cc);
         const QByteArray pdf = samplePdf();
-        QFile file(pdfPath());
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size());
-        file.close();
+        QVERIFY(writeFile(pdfPath(), pdf));
         args.replaceInStrings("%pdf", pdfPath());
 
         const int status = runPostivo(args);
@@ -321,8 +316,7 @@ private Q_SLOTS:
         QVERIFY2(lines.first().contains(logged), qPrintable(lines.first()));
         QVERIFY(!lines.first().contains("geheim"));
         QCOMPARE(receivedMails().size(), 0);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), pdf);
+        QCOMPARE(readFile(pdfPath()), pdf);
     }
 };
 
