@@ -2,11 +2,11 @@
 #include "design/zrfunctions.h"
 #include "design/dataobjects/kvncomponents.h"
 #include "support/exceptions.h"
+#include "support/privatefolder.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <cstdio>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace ordexa;
 
@@ -24,12 +24,9 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
-        const QByteArray runtime = QByteArray("/tmp/ordexa-runtime-") + QByteArray::number(getuid());
-        struct stat info {};
-        ::mkdir(runtime.constData(), 0700);
-        if (::lstat(runtime.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
-            (info.st_mode & 077) == 0)
-            qputenv("XDG_RUNTIME_DIR", runtime);
+        const QString runtime = privateTempFolder(QStringLiteral("ordexa-runtime"));
+        if (!runtime.isEmpty())
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
     }
     QGuiApplication app(argc, argv);
     design::registerReportFunctions();

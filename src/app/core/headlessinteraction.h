@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/core/shellinteraction.h"
+#include "render/jobinteraction.h"
+#include "support/interaction.h"
+
+namespace ordexa {
+class TzrLog;
+}
+
+namespace ordexa::app {
+
+// The answers of the service that runs without a screen: every question gets the answer a
+// person confirming the window would give (OK, no duplicate mark, no preview), and each one is
+// written to the log so nothing that a window would have shown goes unseen.
+class HeadlessInteraction : public ShellInteraction, public render::JobInteraction, public Interaction {
+public:
+    explicit HeadlessInteraction(TzrLog& log) : m_log(log) {}
+
+    void importPathNotSet() override;
+    bool abortAfterFailure(const QString& text) override;
+    void setJobStatus(const QString&) override {}
+
+    bool askDuplicate() override;
+    void showPreview(engine::Report& report) override;
+    void showError(const QString& caption, const QString& message) override;
+
+    void showException(const Exception& error) override;
+    void showMessage(const QString& text) override;
+
+private:
+    void note(const QString& text);
+
+    TzrLog& m_log;
+};
+
+} // namespace ordexa::app

@@ -1,0 +1,91 @@
+#include "app/core/headlessservice.h"
+
+#include "app/core/headlessinteraction.h"
+#include "app/core/renderjobhandlers.h"
+#include "app/core/shellcore.h"
+#include "app/core/storeshellsettings.h"
+#include "printing/cupsprintersystem.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSocketNotifier>
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+namespace ordexa::app {
+
+namespace {
+
+int stopPipe[2] = {-1, -1};
+
+void requestStop(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(stopPipe[1], &byte, 1);
+}
+
+// Turns SIGTERM and SIGINT into an event of the event loop, so the job in hand finishes first.
+void onStopSignal(const std::function<void()>& stop, QObject* owner) {
+    if (::pipe(stopPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(stopPipe[0], QSocketNotifier::Read, owner);
+    QObject::connect(notifier, &QSocketNotifier::activated, owner, [stop] { stop(); });
+    struct sigaction action {};
+    action.sa_handler = requestStop;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+} // namespace
+
+int runHeadless(render::RunMode mode, const QString& executablePath, bool once) {
+    StoreShellSettings settings;
+    printing::CupsPrinterSystem printers;
+    printing::installPrinterSystem(printers);
+    TzrLog log;
+    HeadlessInteraction interaction(log);
+    setInteraction(&interaction);
+    const SetupValues start = settings.values();
+    const render::FixedTextPrintSwitches switches(start.twoPagesPerBlad, start.duplexIndex == 1,
+                                                  start.duplexIndex == 2);
+    RenderJobHandlers handlers(mode, settings, printers, interaction, switches);
+    handlers.kvx().setProgramFolder(QFileInfo(executablePath).absolutePath());
+    ShellCore core(mode, executablePath, settings, handlers, interaction, log);
+    try {
+        core.activate();
+    } catch (const Exception& error) {
+        interaction.showException(error);
+    }
+
+    int status = 0;
+    if (once) {
+        core.pollTimer().stop();
+        if (!settings.settingsValid()) {
+            std::fprintf(stderr, "the import, layout and archive folders must be set and exist\n");
+            status = 2;
+        } else {
+            core.tick();
+            status = core.scanner().failures > 0 ? 1 : 0;
+        }
+    } else {
+        bool stopping = false;
+        onStopSignal(
+            [&] {
+                stopping = true;
+                if (!core.busy())
+                    QCoreApplication::quit();
+            },
+            &core);
+        QObject::connect(&core, &ShellCore::ticked, [&] {
+            if (stopping)
+                QCoreApplication::quit();
+        });
+        QCoreApplication::exec();
+    }
+    setInteraction(nullptr);
+    return status;
+}
+
+} // namespace ordexa::app

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "render/jobsettings.h"
+
+#include <QString>
+
+namespace ordexa::app {
+
+// Runs the program without windows: the start-up work, then the poll until SIGTERM or SIGINT,
+// which end it after the job in hand. With `once`, one scan and the exit status: 0 when every
+// job went through, 1 when a job failed, 2 when the settings are not valid.
+int runHeadless(render::RunMode mode, const QString& executablePath, bool once);
+
+} // namespace ordexa::app

@@ -1,0 +1,28 @@
+#include "app/core/renderjobhandlers.h"
+
+#include "app/core/shellsettings.h"
+#include "render/iniconversion.h"
+#include "render/kvcconversion.h"
+
+namespace ordexa::app {
+
+RenderJobHandlers::RenderJobHandlers(render::RunMode mode, ShellSettings& settings,
+                                     printing::PrinterSystem& printers, render::JobInteraction& interaction,
+                                     const render::TextPrintSwitches& switches)
+    : m_settings(settings), m_kvx(mode, &printers, interaction), m_text(printers, switches) {
+    m_text.onStatus = [&interaction](const QString& text) { interaction.setStatus(text); };
+}
+
+void RenderJobHandlers::printTextJob(const QString& path) { m_text.PrintTextJob(path, m_settings.values()); }
+
+void RenderJobHandlers::processKvxJob(const QString& path, bool unattended, bool mayAskDuplicate) {
+    m_kvx.ProcessKvxJob(path, unattended, mayAskDuplicate, m_settings.values());
+}
+
+void RenderJobHandlers::convertKvcJob(const QString& path) {
+    render::ConvertKvcJob(path, m_settings.values().kvcIsOem);
+}
+
+void RenderJobHandlers::convertIniJob(const QString& path) { render::ConvertIniJob(path); }
+
+} // namespace ordexa::app

@@ -1,0 +1,105 @@
+#include "app/core/shellcore.h"
+
+#include "app/core/jobhandlers.h"
+#include "app/core/shellinteraction.h"
+#include "app/core/shellsettings.h"
+#include "support/kor.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace ordexa::app {
+
+const QString ShellCore::kVersion = QStringLiteral("V 3.20");
+
+ShellCore::ShellCore(render::RunMode mode, const QString& executablePath, ShellSettings& settings,
+                     JobHandlers& handlers, ShellInteraction& interaction, TzrLog& log)
+    : m_mode(mode), m_executablePath(executablePath), m_settings(settings), m_handlers(handlers),
+      m_interaction(interaction), m_log(log),
+      m_scanner(mode, settings, handlers, interaction, m_log) {
+    m_log.SetFileName(QStringLiteral("ordexa.log"));
+    m_log.SetWhatToStore(TToStore::Datum | TToStore::Tijd);
+    m_timer.setInterval(1000);
+    connect(&m_timer, &QTimer::timeout, this, &ShellCore::tick);
+    m_timer.start();
+}
+
+void ShellCore::activate() {
+    m_log.SetExtraText(kVersion);
+    if (m_settings.folderText(WorkFolder::Import).isEmpty()) {
+        m_interaction.importPathNotSet();
+    } else {
+        try {
+            setUpFolders();
+        } catch (const Exception& error) {
+            m_log.AddException(error);
+        }
+        m_settings.save();
+    }
+    m_log.SetFileName(logFileFor(m_mode, m_executablePath));
+    m_settings.configure(m_mode);
+}
+
+void ShellCore::setUpFolders() {
+    const auto create = [](const QString& folder) {
+        if (!QDir().mkpath(folder))
+            throw Exception(QStringLiteral("Error creating ") + folder);
+    };
+    const QString import = Tkor::instance().AddBackslash(m_settings.folderText(WorkFolder::Import));
+    create(import);
+    const std::pair<WorkFolder, const char*> defaults[] = {{WorkFolder::Layout, "Layout"},
+                                                           {WorkFolder::Archief, "Archief"},
+                                                           {WorkFolder::Pdf, "PDF"},
+                                                           {WorkFolder::JobInfo, "JobInfo"}};
+    for (const auto& [folder, name] : defaults) {
+        if (m_settings.folderText(folder).isEmpty())
+            m_settings.setFolderText(folder, import + QString::fromLatin1(name));
+        create(m_settings.folderText(folder));
+    }
+}
+
+void ShellCore::tick() {
+    if (m_settings.settingsValid() && !busy()) {
+        m_timer.stop();
+        m_scanner.scan();
+        m_timer.start();
+    }
+    Q_EMIT ticked();
+}
+
+bool ShellCore::dispatchCommandLine(const QStringList& arguments) {
+    const QString option = arguments.value(0);
+    const QString file = arguments.value(1);
+    if (option.compare(QStringLiteral("/S"), Qt::CaseInsensitive) == 0) {
+        setBusy(true);
+        if (file.right(3).compare(QStringLiteral("KVT"), Qt::CaseInsensitive) == 0)
+            m_handlers.printTextJob(file);
+        else
+            m_handlers.processKvxJob(file, false, true);
+        setBusy(false);
+        return true;
+    }
+    if (option.compare(QStringLiteral("/R"), Qt::CaseInsensitive) == 0) {
+        setBusy(true);
+        if (registerFileTypes)
+            registerFileTypes();
+        setBusy(false);
+        return true;
+    }
+    m_timer.start();
+    return false;
+}
+
+QString ShellCore::logFileFor(render::RunMode mode, const QString& executablePath) {
+    const QString name = mode == render::RunMode::Pdf ? QStringLiteral("Lumexa.txt") : QStringLiteral("Ordexa.txt");
+    const QString beside = QFileInfo(executablePath).absolutePath();
+    if (QFileInfo(beside).isWritable())
+        return Tkor::instance().AddBackslash(beside) + name;
+    const QString state =
+        qEnvironmentVariable("XDG_STATE_HOME", QDir::homePath() + QStringLiteral("/.local/state")) +
+        QStringLiteral("/ordexa");
+    QDir().mkpath(state);
+    return state + u'/' + name;
+}
+
+} // namespace ordexa::app

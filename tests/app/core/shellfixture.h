@@ -1,0 +1,94 @@
+#pragma once
+
+#include "app/core/jobhandlers.h"
+#include "app/core/shellinteraction.h"
+#include "app/core/shellsettings.h"
+#include "support/exceptions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+#include <functional>
+
+// An import folder with settings, job handlers that record what they were handed (and take the
+// file away as real handlers do, or fail as told), and an interaction that records its boxes.
+namespace shellfixture {
+
+using namespace ordexa;
+using namespace ordexa::app;
+
+class MemorySettings : public ShellSettings {
+public:
+    QHash<WorkFolder, QString> folders;
+    bool errorsShown = true;
+    int saves = 0;
+    QList<render::RunMode> configured;
+
+    QString folderText(WorkFolder folder) const override { return folders.value(folder); }
+    void setFolderText(WorkFolder folder, const QString& text) override { folders[folder] = text; }
+    bool showErrors() const override { return errorsShown; }
+    void save() override { ++saves; }
+    void configure(render::RunMode mode) override { configured << mode; }
+    SetupValues values() const override { return {}; }
+};
+
+class RecordingHandlers : public JobHandlers {
+public:
+    QStringList handed; // "kind name"
+    // A file name and the error its handler raises.
+    QHash<QString, std::function<void()>> failures;
+
+    void printTextJob(const QString& path) override { take("kvt", path); }
+    void processKvxJob(const QString& path, bool unattended, bool mayAskDuplicate) override {
+        take(QStringLiteral("kvx%1%2").arg(unattended ? "" : " manual").arg(mayAskDuplicate ? " ask" : ""), path);
+    }
+    void convertKvcJob(const QString& path) override { take("kvc", path); }
+    void convertIniJob(const QString& path) override { take("ini", path); }
+
+private:
+    void take(const QString& kind, const QString& path) {
+        const QString name = QFileInfo(path).fileName();
+        handed << kind + ' ' + name;
+        if (const auto failure = failures.constFind(name); failure != failures.cend())
+            (*failure)();
+        QFile::remove(path);
+    }
+};
+
+class RecordingInteraction : public ShellInteraction {
+public:
+    int importPathBoxes = 0;
+    QStringList failureBoxes;
+    bool answerAbort = false;
+    QStringList status;
+
+    void importPathNotSet() override { ++importPathBoxes; }
+    bool abortAfterFailure(const QString& text) override {
+        failureBoxes << text;
+        return answerAbort;
+    }
+    void setJobStatus(const QString& text) override { status << text; }
+};
+
+struct ImportFolder {
+    QTemporaryDir root;
+    QString path() const { return root.path(); }
+
+    // A job file that has settled: written a while ago.
+    QString drop(const QString& name, const QByteArray& content = "job", bool settled = true) const {
+        const QString file = root.filePath(name);
+        QFile out(file);
+        out.open(QIODevice::WriteOnly);
+        out.write(content);
+        out.close();
+        if (settled) {
+            out.open(QIODevice::ReadWrite);
+            out.setFileTime(QDateTime::currentDateTime().addSecs(-10), QFileDevice::FileModificationTime);
+        }
+        return file;
+    }
+    bool has(const QString& name) const { return QFileInfo::exists(root.filePath(name)); }
+};
+
+} // namespace shellfixture
