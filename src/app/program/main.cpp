@@ -1,0 +1,71 @@
+// The two programs, ordexa and lumexa: one source, the run mode taken from the executable's name.
+#include "app/core/headlessservice.h"
+#include "app/core/instancemarker.h"
+#include "app/core/runmode.h"
+#include "app/window/mainwindow.h"
+#include "app/window/messageboxinteraction.h"
+#include "app/window/programicons.h"
+#include "design/dataobjects/kvncomponents.h"
+#include "design/zrfunctions.h"
+#include "printing/cupsprintersystem.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTimer>
+
+using namespace ordexa;
+
+namespace {
+
+// The program's own file, not the name it was started by.
+QString executablePath() { return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(); }
+
+int runWindowed(int argc, char** argv, render::RunMode mode, bool alreadyRunning, const QString& executable) {
+    QApplication app(argc, argv);
+    if (mode == render::RunMode::Forms)
+        QGuiApplication::setApplicationDisplayName(QStringLiteral("korvane Ordexa"));
+    QApplication::setWindowIcon(app::programIcon());
+    QApplication::setQuitOnLastWindowClosed(false);
+    design::registerReportFunctions();
+    const dataobjects::TfrKVNComponents dataObjects;
+    app::MessageBoxInteraction messageBoxes;
+    setInteraction(&messageBoxes);
+    printing::CupsPrinterSystem printers;
+    printing::installPrinterSystem(printers);
+
+    app::TfrmMain window(mode, alreadyRunning, executable, app.arguments().mid(1), printers);
+    window.show();
+    // Window managers that do not focus a new window never make the program active: start up
+    // all the same.
+    QTimer::singleShot(0, &window, [&window] {
+        if (!window.startupDone())
+            window.ApplicationEvents1Activate();
+    });
+    return QApplication::exec();
+}
+
+int runHeadless(int argc, char** argv, render::RunMode mode, const QString& executable, bool once) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    design::registerReportFunctions();
+    const dataobjects::TfrKVNComponents dataObjects;
+    return app::runHeadless(mode, executable, once);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const QString executable = executablePath();
+    const render::RunMode mode = app::runModeForExecutable(executable);
+    const app::InstanceMarker marker(mode);
+    bool headless = false;
+    bool once = false;
+    for (int i = 1; i < argc; ++i) {
+        headless = headless || qstrcmp(argv[i], "--headless") == 0;
+        once = once || qstrcmp(argv[i], "--once") == 0;
+    }
+    if (headless || once)
+        return runHeadless(argc, argv, mode, executable, once);
+    return runWindowed(argc, argv, mode, marker.alreadyRunning(), executable);
+}

@@ -1,0 +1,236 @@
+#include "app/window/mainwindow.h"
+
+#include "app/core/renderjobhandlers.h"
+#include "app/core/shellcore.h"
+#include "app/setup/setupdialog.h"
+#include "app/window/dialogshellsettings.h"
+#include "app/window/programicons.h"
+#include "render/widgets/widgetjobinteraction.h"
+#include "support/interaction.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QSystemTrayIcon>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <cstdio>
+#include <unistd.h>
+
+namespace ordexa::app {
+
+namespace {
+
+const QString kTextJobsOnly = QStringLiteral("Enkel voor TXT en KVT bestanden");
+constexpr int kWidth = 316;
+
+} // namespace
+
+TfrmMain::TfrmMain(render::RunMode mode, bool alreadyRunning, const QString& executablePath,
+                   const QStringList& arguments, printing::PrinterSystem& printers)
+    : m_mode(mode), m_alreadyRunning(alreadyRunning), m_arguments(arguments), m_log(std::make_unique<TzrLog>()) {
+    setWindowTitle(QStringLiteral("Korvane  Ordexa"));
+    setWindowIcon(programIcon());
+    setFixedSize(kWidth, 237);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    createToolBar();
+    createStatusBar();
+    createTray();
+    endProcess = [] {
+        std::fflush(nullptr);
+        ::_exit(0);
+    };
+
+    m_jobInteraction = std::make_unique<render::WidgetJobInteraction>(printers, engine::kAllPreviewButtons, this);
+    m_jobInteraction->onStatus = [this](const QString& text) { setJobStatus(text); };
+    m_setup = new TfrmSetup(&printers, this);
+    m_settings = std::make_unique<DialogShellSettings>(*m_setup);
+    m_handlers = std::make_unique<RenderJobHandlers>(mode, *m_settings, printers, *m_jobInteraction, *this);
+    m_handlers->kvx().setProgramFolder(QFileInfo(executablePath).absolutePath());
+    m_core = std::make_unique<ShellCore>(mode, executablePath, *m_settings, *m_handlers, *this, *m_log);
+    m_core->scanner().abort = [this] { endProcess(); };
+    m_core->registerFileTypes = [this] { m_setup->btnRegVerkennerClick(); };
+
+    btnHide->setEnabled(!m_alreadyRunning);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            ApplicationEvents1Activate();
+    });
+}
+
+TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::createToolBar() {
+    auto* toolBar = addToolBar(QStringLiteral("ToolBar1"));
+    toolBar->setMovable(false);
+    toolBar->setFixedHeight(54);
+    toolBar->setIconSize(QSize(42, 42));
+    const auto button = [&](const QString& hint, QStyle::StandardPixmap picture, int separators) {
+        for (int i = 0; i < separators; ++i)
+            toolBar->addSeparator();
+        auto* tool = new QToolButton(toolBar);
+        tool->setToolTip(hint);
+        tool->setIcon(style()->standardIcon(picture));
+        tool->setFixedSize(49, 48);
+        toolBar->addWidget(tool);
+        return tool;
+    };
+    btnHide = button(QStringLiteral("Hide"), QStyle::SP_TitleBarMinButton, 1);
+    btnNieuw = button(QStringLiteral("Edit Layoutfile"), QStyle::SP_FileIcon, 1);
+    btnNieuw->setEnabled(false); // the report designer is not part of this program yet
+    btnLogfile = button(QStringLiteral("Toon Logfile"), QStyle::SP_FileDialogDetailedView, 1);
+    btnSetup = button(QStringLiteral("Setup"), QStyle::SP_ComputerIcon, 2);
+    connect(btnHide, &QToolButton::clicked, this, &TfrmMain::hideMainWindow);
+    connect(btnLogfile, &QToolButton::clicked, this, &TfrmMain::btnLogfileClick);
+    connect(btnSetup, &QToolButton::clicked, this, &TfrmMain::btnSetupClick);
+}
+
+void TfrmMain::createStatusBar() {
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->setFixedHeight(19);
+    statusVersion = new QLabel(ShellCore::kVersion, this);
+    statusVersion->setFixedWidth(80);
+    statusJob = new QLabel(this);
+    for (QLabel* panel : {statusVersion, statusJob}) {
+        panel->setAlignment(Qt::AlignCenter);
+        statusBar()->addWidget(panel, panel == statusJob ? 1 : 0);
+    }
+}
+
+void TfrmMain::createTray() {
+    PopupMenu1 = new QMenu(this);
+    N2paginasperblad1 = PopupMenu1->addAction(QStringLiteral("2 paginas per blad"));
+    DubbelzijdigVerticaal1 = PopupMenu1->addAction(QStringLiteral("Dubbelzijdig Verticaal"));
+    DubbelzijdigHorizontaal1 = PopupMenu1->addAction(QStringLiteral("Dubbelzijdig Horizontaal"));
+    for (QAction* item : {N2paginasperblad1, DubbelzijdigVerticaal1, DubbelzijdigHorizontaal1}) {
+        item->setCheckable(true);
+        item->setStatusTip(kTextJobsOnly);
+        item->setToolTip(kTextJobsOnly);
+    }
+    PopupMenu1->setToolTipsVisible(true);
+    // The two duplex items are a pair of radio items that may both be off until one is chosen.
+    const auto choose = [](QAction* chosen, QAction* other) {
+        other->setChecked(false);
+        chosen->setChecked(true);
+    };
+    connect(DubbelzijdigVerticaal1, &QAction::triggered, this,
+            [=, this] { choose(DubbelzijdigVerticaal1, DubbelzijdigHorizontaal1); });
+    connect(DubbelzijdigHorizontaal1, &QAction::triggered, this,
+            [=, this] { choose(DubbelzijdigHorizontaal1, DubbelzijdigVerticaal1); });
+    PopupMenu1->addSeparator();
+    Openen1 = PopupMenu1->addAction(QStringLiteral("&Open"));
+    Exit1 = PopupMenu1->addAction(QStringLiteral("E&xit"));
+    connect(Openen1, &QAction::triggered, this, &TfrmMain::showAndRaise);
+    connect(Exit1, &QAction::triggered, this, &QWidget::close);
+
+    OrckaTrayIcon1 = new QSystemTrayIcon(programIcon(), this);
+    OrckaTrayIcon1->setToolTip(QStringLiteral("korvane Ordexa"));
+    OrckaTrayIcon1->setContextMenu(PopupMenu1);
+    connect(OrckaTrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason != QSystemTrayIcon::DoubleClick || m_trayEventBusy)
+            return;
+        m_trayEventBusy = true;
+        showAndRaise();
+        m_trayEventBusy = false;
+    });
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        OrckaTrayIcon1->show();
+}
+
+void TfrmMain::ApplicationEvents1Activate() {
+    const bool pdf = m_mode == render::RunMode::Pdf;
+    if (pdf)
+        for (QAction* item : {N2paginasperblad1, DubbelzijdigVerticaal1, DubbelzijdigHorizontaal1})
+            item->setVisible(false);
+    try {
+        m_core->activate();
+    } catch (const Exception& error) {
+        interaction().showException(error);
+        return;
+    }
+    if (pdf) {
+        setWindowTitle(QStringLiteral("Korvane  Lumexa"));
+        OrckaTrayIcon1->setIcon(pdfModeIcon());
+        OrckaTrayIcon1->setToolTip(windowTitle());
+        m_jobInteraction->setButtons(engine::kAllPreviewButtons & ~engine::PreviewButtons(engine::PreviewButton::Print));
+    }
+    if (!m_startupDone && !runFirstActivation())
+        return;
+    m_core->pollTimer().start();
+}
+
+bool TfrmMain::runFirstActivation() {
+    m_startupDone = true;
+    setFixedSize(kWidth, 120);
+    hideMainWindow();
+    if (m_arguments.value(0).startsWith(u'/')) {
+        try {
+            if (m_core->dispatchCommandLine(m_arguments)) {
+                close();
+                return false;
+            }
+        } catch (const Exception& error) {
+            interaction().showException(error);
+            return false;
+        }
+    }
+    const SetupValues settings = m_settings->values();
+    N2paginasperblad1->setChecked(settings.twoPagesPerBlad);
+    DubbelzijdigVerticaal1->setChecked(settings.duplexIndex == 1);
+    DubbelzijdigHorizontaal1->setChecked(settings.duplexIndex == 2);
+    return true;
+}
+
+void TfrmMain::hideMainWindow() {
+    if (!m_alreadyRunning)
+        hide();
+}
+
+void TfrmMain::showAndRaise() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    event->accept();
+    show();
+    OrckaTrayIcon1->hide();
+    endProcess();
+}
+
+void TfrmMain::btnLogfileClick() {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(m_log->FileName()).absoluteFilePath()));
+}
+
+void TfrmMain::btnSetupClick() {
+    m_core->pollTimer().stop();
+    m_setup->exec();
+    m_core->pollTimer().start();
+}
+
+void TfrmMain::importPathNotSet() {
+    QMessageBox::critical(this, windowTitle(), QStringLiteral("Import path is not set"), QMessageBox::Cancel);
+}
+
+bool TfrmMain::abortAfterFailure(const QString& text) {
+    return QMessageBox::critical(this, windowTitle(), text, QMessageBox::Ok | QMessageBox::Abort) ==
+           QMessageBox::Abort;
+}
+
+void TfrmMain::setJobStatus(const QString& text) { statusJob->setText(text); }
+
+bool TfrmMain::twoPagesPerSheet() const { return N2paginasperblad1->isChecked(); }
+bool TfrmMain::duplexVertical() const { return DubbelzijdigVerticaal1->isChecked(); }
+bool TfrmMain::duplexHorizontal() const { return DubbelzijdigHorizontaal1->isChecked(); }
+
+} // namespace ordexa::app
