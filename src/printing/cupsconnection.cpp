@@ -124,17 +124,20 @@ PrinterCapabilities CupsConnection::ippCapabilities(const QString& printer) {
         }
     cups_size_t media{};
     if (cupsGetDestMediaDefault(http(), dest, info.get(), 0, &media) &&
-        media.length > media.top + media.bottom)
-        capabilities.printableArea =
-            QSizeF((media.width - media.left - media.right) * pointsPerHundredthMillimetre,
-                   (media.length - media.top - media.bottom) * pointsPerHundredthMillimetre);
+        media.length > media.top + media.bottom) {
+        constexpr double scale = pointsPerHundredthMillimetre;
+        capabilities.page.paperSize = QSizeF(media.width * scale, media.length * scale);
+        capabilities.page.printableArea =
+            QRectF(media.left * scale, media.top * scale, (media.width - media.left - media.right) * scale,
+                   (media.length - media.top - media.bottom) * scale);
+    }
     if (ipp_attribute_t* resolution = cupsFindDestDefault(http(), dest, info.get(), "printer-resolution")) {
         int y = 0;
         ipp_res_t units = IPP_RES_PER_INCH;
         const int x = ippGetResolution(resolution, 0, &y, &units);
         const double perInch = units == IPP_RES_PER_CM ? 2.54 : 1.0;
         if (x > 0 && y > 0)
-            capabilities.resolution = QSize(int(x * perInch), int(y * perInch));
+            capabilities.page.resolution = QSize(int(x * perInch), int(y * perInch));
     }
     return capabilities;
 }

@@ -1,6 +1,6 @@
 #include "printing/cupsprintersystem.h"
 
-#include "engine/pdfexport.h"
+#include "printing/printfile.h"
 #include "support/exceptions.h"
 
 #include <QTemporaryDir>
@@ -72,6 +72,10 @@ int CupsPrinterSystem::printableHeight() {
     return capabilities(printer).printableHeight(m_settings.value(printer).landscape.value_or(false));
 }
 
+PageGeometry CupsPrinterSystem::pageGeometry(bool landscape) {
+    return capabilities(requireCurrentPrinter()).geometry(landscape);
+}
+
 const PrinterCapabilities& CupsPrinterSystem::capabilities(const QString& printer) {
     auto found = m_capabilities.find(printer);
     if (found == m_capabilities.end())
@@ -93,11 +97,7 @@ void CupsPrinterSystem::print(const engine::PreparedReport& report, const engine
     if (!folder.isValid())
         throw EPrinter(QStringLiteral("No temporary folder for the print job: %1").arg(folder.errorString()));
     const QString pdfFile = folder.filePath(QStringLiteral("job.pdf"));
-    engine::PdfOptions pdf;
-    pdf.creator = QStringLiteral("Ordexa");
-    pdf.title = request.title;
-    pdf.imageFormat = engine::PdfOptions::ImageFormat::Bmp;
-    engine::exportPdf(selected, pdfFile, pdf);
+    writePrintFile(selected, pdfFile);
     m_connection.submitPdf(printer, pdfFile, request.title,
                            jobOptions(m_settings.value(printer), capabilities(printer)));
 }

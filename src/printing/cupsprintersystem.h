@@ -24,6 +24,7 @@ public:
     QList<PaperBin> paperBins(int index) override;
     DeviceSettings& currentSettings() override;
     int printableHeight() override;
+    PageGeometry pageGeometry(bool landscape) override;
     // The pages in page-list order as one PDF job of one copy on the current printer, with its
     // device settings. A request that selects no page prints nothing.
     void print(const engine::PreparedReport& report, const engine::PrintRequest& request) override;

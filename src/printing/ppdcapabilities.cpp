@@ -60,10 +60,14 @@ PrinterCapabilities readPpdCapabilities(const QString& fileName) {
     if (ppd_option_t* models = ppdFindOption(ppd.get(), "ColorModel"))
         for (int i = 0; i < models->num_choices; ++i)
             capabilities.colorModels.append(QString::fromUtf8(models->choices[i].choice));
-    if (ppd_size_t* size = ppdPageSize(ppd.get(), nullptr); size && size->top > size->bottom)
-        capabilities.printableArea = QSizeF(size->right - size->left, size->top - size->bottom);
+    // PPD sizes count from the sheet's bottom left.
+    if (ppd_size_t* size = ppdPageSize(ppd.get(), nullptr); size && size->top > size->bottom) {
+        capabilities.page.paperSize = QSizeF(size->width, size->length);
+        capabilities.page.printableArea =
+            QRectF(size->left, size->length - size->top, size->right - size->left, size->top - size->bottom);
+    }
     if (const auto resolution = defaultResolution(ppd.get()))
-        capabilities.resolution = *resolution;
+        capabilities.page.resolution = *resolution;
     return capabilities;
 }
 

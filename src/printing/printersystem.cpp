@@ -19,6 +19,13 @@ QString PrinterSystem::currentName() {
     return index >= 0 && index < names.size() ? names[index] : QString();
 }
 
+int indexOfPrinter(const QStringList& names, const QString& name) {
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
 void SetDuplex(PrinterSystem& printers, quint16 mode) {
     printers.currentSettings().duplex = checkedShort(mode, "Duplex mode");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/reportprinter.h"
+#include "printing/pagegeometry.h"
 
 #include <QList>
 #include <QString>
@@ -43,9 +44,15 @@ public:
     virtual DeviceSettings& currentSettings() = 0;
     // The printable height of the current printer's page in device pixels.
     virtual int printableHeight() = 0;
+    // The current printer's default page, upright or turned for landscape; EPrinter while no
+    // printer is chosen. Jobs that draw in device pixels place them with it.
+    virtual PageGeometry pageGeometry(bool landscape) = 0;
 
     QString currentName();
 };
+
+// The index of the printer of that name, letter case aside; -1 when there is none.
+int indexOfPrinter(const QStringList& names, const QString& name);
 
 // Change one setting of the current printer; values above 32767 fail with ERangeError.
 void SetDuplex(PrinterSystem& printers, quint16 mode);

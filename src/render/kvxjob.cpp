@@ -49,14 +49,6 @@ void checkLayoutName(const QString& layoutFile) {
             QStringLiteral("LayoutFile \"%1\" does not name a layout in the layout folder").arg(layoutFile));
 }
 
-// The printer of that exact name, letter case aside; -1 when there is none.
-int indexOfPrinter(const QStringList& names, const QString& name) {
-    for (int i = 0; i < names.size(); ++i)
-        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
 } // namespace
 
 KvxJobProcessor::KvxJobProcessor(RunMode mode, printing::PrinterSystem* printers, JobInteraction& interaction)
@@ -198,7 +190,7 @@ void KvxJobProcessor::choosePrinter(Job& job) {
                 s.PrinterName = m_settings->printers[i];
     }
     try {
-        m_printers->setCurrentIndex(indexOfPrinter(names, s.PrinterName));
+        m_printers->setCurrentIndex(printing::indexOfPrinter(names, s.PrinterName));
     } catch (const EPrinter& error) {
         m_interaction.showError(QStringLiteral("Error"), error.message());
     }

@@ -64,10 +64,27 @@ private Q_SLOTS:
                  "1 Bovenste lade, 2 Onderste lade, 4 Handinvoer, 256 Lade 5 (briefpapier)");
         QCOMPARE(printer.bins[3].keyword, "Tray5");
         QCOMPARE(printer.colorModels, QStringList({"RGB", "Gray"}));
-        QCOMPARE(printer.resolution, QSize(600, 600));
+        QCOMPARE(printer.page.resolution, QSize(600, 600));
         // A4's imageable area 18 36 577 806: 770 points high, 559 wide, at 600 dpi.
         QCOMPARE(printer.printableHeight(false), 770 * 600 / 72);
         QCOMPARE(printer.printableHeight(true), 559 * 600 / 72);
+        QCOMPARE(printer.page.paperSize, QSizeF(595, 842));
+        QCOMPARE(printer.page.printableArea, QRectF(18, 36, 559, 770));
+    }
+
+    void pageGeometryInDevicePixels() {
+        PageGeometry page;
+        page.paperSize = QSizeF(600, 800);
+        page.printableArea = QRectF(10, 20, 570, 740); // margins: left 10, top 20, right 20, bottom 40
+        page.resolution = QSize(300, 600);
+        QCOMPARE(page.printablePixels(), QSize(570 * 300 / 72, 740 * 600 / 72));
+        QCOMPARE(page.toPoints(QPointF(300, 600)), QPointF(10 + 72, 20 + 72));
+
+        const PageGeometry turned = page.turned();
+        QCOMPARE(turned.paperSize, QSizeF(800, 600));
+        QCOMPARE(turned.printableArea, QRectF(40, 10, 740, 570));
+        QCOMPARE(turned.resolution, QSize(600, 300));
+        QCOMPARE(turned.printablePixels(), QSize(740 * 600 / 72, 570 * 300 / 72));
     }
 
     void notAPpdIsAPrinterError() {

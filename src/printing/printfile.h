@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/displaylist.h"
+
+#include <QString>
+
+namespace ordexa::printing {
+
+// The document a print job sends: every page of the report as one PDF named by the report's
+// title, pictures stored losslessly. EFCreateError when the file cannot be written.
+void writePrintFile(const engine::PreparedReport& report, const QString& fileName);
+
+} // namespace ordexa::printing

@@ -1,0 +1,72 @@
+#include "render/canvasfont.h"
+
+#include "engine/glyphmetrics.h"
+
+#include <cmath>
+
+namespace ordexa::render {
+
+namespace {
+
+const QString FamilyName = QStringLiteral("Courier New");
+
+} // namespace
+
+CanvasFont::CanvasFont(const printing::PageGeometry& page) : m_page(page) {}
+
+void CanvasFont::select(int cellHeight, bool bold, bool italic) {
+    m_cellHeight = cellHeight;
+    m_bold = bold;
+    m_italic = italic;
+}
+
+const CanvasFont::Face& CanvasFont::face() {
+    std::optional<Face>& face = m_faces[(m_bold ? 2 : 0) + (m_italic ? 1 : 0)];
+    if (!face) {
+        engine::FontSpec spec;
+        spec.family = FamilyName;
+        spec.bold = m_bold;
+        spec.italic = m_italic;
+        const engine::ResolvedFont resolved = engine::resolveFont(spec);
+        const engine::FontMetrics perEm = engine::fontMetrics(resolved.file, resolved.index, 1);
+        const double cell = perEm.ascent + perEm.descent;
+        face = cell > 0 ? Face{resolved, cell, perEm.ascent} : Face{resolved, 1, 1};
+    }
+    return *face;
+}
+
+double CanvasFont::pointSize() {
+    return m_cellHeight / face().cellPerEm * 72.0 / m_page.resolution.height();
+}
+
+QSize CanvasFont::textExtent(const QString& text) {
+    return QSize(draw(text, QPoint()).width, m_cellHeight);
+}
+
+CanvasFont::DrawnText CanvasFont::draw(const QString& text, QPoint topLeft) {
+    const Face& font = face();
+    const double size = pointSize();
+    const engine::ShapedText shaped = engine::shapeText(text, font.font.file, font.font.index, size);
+    const double pixelsPerPoint = m_page.resolution.width() / 72.0;
+    DrawnText drawn;
+    engine::GlyphRun& run = drawn.run;
+    run.fontFile = font.font.file;
+    run.fontIndex = font.font.index;
+    run.font.family = FamilyName;
+    run.font.size = size;
+    run.font.bold = m_bold;
+    run.font.italic = m_italic;
+    run.text = text;
+    run.glyphs = shaped.glyphs;
+    run.clusters = shaped.clusters;
+    run.positions.reserve(shaped.advances.size());
+    for (const double advance : shaped.advances) {
+        run.positions.append(QPointF(drawn.width / pixelsPerPoint, 0));
+        drawn.width += int(std::lround(advance * pixelsPerPoint));
+    }
+    run.width = drawn.width / pixelsPerPoint;
+    run.origin = m_page.toPoints(topLeft) + QPointF(0, font.ascentPerEm * size);
+    return drawn;
+}
+
+} // namespace ordexa::render

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/displaylist.h"
+#include "engine/fontresolver.h"
+#include "printing/pagegeometry.h"
+
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <array>
+#include <optional>
+
+namespace ordexa::render {
+
+// A fixed-pitch font on a printer canvas, the way Windows realised "Courier New": sized by its
+// cell height (internal leading included) in device pixels, each character advancing whole
+// pixels. Text is measured and drawn with the same advances, so a run drawn after another starts
+// where the first one ended.
+class CanvasFont {
+public:
+    explicit CanvasFont(const printing::PageGeometry& page);
+
+    void select(int cellHeight, bool bold, bool italic);
+
+    // Width and height in device pixels; the height is the cell height, whatever the characters.
+    QSize textExtent(const QString& text);
+
+    struct DrawnText {
+        engine::GlyphRun run;
+        int width = 0; // device pixels
+    };
+    // The text with its cell's top left at a spot of the printable area (device pixels).
+    DrawnText draw(const QString& text, QPoint topLeft);
+
+private:
+    struct Face {
+        engine::ResolvedFont font;
+        double cellPerEm = 1; // Windows ascent plus descent
+        double ascentPerEm = 1;
+    };
+    const Face& face();
+    double pointSize();
+
+    printing::PageGeometry m_page;
+    int m_cellHeight = 0;
+    bool m_bold = false;
+    bool m_italic = false;
+    std::array<std::optional<Face>, 4> m_faces; // by style
+};
+
+} // namespace ordexa::render

@@ -1,0 +1,88 @@
+#include "render/textjob.h"
+
+#include "printing/printersystem.h"
+#include "render/textlines.h"
+#include "render/textpagelayout.h"
+#include "support/exceptions.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace ordexa::render {
+
+namespace {
+
+const QString JobTitle = QStringLiteral("Ordexa TXT");
+
+// Selects the printer of that name again, if it still exists. A printer that went away in the
+// meantime fails nothing: the job's own outcome decides, and a printed job reported as failed
+// would be printed once more.
+void reselect(printing::PrinterSystem& printers, const QString& name) {
+    if (name.isEmpty())
+        return;
+    try {
+        const int index = printing::indexOfPrinter(printers.printerNames(), name);
+        if (index >= 0)
+            printers.setCurrentIndex(index);
+    } catch (const EPrinter&) {
+    }
+}
+
+} // namespace
+
+TextJobPrinter::TextJobPrinter(printing::PrinterSystem& printers, const TextPrintSwitches& switches)
+    : m_printers(printers), m_switches(switches) {}
+
+void TextJobPrinter::PrintTextJob(const QString& fileName, const SetupValues& settings) {
+    showStatus(QFileInfo(fileName).fileName());
+    try {
+        QByteArray text = readJobFile(fileName);
+        text.removeIf([](char c) { return c == '\0'; });
+        PrintText(text, settings);
+        if (!QFile::remove(fileName))
+            throw Exception(QStringLiteral("Cannot delete file \"%1\" after printing it").arg(fileName));
+    } catch (const Exception&) {
+        showStatus(QString());
+        throw;
+    }
+    showStatus(QString());
+}
+
+void TextJobPrinter::PrintText(QByteArrayView text, const SetupValues& settings) {
+    const QString previous = m_printers.currentName();
+    try {
+        print(text, settings);
+    } catch (const Exception&) {
+        reselect(m_printers, previous);
+        throw;
+    }
+    reselect(m_printers, previous);
+}
+
+void TextJobPrinter::print(QByteArrayView text, const SetupValues& settings) {
+    chooseTextPrinter(settings.kvtPrinter);
+    TextLayoutOptions options;
+    options.picaSize = settings.picaSize;
+    options.twoPagesPerSheet = m_switches.twoPagesPerSheet();
+    options.oem = settings.kvtIsOem;
+    printing::SetDuplex(m_printers, quint16(duplexCode(m_switches)));
+    engine::PreparedReport report =
+        layoutTextPages(text, m_printers.pageGeometry(options.twoPagesPerSheet), options);
+    report.title = JobTitle;
+    engine::PrintRequest request;
+    request.title = JobTitle;
+    m_printers.print(report, request);
+}
+
+void TextJobPrinter::chooseTextPrinter(const QString& name) {
+    const QStringList names = m_printers.printerNames();
+    const int index = printing::indexOfPrinter(names, name);
+    m_printers.setCurrentIndex(index >= 0 ? index : int(names.indexOf(m_printers.defaultPrinterName())));
+}
+
+void TextJobPrinter::showStatus(const QString& text) const {
+    if (onStatus)
+        onStatus(text);
+}
+
+} // namespace ordexa::render

@@ -1,0 +1,177 @@
+#include "render/textpagelayout.h"
+
+#include "render/canvasfont.h"
+#include "render/texttokens.h"
+#include "support/codepage.h"
+#include "support/kor.h"
+
+#include <QCoreApplication>
+#include <cmath>
+
+namespace ordexa::render {
+
+namespace {
+
+constexpr int LinesPerPage = 68;
+constexpr int ExtraLinesTwoUp = 5;
+constexpr double LeftMarginMillimetres = 5;
+constexpr int TopOffset = 100; // device pixels
+constexpr int MaxPicaSize = 30;
+
+// The cell height of the base font in device pixels; two pages per sheet halve it and then
+// stretch it by 29/21, which the extra lines per page leave room for.
+int baseCellHeight(const TextLayoutOptions& options, int verticalResolution) {
+    // The setting's range; anything outside it would overflow the arithmetic below.
+    const int points = int(qBound(0.0, options.picaSize, double(MaxPicaSize)));
+    const int full = int(std::lround(points * double(verticalResolution) / 72.0));
+    return options.twoPagesPerSheet ? int(full / 2.0 * 29 / 21) : full;
+}
+
+int pitchCellHeight(TextTokenKind pitch, int base) {
+    switch (pitch) {
+    case TextTokenKind::Pitch12:
+        return base * 10 / 12;
+    case TextTokenKind::Pitch15: // prints as 17, as the printers it was made for did
+    case TextTokenKind::Pitch17:
+        return base * 10 / 17;
+    case TextTokenKind::Pitch20:
+        return base * 10 / 20;
+    default:
+        return base;
+    }
+}
+
+// The print position and state of one job, in device pixels of the printable area.
+class TextPageWriter {
+public:
+    TextPageWriter(const printing::PageGeometry& page, const TextLayoutOptions& options)
+        : m_page(page), m_oem(options.oem), m_sheets(options.twoPagesPerSheet ? 2 : 1),
+          m_lines(LinesPerPage + (m_sheets == 2 ? ExtraLinesTwoUp : 0)),
+          m_baseHeight(baseCellHeight(options, page.resolution.height())), m_cellHeight(m_baseHeight),
+          m_line(m_lines + 1), m_font(page) {
+        const QSize printable = page.printablePixels();
+        m_halfWidth = printable.width() / 2;
+        m_linePitch = printable.height() / m_lines;
+        m_margin = int(LeftMarginMillimetres * page.resolution.height() / 25.4);
+        m_x = m_margin;
+        m_font.select(m_baseHeight, false, false);
+        m_baseTextHeight = m_font.textExtent(QStringLiteral("gM")).height();
+        newSheet();
+    }
+
+    void print(QByteArrayView text) {
+        while (!text.isEmpty()) {
+            const qsizetype carriageReturn = text.indexOf('\r');
+            const qsizetype length = carriageReturn < 0 ? text.size() : carriageReturn + 1;
+            printPiece(m_oem ? Tkor::instance().OemToAnsi(text.first(length))
+                             : text.first(length).toByteArray());
+            text = text.sliced(length);
+        }
+    }
+
+    engine::PreparedReport take() { return std::move(m_report); }
+
+private:
+    void printPiece(const QByteArray& piece) {
+        m_x = m_margin;
+        QByteArrayView rest(piece);
+        while (!rest.isEmpty()) {
+            // The window stays responsive while a long job is laid out.
+            QCoreApplication::processEvents();
+            if (m_line > m_lines)
+                nextLogicalPage();
+            act(NextToken(rest));
+        }
+    }
+
+    void nextLogicalPage() {
+        ++m_pageCount;
+        m_slot = (m_pageCount - 1) % m_sheets;
+        if (m_slot == 0) {
+            if (m_pageCount > 1)
+                newSheet();
+            m_x = m_margin;
+        }
+        m_line = 1;
+    }
+
+    void newSheet() {
+        engine::PreparedPage sheet;
+        sheet.size = m_page.paperSize;
+        m_report.pages.push_back(std::move(sheet));
+    }
+
+    void act(const TextToken& token) {
+        switch (token.kind) {
+        case TextTokenKind::FormFeed:
+            m_line = m_lines + 1;
+            break;
+        case TextTokenKind::LineFeed:
+            ++m_line;
+            break;
+        case TextTokenKind::CarriageReturn:
+            m_x = m_margin;
+            break;
+        case TextTokenKind::Pitch10:
+        case TextTokenKind::Pitch12:
+        case TextTokenKind::Pitch15:
+        case TextTokenKind::Pitch17:
+        case TextTokenKind::Pitch20:
+        case TextTokenKind::BasePitch:
+            m_cellHeight = pitchCellHeight(token.kind, m_baseHeight);
+            break;
+        case TextTokenKind::BoldOn:
+        case TextTokenKind::BoldOff:
+            m_bold = token.kind == TextTokenKind::BoldOn;
+            break;
+        case TextTokenKind::ItalicOn:
+        case TextTokenKind::ItalicOff:
+            m_italic = token.kind == TextTokenKind::ItalicOn;
+            break;
+        case TextTokenKind::Text:
+            drawRun(token.text);
+            break;
+        }
+    }
+
+    void drawRun(QByteArrayView run) {
+        m_font.select(m_cellHeight, m_bold, m_italic);
+        const QString text = codepage::fromAnsi(withBoxDrawingReplaced(run));
+        // Every run's cell ends on the base font's bottom line, so runs of any pitch share it.
+        const int top = m_line * m_linePitch + TopOffset + m_baseTextHeight -
+                        m_font.textExtent(QStringLiteral("gM")).height();
+        CanvasFont::DrawnText drawn = m_font.draw(text, QPoint(m_slot * m_halfWidth + m_x, top));
+        m_report.pages.back().items.push_back({std::move(drawn.run), QString()});
+        m_x += drawn.width;
+    }
+
+    const printing::PageGeometry m_page;
+    const bool m_oem;
+    const int m_sheets; // logical pages per sheet
+    const int m_lines;  // lines per logical page
+    const int m_baseHeight;
+    int m_cellHeight;
+    bool m_bold = false;
+    bool m_italic = false;
+    int m_line;          // within the logical page, from 1
+    int m_pageCount = 0; // logical pages begun
+    int m_slot = 0;      // 0 left half, 1 right half
+    int m_x = 0;         // within the slot
+    int m_margin = 0;
+    int m_halfWidth = 0;
+    int m_linePitch = 0;
+    int m_baseTextHeight = 0;
+    CanvasFont m_font;
+    engine::PreparedReport m_report;
+};
+
+} // namespace
+
+engine::PreparedReport layoutTextPages(QByteArrayView text, const printing::PageGeometry& page,
+                                       const TextLayoutOptions& options) {
+    TextPageWriter writer(page, options);
+    writer.print(text);
+    return writer.take();
+}
+
+} // namespace ordexa::render

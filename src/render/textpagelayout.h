@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/displaylist.h"
+#include "printing/pagegeometry.h"
+
+#include <QByteArrayView>
+
+namespace ordexa::render {
+
+struct TextLayoutOptions {
+    double picaSize = 11;          // points of the base font, fraction dropped
+    bool twoPagesPerSheet = false; // two logical pages side by side on a landscape sheet
+    bool oem = true;               // the text is in the OEM (DOS) code page
+};
+
+// Lays out line-printer text the way the printer canvas took it: in device pixels of the page's
+// printable area, 68 lines per page (73 with two pages per sheet), a fixed-pitch font whose
+// pitch, bold and italic the markup switches. Nothing is wrapped or clipped. The result has at
+// least one sheet; `page` is the sheet as it lies (turned already for two pages per sheet).
+engine::PreparedReport layoutTextPages(QByteArrayView text, const printing::PageGeometry& page,
+                                       const TextLayoutOptions& options);
+
+} // namespace ordexa::render
