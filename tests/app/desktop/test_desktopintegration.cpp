@@ -118,15 +118,15 @@ private Q_SLOTS:
         QStringList types;
         QXmlStreamReader xml(readAll(dataHome() + "/mime/packages/korvane-ordexa.xml"));
         QString type;
-        while (xml.readNextStartElement() || !xml.atEnd()) {
-            if (xml.isStartElement() && xml.name() == u"mime-type")
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == u"mime-type")
                 type = xml.attributes().value("type").toString();
-            else if (xml.isStartElement() && xml.name() == u"comment")
+            else if (xml.name() == u"comment")
                 types << type + " " + xml.readElementText();
-            else if (xml.isStartElement() && xml.name() == u"glob")
+            else if (xml.name() == u"glob")
                 types << type + " " + xml.attributes().value("pattern").toString();
-            if (!xml.isStartElement())
-                xml.readNext();
         }
         QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
         QCOMPARE(

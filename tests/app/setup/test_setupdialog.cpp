@@ -193,11 +193,11 @@ private Q_SLOTS:
         TfrmSetup dlg(nullptr);
         const QList<ButtonEdit*> fields{dlg.edtPrinterDefault, dlg.edtPrinter1, dlg.edtPrinter2,
                                         dlg.edtPrinter3, dlg.edtPrinter4};
-        QTest::mouseClick(dlg.cbUseDefaultPrinter, Qt::LeftButton);
+        dlg.cbUseDefaultPrinter->click();
         for (const ButtonEdit* field : fields)
             QVERIFY2(!field->isEnabled(), qPrintable(field->objectName()));
         QVERIFY(dlg.edtPrinter->isEnabled());
-        QTest::mouseClick(dlg.cbUseDefaultPrinter, Qt::LeftButton);
+        dlg.cbUseDefaultPrinter->click();
         for (const ButtonEdit* field : fields)
             QVERIFY2(field->isEnabled(), qPrintable(field->objectName()));
 
