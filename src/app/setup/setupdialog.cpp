@@ -70,6 +70,9 @@ TfrmSetup::TfrmSetup(printing::PrinterSystem* printers, QWidget* parent)
     layout->addWidget(pcSetup);
     layout->addWidget(buttons);
 
+    // Wide enough for every tab's caption.
+    resize(660, 460);
+
     createSaver();
     zrParSaver1->Load();
     pcSetup->setCurrentWidget(tsAlgemeen);

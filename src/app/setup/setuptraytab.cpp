@@ -6,6 +6,7 @@
 #include "printing/printersystem.h"
 
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -20,6 +21,8 @@ QWidget* TfrmSetup::createPrinterbakTab() {
     mBakken = named(new QPlainTextEdit, "mBakken");
     mBakken->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     mBakken->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The tray list lines its columns up with blanks.
+    mBakken->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     cbPrinter = named(new QComboBox, "cbPrinter");
     btnBakTest = named(new QPushButton(QStringLiteral("Lade  Test")), "btnBakTest");
     btnBakTest->setEnabled(false);
