@@ -45,8 +45,8 @@ private:
 
 } // namespace
 
-SetupValues loadSetupValues(const QString& storeName) {
-    SetupValues v;
+SetupValues loadSetupValues(const QString& storeName, SetupValues start) {
+    SetupValues v = std::move(start);
     StoreReader r(storeName);
     r.text("Setup", "ImportPath_TEXT", v.importPath);
     r.flag("Setup", "ToonFoutmeldingen_CHECKED", v.toonFoutmeldingen);

@@ -32,7 +32,7 @@ struct SetupValues {
 };
 
 // The values stored under \SOFTWARE\Korvane\<storeName> (value names as the setup dialog stores
-// them); a value that is not stored keeps its default above.
-SetupValues loadSetupValues(const QString& storeName);
+// them); a value that is not stored keeps its value in `start`, as a control keeps its text.
+SetupValues loadSetupValues(const QString& storeName, SetupValues start = {});
 
 } // namespace ordexa

@@ -53,8 +53,14 @@ int runHeadless(render::RunMode mode, const QString& executablePath, bool once) 
     RenderJobHandlers handlers(mode, settings, printers, interaction, switches);
     handlers.kvx().setProgramFolder(QFileInfo(executablePath).absolutePath());
     ShellCore core(mode, executablePath, settings, handlers, interaction, log);
+    // The first activation works on the Ordexa settings and only then switches to the run mode's
+    // own. A program with windows is activated again whenever the user returns to it; the
+    // service starts once, so in PDF mode it runs the start-up work once more on the Lumexa
+    // settings.
+    const int activations = mode == render::RunMode::Pdf ? 2 : 1;
     try {
-        core.activate();
+        for (int i = 0; i < activations; ++i)
+            core.activate();
     } catch (const Exception& error) {
         interaction.showException(error);
     }

@@ -59,7 +59,7 @@ void StoreShellSettings::configure(render::RunMode mode) {
     if (mode != render::RunMode::Pdf)
         return;
     m_storeName = storeNameFor(mode);
-    m_values = loadSetupValues(m_storeName);
+    m_values = loadSetupValues(m_storeName, m_values);
 }
 
 } // namespace ordexa::app

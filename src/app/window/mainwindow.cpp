@@ -5,6 +5,7 @@
 #include "app/setup/setupdialog.h"
 #include "app/window/dialogshellsettings.h"
 #include "app/window/programicons.h"
+#include "printing/printersystem.h"
 #include "render/widgets/widgetjobinteraction.h"
 #include "support/interaction.h"
 
