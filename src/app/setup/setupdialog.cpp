@@ -1,5 +1,6 @@
 #include "app/setup/setupdialog.h"
 
+#include "app/core/shellsettings.h"
 #include "app/setup/failurereport.h"
 #include "app/setup/setupcontrols.h"
 #include "config/parsaver.h"
@@ -22,25 +23,6 @@
 #include <QVBoxLayout>
 
 namespace ordexa {
-
-namespace {
-
-// Blanks and control characters off both ends, as the folder check wants them gone.
-QString trimmedBlanks(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= u' ')
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= u' ')
-        --end;
-    return text.mid(begin, end - begin);
-}
-
-bool isExistingFolder(const QString& path) {
-    return !path.isEmpty() && QFileInfo(path).isDir();
-}
-
-} // namespace
 
 TfrmSetup::TfrmSetup(printing::PrinterSystem* printers, QWidget* parent)
     : QDialog(parent), m_printers(printers) {
@@ -115,9 +97,7 @@ void TfrmSetup::createSaver() {
 }
 
 bool TfrmSetup::SettingsValid() const {
-    return !trimmedBlanks(edtPath->text()).isEmpty() && !trimmedBlanks(edtLayoutPath->text()).isEmpty() &&
-           !trimmedBlanks(edtArchiefPath->text()).isEmpty() && isExistingFolder(edtPath->text()) &&
-           isExistingFolder(edtLayoutPath->text()) && isExistingFolder(edtArchiefPath->text());
+    return app::foldersValid(edtPath->text(), edtLayoutPath->text(), edtArchiefPath->text());
 }
 
 void TfrmSetup::ConfigureFormsMode() {
