@@ -1,23 +1,24 @@
 #include "config/setupvalues.h"
 #include "mail/pdfmail.h"
 #include "support/log.h"
+#include "support/logfilelocation.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <cstdio>
 
 using namespace ordexa;
 
 namespace {
 
-// Postivo runs without a console, so its failures go to Postivo.txt beside the executable;
+// Postivo runs without a console, so its failures go to Postivo.txt beside the executable (or in
+// the state folder when that may not be written);
 // standard error gets them too for whoever starts it by hand. A line break taken over from an
 // argument (a file name may hold one) must not split the entry.
 void reportFailure(const QString& failure) {
     const QString message = failure.simplified();
     std::fprintf(stderr, "postivo: %s\n", qPrintable(message));
     TzrLog log;
-    log.SetFileName(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Postivo.txt")));
+    log.SetFileName(logFileBeside(QCoreApplication::applicationFilePath(), QStringLiteral("Postivo.txt")));
     log.SetWhatToStore(TToStore::Datum | TToStore::Tijd);
     log.SetExtraText(QStringLiteral("Postivo"));
     try {

@@ -4,9 +4,9 @@
 #include "app/core/shellinteraction.h"
 #include "app/core/shellsettings.h"
 #include "support/kor.h"
+#include "support/logfilelocation.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace ordexa::app {
 
@@ -91,15 +91,8 @@ bool ShellCore::dispatchCommandLine(const QStringList& arguments) {
 }
 
 QString ShellCore::logFileFor(render::RunMode mode, const QString& executablePath) {
-    const QString name = mode == render::RunMode::Pdf ? QStringLiteral("Lumexa.txt") : QStringLiteral("Ordexa.txt");
-    const QString beside = QFileInfo(executablePath).absolutePath();
-    if (QFileInfo(beside).isWritable())
-        return Tkor::instance().AddBackslash(beside) + name;
-    const QString state =
-        qEnvironmentVariable("XDG_STATE_HOME", QDir::homePath() + QStringLiteral("/.local/state")) +
-        QStringLiteral("/ordexa");
-    QDir().mkpath(state);
-    return state + u'/' + name;
+    return logFileBeside(executablePath,
+                         mode == render::RunMode::Pdf ? QStringLiteral("Lumexa.txt") : QStringLiteral("Ordexa.txt"));
 }
 
 } // namespace ordexa::app

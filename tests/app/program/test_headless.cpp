@@ -12,6 +12,7 @@ class TestHeadless : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_root;
+    const QString kSample = ORDEXA_SOURCE_DIR "/examples/factuur/R0001.kvx";
 
     QString path(const QString& relative) const { return m_root.filePath(relative); }
 
@@ -31,6 +32,9 @@ class TestHeadless : public QObject {
     // A job file written a while ago, so the scan takes it at once.
     void drop(const QString& source, const QString& name) {
         QFile::copy(source, path("import/" + name));
+        age(name);
+    }
+    void age(const QString& name) {
         QFile file(path("import/" + name));
         file.open(QIODevice::ReadWrite);
         file.setFileTime(QDateTime::currentDateTime().addSecs(-10), QFileDevice::FileModificationTime);
@@ -68,40 +72,56 @@ private Q_SLOTS:
         QVERIFY(output.contains("Import path is not set"));
     }
 
-    // The first start fills in the working folders under the import folder in both stores and
-    // takes the job through to its PDF, archive and job info.
-    void pdfModeProcessesTheSampleJob() {
+    // A job naming a layout that is not there.
+    void dropFailingJob(const QString& name) {
+        QFile job(path("import/" + name));
+        QFile::copy(kSample, job.fileName());
+        QVERIFY(job.open(QIODevice::ReadWrite));
+        const QByteArray text = job.readAll().replace("Factuur", "Weg");
+        job.resize(0);
+        job.write(text);
+        job.close();
+        age(name);
+    }
+
+    // The first start fills in the working folders under the import folder (in both stores) and
+    // takes the jobs in name order; a failing job is logged, renamed and ends the scan, so the
+    // KVC job waits for the next one, and the job it becomes for the one after.
+    void pdfModeWorksThroughTheImportFolder() {
         store("Ordexa", "Setup", "ImportPath_TEXT", path("import"));
-        drop(ORDEXA_SOURCE_DIR "/examples/factuur/R0001.kvx", "R0001.kvx");
-        QCOMPARE(runOnce("lumexa"), 0);
-        QVERIFY(QFileInfo::exists(path("import/PDF/R0001.pdf")));
-        QVERIFY(QFileInfo::exists(path("import/Archief/R0001.kvx")));
-        QVERIFY(QFileInfo::exists(path("import/JobInfo/Factuur/R0001.json")));
-        QVERIFY(!QFileInfo::exists(path("import/R0001.kvx")));
+        for (const char* name : {"b.kvx", "A.kvx", "c.KVX"})
+            drop(kSample, name);
+        drop(kSample, "k.kvc");
+        QFile(path("import/x.kvx")).open(QIODevice::WriteOnly);
+        QDir(path("import")).mkdir("old.kvx");
+        dropFailingJob("f.kvx");
+
+        QCOMPARE(runOnce("lumexa"), 1);
+        for (const char* name : {"A", "b", "c"}) {
+            QVERIFY(QFileInfo::exists(path("import/PDF/%1.pdf").arg(name)));
+            QVERIFY(QFileInfo::exists(path("import/JobInfo/Factuur/%1.json").arg(name)));
+        }
+        QVERIFY(QFileInfo::exists(path("import/Archief/c.KVX")));
+        QVERIFY(QFileInfo::exists(path("import/f.kvx.err")));
+        QVERIFY(QFileInfo::exists(path("import/x.kvx")));
+        QVERIFY(QFileInfo(path("import/old.kvx")).isDir());
+        QVERIFY(QFileInfo::exists(path("import/k.kvc")));
+        QFile log(path("Lumexa.txt"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromLatin1(log.readAll()).split("\r\n", Qt::SkipEmptyParts);
+        QVERIFY(lines.first().contains("V 3.20 - Exception : "));
+        QVERIFY(lines.first().contains("niet gevonden - afdruk onderbroken"));
+        QVERIFY(lines.last().contains("Dit bestand werd hernoemd naar: f.kvx.err"));
         ordexa::TzrRegIni lumexa;
         lumexa.Open("Korvane\\Lumexa");
         QCOMPARE(lumexa.ReadString("kvx", "ArchiefPath_TEXT", ""), path("import/") + "Archief");
-    }
 
-    void failedJobIsRenamedAndLogged() {
-        QFile job(path("import/R0002.kvx"));
-        QFile::copy(ORDEXA_SOURCE_DIR "/examples/factuur/R0001.kvx", job.fileName());
-        // A job naming a layout that is not there.
-        QVERIFY(job.open(QIODevice::ReadWrite));
-        QByteArray text = job.readAll().replace("Factuur", "Weg");
-        job.resize(0);
-        job.write(text);
-        job.flush();
-        job.setFileTime(QDateTime::currentDateTime().addSecs(-10), QFileDevice::FileModificationTime);
-        job.close();
-        QCOMPARE(runOnce("lumexa"), 1);
-        QVERIFY(QFileInfo::exists(path("import/R0002.kvx.err")));
-        QFile log(path("Lumexa.txt"));
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        const QString lines = QString::fromLatin1(log.readAll());
-        QVERIFY(lines.contains("V 3.20 - Exception : "));
-        QVERIFY(lines.contains("niet gevonden - afdruk onderbroken"));
-        QVERIFY(lines.contains("Dit bestand werd hernoemd naar: R0002.kvx.err"));
+        QCOMPARE(runOnce("lumexa"), 0);
+        QVERIFY(!QFileInfo::exists(path("import/k.kvc")));
+        QVERIFY(QFileInfo::exists(path("import/k.kvx")));
+        age("k.kvx");
+        QCOMPARE(runOnce("lumexa"), 0);
+        QVERIFY(QFileInfo::exists(path("import/Archief/k.kvx")));
     }
 
     void serviceStopsOnSigterm() {

@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,6 +96,29 @@ private Q_SLOTS:
         main->Exit1->trigger();
         QCOMPARE(ends, 1);
         QVERIFY(!main->OrckaTrayIcon1->isVisible());
+    }
+
+    // The failure box of the import scan: Abort ends the program, OK goes on.
+    void failureBoxAnswers_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("abort");
+        QTest::newRow("OK") << int(QMessageBox::Ok) << false;
+        QTest::newRow("Abort") << int(QMessageBox::Abort) << true;
+    }
+
+    void failureBoxAnswers() {
+        QFETCH(int, button);
+        QFETCH(bool, abort);
+        auto main = window(render::RunMode::Forms, false);
+        QString text;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            text = box->text();
+            box->button(QMessageBox::StandardButton(button))->click();
+        });
+        QCOMPARE(main->abortAfterFailure("Fout: kapot"), abort);
+        QCOMPARE(text, QString("Fout: kapot"));
     }
 
     void jobStatusPanel() {
