@@ -186,8 +186,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, text);
         QFETCH(QString, printed);
         m_settings.kvtIsOem = oem;
+        const QList<PrintedSheet> sheets = printedSheets(text + "\r\n");
         QStringList words;
-        for (const Word& word : printedSheets(text + "\r\n").first().words)
+        for (const Word& word : sheets.first().words)
             words << word.text;
         QCOMPARE(words.join(' '), printed);
     }
