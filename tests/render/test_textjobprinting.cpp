@@ -71,8 +71,7 @@ struct PrintedDocument {
 };
 
 PrintedDocument documentOf(const CapturedJob& job) {
-    return {
-        QString("%1/d%2-001").arg(qEnvironmentVariable("ORDEXA_CUPS_SPOOL")).arg(job.id, 5, 10, QChar('0'))};
+    return {job.documentFile()};
 }
 
 } // namespace

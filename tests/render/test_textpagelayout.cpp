@@ -1,5 +1,6 @@
 #include "render/textpagelayout.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace ordexa;
@@ -97,6 +98,23 @@ private Q_SLOTS:
         const double twoUp = runs(layout("x", true).pages[0]).first().font.size;
         // Half the cell height, stretched by 29/21: 46 pixels become 31.
         QCOMPARE(qRound(twoUp / single * 46), 31);
+    }
+
+    void anyBytesLayOut() {
+        QRandomGenerator random(20240611);
+        QByteArray text(200000, Qt::Uninitialized);
+        for (char& byte : text)
+            byte = char(random.bounded(256));
+        // Markup and control bytes often enough to switch pitch and style and to turn pages.
+        for (qsizetype at = 0; at + 5 < text.size(); at += random.bounded(5, 60))
+            text.replace(at, 4,
+                         QByteArrayList{"<17>", "</B>", "<I>\f", "\r\n\n\n", "<B>\r"}[random.bounded(5)]);
+        for (const bool twoUp : {false, true}) {
+            TextLayoutOptions options;
+            options.twoPagesPerSheet = twoUp;
+            const engine::PreparedReport report = layoutTextPages(text, page(twoUp), options);
+            QVERIFY(report.pages.size() > 1);
+        }
     }
 };
 
