@@ -39,8 +39,17 @@ double CanvasFont::pointSize() {
     return m_cellHeight / face().cellPerEm * 72.0 / m_page.resolution.height();
 }
 
+int CanvasFont::pixels(double points) const {
+    return int(std::lround(points * m_page.resolution.width() / 72.0));
+}
+
 QSize CanvasFont::textExtent(const QString& text) {
-    return QSize(draw(text, QPoint()).width, m_cellHeight);
+    const Face& font = face();
+    int width = 0;
+    for (const double advance :
+         engine::shapeText(text, font.font.file, font.font.index, pointSize()).advances)
+        width += pixels(advance);
+    return QSize(width, m_cellHeight);
 }
 
 CanvasFont::DrawnText CanvasFont::draw(const QString& text, QPoint topLeft) {
@@ -62,7 +71,7 @@ CanvasFont::DrawnText CanvasFont::draw(const QString& text, QPoint topLeft) {
     run.positions.reserve(shaped.advances.size());
     for (const double advance : shaped.advances) {
         run.positions.append(QPointF(drawn.width / pixelsPerPoint, 0));
-        drawn.width += int(std::lround(advance * pixelsPerPoint));
+        drawn.width += pixels(advance);
     }
     run.width = drawn.width / pixelsPerPoint;
     run.origin = m_page.toPoints(topLeft) + QPointF(0, font.ascentPerEm * size);

@@ -40,6 +40,8 @@ private:
     };
     const Face& face();
     double pointSize();
+    // An advance in points as whole device pixels across.
+    int pixels(double points) const;
 
     printing::PageGeometry m_page;
     int m_cellHeight = 0;

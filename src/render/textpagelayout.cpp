@@ -6,6 +6,7 @@
 #include "support/kor.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <cmath>
 
 namespace ordexa::render {
@@ -17,6 +18,7 @@ constexpr int ExtraLinesTwoUp = 5;
 constexpr double LeftMarginMillimetres = 5;
 constexpr int TopOffset = 100; // device pixels
 constexpr int MaxPicaSize = 30;
+constexpr qint64 EventInterval = 20; // milliseconds
 
 // The cell height of the base font in device pixels; two pages per sheet halve it and then
 // stretch it by 29/21, which the extra lines per page leave room for.
@@ -57,6 +59,7 @@ public:
         m_font.select(m_baseHeight, false, false);
         m_baseTextHeight = m_font.textExtent(QStringLiteral("gM")).height();
         newSheet();
+        m_sinceEvents.start();
     }
 
     void print(QByteArrayView text) {
@@ -76,11 +79,19 @@ private:
         m_x = m_margin;
         QByteArrayView rest(piece);
         while (!rest.isEmpty()) {
-            // The window stays responsive while a long job is laid out.
-            QCoreApplication::processEvents();
+            keepResponsive();
             if (m_line > m_lines)
                 nextLogicalPage();
             act(NextToken(rest));
+        }
+    }
+
+    // The window stays responsive while a long job is laid out. Asking the event loop before
+    // every token would cost more than the layout itself.
+    void keepResponsive() {
+        if (m_sinceEvents.hasExpired(EventInterval)) {
+            QCoreApplication::processEvents();
+            m_sinceEvents.restart();
         }
     }
 
@@ -163,6 +174,7 @@ private:
     int m_baseTextHeight = 0;
     CanvasFont m_font;
     engine::PreparedReport m_report;
+    QElapsedTimer m_sinceEvents;
 };
 
 } // namespace

@@ -25,9 +25,12 @@ QHash<QString, QString> jobAttributes(int id) {
 
 } // namespace
 
+QString CapturedJob::documentFile() const {
+    return QString("%1/d%2-001").arg(qEnvironmentVariable("ORDEXA_CUPS_SPOOL")).arg(id, 5, 10, QChar('0'));
+}
+
 QString CapturedJob::documentText() const {
-    const QString spool = qEnvironmentVariable("ORDEXA_CUPS_SPOOL");
-    const QString file = QString("%1/d%2-001").arg(spool).arg(id, 5, 10, QChar('0'));
+    const QString file = documentFile();
     QProcess pdftotext;
     pdftotext.start("pdftotext", {"-layout", file, "-"});
     if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0)

@@ -12,6 +12,8 @@ struct CapturedJob {
     QString printer;
     QHash<QString, QString> attributes; // job template attributes, as text
 
+    // The submitted document as the spool keeps it.
+    QString documentFile() const;
     // The text of the submitted document, pages separated by form feeds.
     QString documentText() const;
 };

@@ -192,8 +192,13 @@ bool TfrmMain::runFirstActivation() {
 }
 
 void TfrmMain::hideMainWindow() {
-    if (!m_alreadyRunning)
+    if (m_alreadyRunning)
+        return;
+    // Without a tray (some desktops have none) a hidden window could never be reached again.
+    if (QSystemTrayIcon::isSystemTrayAvailable())
         hide();
+    else
+        showMinimized();
 }
 
 void TfrmMain::showAndRaise() {

@@ -109,8 +109,9 @@ private Q_SLOTS:
         QFile log(path("Lumexa.txt"));
         QVERIFY(log.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromLatin1(log.readAll()).split("\r\n", Qt::SkipEmptyParts);
-        QVERIFY(lines.first().contains("V 3.20 - Exception : "));
-        QVERIFY(lines.first().contains("niet gevonden - afdruk onderbroken"));
+        // The failure's entry, then the box answered OK.
+        QCOMPARE(lines.filter("niet gevonden - afdruk onderbroken").size(), 2);
+        QVERIFY(lines.filter("niet gevonden").first().contains("V 3.20 - Exception : "));
         QVERIFY(lines.last().contains("Dit bestand werd hernoemd naar: f.kvx.err"));
         ordexa::TzrRegIni lumexa;
         lumexa.Open("Korvane\\Lumexa");
@@ -122,6 +123,36 @@ private Q_SLOTS:
         age("k.kvx");
         QCOMPARE(runOnce("lumexa"), 0);
         QVERIFY(QFileInfo::exists(path("import/Archief/k.kvx")));
+    }
+
+    // Killed at any moment of a scan, the program loses no job: each one is whole in the import
+    // folder or in the archive, and a later run takes the rest.
+    void killedDuringAScanLosesNoJob() {
+        QStringList jobs;
+        for (int i = 0; i < 12; ++i) {
+            jobs << QString("K%1.kvx").arg(i, 2, 10, QChar('0'));
+            drop(kSample, jobs.last());
+        }
+        const qint64 size = QFileInfo(kSample).size();
+        const auto whole = [&](const QString& file) { return QFileInfo(path(file)).size() == size; };
+        const auto everyJobIsWhole = [&] {
+            return std::all_of(jobs.cbegin(), jobs.cend(), [&](const QString& job) {
+                return whole("import/" + job) || whole("import/Archief/" + job);
+            });
+        };
+        for (const int delay : {100, 300, 600, 900}) {
+            QProcess run;
+            run.setProcessEnvironment(environment());
+            run.start(path("lumexa"), {"--once"});
+            QVERIFY(run.waitForStarted());
+            QTest::qWait(delay);
+            run.kill();
+            run.waitForFinished();
+            QVERIFY(everyJobIsWhole());
+        }
+        QCOMPARE(runOnce("lumexa"), 0);
+        for (const QString& job : jobs)
+            QVERIFY(QFileInfo::exists(path("import/Archief/" + job)));
     }
 
     void serviceStopsOnSigterm() {

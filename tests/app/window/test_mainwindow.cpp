@@ -54,7 +54,8 @@ private Q_SLOTS:
         main->show();
         main->ApplicationEvents1Activate();
         QVERIFY(main->startupDone());
-        QVERIFY(!main->isVisible());
+        // Hidden into the tray, or minimised where there is no tray (the offscreen platform).
+        QVERIFY(!main->isVisible() || main->isMinimized());
         QCOMPARE(main->height(), 120);
         QCOMPARE(main->setup().edtArchiefPath->text(), m_config.filePath("import/Archief"));
         QVERIFY(main->core().pollTimer().isActive());
@@ -74,7 +75,7 @@ private Q_SLOTS:
         main->show();
         main->ApplicationEvents1Activate();
         QVERIFY(!main->btnHide->isEnabled());
-        QVERIFY(main->isVisible());
+        QVERIFY(main->isVisible() && !main->isMinimized());
     }
 
     void duplexItemsActAsRadioItems() {
