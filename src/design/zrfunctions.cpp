@@ -6,6 +6,7 @@
 #include "engine/report.h"
 #include "support/formatsettings.h"
 #include "support/interaction.h"
+#include "support/trimblanks.h"
 
 #include <algorithm>
 #include <cmath>

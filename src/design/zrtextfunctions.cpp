@@ -1,6 +1,7 @@
 #include "design/zrtextfunctions.h"
 
 #include "support/exceptions.h"
+#include "support/trimblanks.h"
 
 namespace ordexa::design {
 
@@ -9,16 +10,6 @@ namespace {
 // the limit keeps a mistyped width from exhausting memory.
 constexpr int maximumFillWidth = 1'000'000;
 } // namespace
-
-QString trimBlanks(const QString& text) {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text[start] <= u' ')
-        ++start;
-    while (end > start && text[end - 1] <= u' ')
-        --end;
-    return text.mid(start, end - start);
-}
 
 QString insertSpaces(const QString& text) {
     QString result;

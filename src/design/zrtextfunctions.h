@@ -4,8 +4,6 @@
 
 namespace ordexa::design {
 
-// Without leading and trailing blanks and control characters.
-QString trimBlanks(const QString& text);
 // One space after every character: "ab" gives "a b ".
 QString insertSpaces(const QString& text);
 // `value` trimmed, right-aligned in exactly `width` characters: filled on the left with the

@@ -6,6 +6,7 @@
 #include "engine/formatdatetime.h"
 #include "engine/formatfloat.h"
 #include "support/formatsettings.h"
+#include "support/trimblanks.h"
 
 #include <QDateTime>
 #include <cmath>
@@ -52,16 +53,6 @@ QDateTime toMoment(const QVariant& value, const char16_t* function) {
     const QVariant moment = fromDayNumber(toDouble(value, QString::fromUtf16(function)), false);
     return moment.typeId() == QMetaType::QDate ? QDateTime(moment.toDate(), QTime(0, 0))
                                                : moment.toDateTime();
-}
-
-QString trimmedDelphi(const QString& value) {
-    qsizetype start = 0;
-    qsizetype end = value.size();
-    while (start < end && value[start] <= u' ')
-        ++start;
-    while (end > start && value[end - 1] <= u' ')
-        --end;
-    return value.mid(start, end - start);
 }
 
 QVariant fnIf(Args& args) {
@@ -116,7 +107,7 @@ QVariant fnLowerCase(Args& args) {
     return text(args, 0).toLower();
 }
 QVariant fnTrim(Args& args) {
-    return trimmedDelphi(text(args, 0));
+    return trimBlanks(text(args, 0));
 }
 
 QVariant fnStrToDate(Args& args) {

@@ -18,7 +18,9 @@ void HeadlessInteraction::note(const QString& text) {
     }
 }
 
-void HeadlessInteraction::importPathNotSet() { note(QStringLiteral("Import path is not set")); }
+void HeadlessInteraction::importPathNotSet() {
+    note(QStringLiteral("Import path is not set"));
+}
 
 bool HeadlessInteraction::abortAfterFailure(const QString& text) {
     note(text + QStringLiteral(" [OK]"));
@@ -35,13 +37,16 @@ void HeadlessInteraction::showPreview(engine::Report& report) {
 }
 
 void HeadlessInteraction::showError(const QString& caption, const QString& message) {
-    note((caption.isEmpty() ? QString() : caption + QStringLiteral(": ")) + message + QStringLiteral(" [OK]"));
+    note((caption.isEmpty() ? QString() : caption + QStringLiteral(": ")) + message +
+         QStringLiteral(" [OK]"));
 }
 
 void HeadlessInteraction::showException(const Exception& error) {
     note(error.className() + QStringLiteral(" : ") + error.message() + QStringLiteral(" [OK]"));
 }
 
-void HeadlessInteraction::showMessage(const QString& text) { note(text + QStringLiteral(" [OK]")); }
+void HeadlessInteraction::showMessage(const QString& text) {
+    note(text + QStringLiteral(" [OK]"));
+}
 
 } // namespace ordexa::app

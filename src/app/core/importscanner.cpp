@@ -5,6 +5,7 @@
 #include "app/core/shellsettings.h"
 #include "support/kor.h"
 #include "support/log.h"
+#include "support/trimblanks.h"
 
 #include <QCollator>
 #include <QDir>
@@ -40,14 +41,15 @@ bool ImportScanner::isIgnoredKind(const Exception& error) {
 
 QString ImportScanner::failureText(const QString& message, const QString& fileName) {
     const QString crlf = QStringLiteral("\r\n");
-    return QStringLiteral("Fout: ") + message + crlf + crlf + QStringLiteral("bij het verwerken van het bestand:") +
-           fileName + crlf + QStringLiteral("Dit bestand werd hernoemd naar: ") + fileName +
+    return QStringLiteral("Fout: ") + message + crlf + crlf +
+           QStringLiteral("bij het verwerken van het bestand:") + fileName + crlf +
+           QStringLiteral("Dit bestand werd hernoemd naar: ") + fileName +
            QStringLiteral(".err   en wordt niet verder ") + crlf + QStringLiteral("verwerkt.") + crlf +
            QStringLiteral("Druk op Abort om Ordexa volledig te stoppen.");
 }
 
 void ImportScanner::scan() {
-    if (busy || trimmedOfControls(m_settings.folderText(WorkFolder::Import)).isEmpty())
+    if (busy || trimBlanks(m_settings.folderText(WorkFolder::Import)).isEmpty())
         return;
     BusyScope scope(busy);
     m_interaction.setJobStatus(QString());
@@ -116,8 +118,8 @@ void ImportScanner::handleFailure(const Exception& error, const QString& folder)
         return;
     m_log.AddException(error);
     QFile::rename(folder + m_currentFileName, folder + m_currentFileName + QStringLiteral(".err"));
-    if (m_settings.showErrors() && m_interaction.abortAfterFailure(failureText(error.message(), m_currentFileName)) &&
-        abort)
+    if (m_settings.showErrors() &&
+        m_interaction.abortAfterFailure(failureText(error.message(), m_currentFileName)) && abort)
         abort();
 }
 

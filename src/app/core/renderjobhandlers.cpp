@@ -13,7 +13,9 @@ RenderJobHandlers::RenderJobHandlers(render::RunMode mode, ShellSettings& settin
     m_text.onStatus = [&interaction](const QString& text) { interaction.setStatus(text); };
 }
 
-void RenderJobHandlers::printTextJob(const QString& path) { m_text.PrintTextJob(path, m_settings.values()); }
+void RenderJobHandlers::printTextJob(const QString& path) {
+    m_text.PrintTextJob(path, m_settings.values());
+}
 
 void RenderJobHandlers::processKvxJob(const QString& path, bool unattended, bool mayAskDuplicate) {
     m_kvx.ProcessKvxJob(path, unattended, mayAskDuplicate, m_settings.values());
@@ -23,6 +25,8 @@ void RenderJobHandlers::convertKvcJob(const QString& path) {
     render::ConvertKvcJob(path, m_settings.values().kvcIsOem);
 }
 
-void RenderJobHandlers::convertIniJob(const QString& path) { render::ConvertIniJob(path); }
+void RenderJobHandlers::convertIniJob(const QString& path) {
+    render::ConvertIniJob(path);
+}
 
 } // namespace ordexa::app

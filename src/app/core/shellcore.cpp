@@ -15,8 +15,7 @@ const QString ShellCore::kVersion = QStringLiteral("V 3.20");
 ShellCore::ShellCore(render::RunMode mode, const QString& executablePath, ShellSettings& settings,
                      JobHandlers& handlers, ShellInteraction& interaction, TzrLog& log)
     : m_mode(mode), m_executablePath(executablePath), m_settings(settings), m_handlers(handlers),
-      m_interaction(interaction), m_log(log),
-      m_scanner(mode, settings, handlers, interaction, m_log) {
+      m_interaction(interaction), m_log(log), m_scanner(mode, settings, handlers, interaction, m_log) {
     m_log.SetFileName(QStringLiteral("ordexa.log"));
     m_log.SetWhatToStore(TToStore::Datum | TToStore::Tijd);
     m_timer.setInterval(1000);
@@ -91,8 +90,8 @@ bool ShellCore::dispatchCommandLine(const QStringList& arguments) {
 }
 
 QString ShellCore::logFileFor(render::RunMode mode, const QString& executablePath) {
-    return logFileBeside(executablePath,
-                         mode == render::RunMode::Pdf ? QStringLiteral("Lumexa.txt") : QStringLiteral("Ordexa.txt"));
+    return logFileBeside(executablePath, mode == render::RunMode::Pdf ? QStringLiteral("Lumexa.txt")
+                                                                      : QStringLiteral("Ordexa.txt"));
 }
 
 } // namespace ordexa::app

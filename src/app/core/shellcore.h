@@ -21,8 +21,8 @@ class ShellCore : public QObject {
 
 public:
     // `log` is the program's log, which the core points at the run mode's file.
-    ShellCore(render::RunMode mode, const QString& executablePath, ShellSettings& settings, JobHandlers& handlers,
-              ShellInteraction& interaction, TzrLog& log);
+    ShellCore(render::RunMode mode, const QString& executablePath, ShellSettings& settings,
+              JobHandlers& handlers, ShellInteraction& interaction, TzrLog& log);
 
     render::RunMode mode() const { return m_mode; }
     TzrLog& log() { return m_log; }

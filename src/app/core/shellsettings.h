@@ -30,9 +30,6 @@ public:
     bool settingsValid() const;
 };
 
-// The text without the blanks and control characters at either end.
-QString trimmedOfControls(const QString& text);
-
 // The settings check on the three folder texts: each must hold more than blanks and control
 // characters, and each, exactly as typed, must name an existing folder.
 bool foldersValid(const QString& importPath, const QString& layoutPath, const QString& archiefPath);

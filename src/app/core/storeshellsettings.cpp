@@ -41,9 +41,13 @@ QString SetupValues::*memberFor(WorkFolder folder) {
 StoreShellSettings::StoreShellSettings(const QString& storeName)
     : m_storeName(storeName), m_values(loadSetupValues(storeName)) {}
 
-QString StoreShellSettings::folderText(WorkFolder which) const { return m_values.*memberFor(which); }
+QString StoreShellSettings::folderText(WorkFolder which) const {
+    return m_values.*memberFor(which);
+}
 
-void StoreShellSettings::setFolderText(WorkFolder which, const QString& text) { m_values.*memberFor(which) = text; }
+void StoreShellSettings::setFolderText(WorkFolder which, const QString& text) {
+    m_values.*memberFor(which) = text;
+}
 
 // Only the folders change here; the other values are the operator's, set with the setup dialog
 // or ordexa-tool, and are written back unchanged by not writing them at all.

@@ -18,7 +18,9 @@ using namespace ordexa;
 namespace {
 
 // The program's own file, not the name it was started by.
-QString executablePath() { return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(); }
+QString executablePath() {
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+}
 
 int runWindowed(int argc, char** argv, render::RunMode mode, bool alreadyRunning, const QString& executable) {
     QApplication app(argc, argv);

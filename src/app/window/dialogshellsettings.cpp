@@ -28,15 +28,21 @@ DirectoryEdit* field(TfrmSetup& dialog, WorkFolder folder) {
 
 } // namespace
 
-QString DialogShellSettings::folderText(WorkFolder folder) const { return field(m_dialog, folder)->text(); }
+QString DialogShellSettings::folderText(WorkFolder folder) const {
+    return field(m_dialog, folder)->text();
+}
 
 void DialogShellSettings::setFolderText(WorkFolder folder, const QString& text) {
     field(m_dialog, folder)->setText(text);
 }
 
-bool DialogShellSettings::showErrors() const { return m_dialog.cbToonFoutmeldingen->isChecked(); }
+bool DialogShellSettings::showErrors() const {
+    return m_dialog.cbToonFoutmeldingen->isChecked();
+}
 
-void DialogShellSettings::save() { m_dialog.zrParSaver1->Save(); }
+void DialogShellSettings::save() {
+    m_dialog.zrParSaver1->Save();
+}
 
 void DialogShellSettings::configure(render::RunMode mode) {
     if (mode == render::RunMode::Pdf)
@@ -45,6 +51,8 @@ void DialogShellSettings::configure(render::RunMode mode) {
         m_dialog.ConfigureFormsMode();
 }
 
-SetupValues DialogShellSettings::values() const { return m_dialog.values(); }
+SetupValues DialogShellSettings::values() const {
+    return m_dialog.values();
+}
 
 } // namespace ordexa::app

@@ -37,7 +37,8 @@ constexpr int kWidth = 316;
 
 TfrmMain::TfrmMain(render::RunMode mode, bool alreadyRunning, const QString& executablePath,
                    const QStringList& arguments, printing::PrinterSystem& printers)
-    : m_mode(mode), m_alreadyRunning(alreadyRunning), m_arguments(arguments), m_log(std::make_unique<TzrLog>()) {
+    : m_mode(mode), m_alreadyRunning(alreadyRunning), m_arguments(arguments),
+      m_log(std::make_unique<TzrLog>()) {
     setWindowTitle(QStringLiteral("Korvane  Ordexa"));
     setWindowIcon(programIcon());
     setFixedSize(kWidth, 237);
@@ -51,7 +52,8 @@ TfrmMain::TfrmMain(render::RunMode mode, bool alreadyRunning, const QString& exe
         ::_exit(0);
     };
 
-    m_jobInteraction = std::make_unique<render::WidgetJobInteraction>(printers, engine::kAllPreviewButtons, this);
+    m_jobInteraction =
+        std::make_unique<render::WidgetJobInteraction>(printers, engine::kAllPreviewButtons, this);
     m_jobInteraction->onStatus = [this](const QString& text) { setJobStatus(text); };
     m_setup = new TfrmSetup(&printers, this);
     m_settings = std::make_unique<DialogShellSettings>(*m_setup);
@@ -136,13 +138,14 @@ void TfrmMain::createTray() {
     OrckaTrayIcon1 = new QSystemTrayIcon(programIcon(), this);
     OrckaTrayIcon1->setToolTip(QStringLiteral("korvane Ordexa"));
     OrckaTrayIcon1->setContextMenu(PopupMenu1);
-    connect(OrckaTrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason != QSystemTrayIcon::DoubleClick || m_trayEventBusy)
-            return;
-        m_trayEventBusy = true;
-        showAndRaise();
-        m_trayEventBusy = false;
-    });
+    connect(OrckaTrayIcon1, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason != QSystemTrayIcon::DoubleClick || m_trayEventBusy)
+                    return;
+                m_trayEventBusy = true;
+                showAndRaise();
+                m_trayEventBusy = false;
+            });
     if (QSystemTrayIcon::isSystemTrayAvailable())
         OrckaTrayIcon1->show();
 }
@@ -162,7 +165,8 @@ void TfrmMain::ApplicationEvents1Activate() {
         setWindowTitle(QStringLiteral("Korvane  Lumexa"));
         OrckaTrayIcon1->setIcon(pdfModeIcon());
         OrckaTrayIcon1->setToolTip(windowTitle());
-        m_jobInteraction->setButtons(engine::kAllPreviewButtons & ~engine::PreviewButtons(engine::PreviewButton::Print));
+        m_jobInteraction->setButtons(engine::kAllPreviewButtons &
+                                     ~engine::PreviewButtons(engine::PreviewButton::Print));
     }
     if (!m_startupDone && !runFirstActivation())
         return;
@@ -233,10 +237,18 @@ bool TfrmMain::abortAfterFailure(const QString& text) {
            QMessageBox::Abort;
 }
 
-void TfrmMain::setJobStatus(const QString& text) { statusJob->setText(text); }
+void TfrmMain::setJobStatus(const QString& text) {
+    statusJob->setText(text);
+}
 
-bool TfrmMain::twoPagesPerSheet() const { return N2paginasperblad1->isChecked(); }
-bool TfrmMain::duplexVertical() const { return DubbelzijdigVerticaal1->isChecked(); }
-bool TfrmMain::duplexHorizontal() const { return DubbelzijdigHorizontaal1->isChecked(); }
+bool TfrmMain::twoPagesPerSheet() const {
+    return N2paginasperblad1->isChecked();
+}
+bool TfrmMain::duplexVertical() const {
+    return DubbelzijdigVerticaal1->isChecked();
+}
+bool TfrmMain::duplexHorizontal() const {
+    return DubbelzijdigHorizontaal1->isChecked();
+}
 
 } // namespace ordexa::app

@@ -39,8 +39,8 @@ class TfrmMain : public QMainWindow, public ShellInteraction, public render::Tex
 
 public:
     // `arguments` are the command line without the program name.
-    TfrmMain(render::RunMode mode, bool alreadyRunning, const QString& executablePath, const QStringList& arguments,
-             printing::PrinterSystem& printers);
+    TfrmMain(render::RunMode mode, bool alreadyRunning, const QString& executablePath,
+             const QStringList& arguments, printing::PrinterSystem& printers);
     ~TfrmMain() override;
 
     // The start-up work; runs at every activation of the application.

@@ -6,7 +6,8 @@
 namespace ordexa::app {
 
 void MessageBoxInteraction::showException(const Exception& error) {
-    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationDisplayName(), error.message());
+    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationDisplayName(),
+                          error.message());
 }
 
 void MessageBoxInteraction::showMessage(const QString& text) {

@@ -26,8 +26,12 @@ QIcon letterIcon(const QColor& background, const QString& letter) {
 
 } // namespace
 
-QIcon programIcon() { return letterIcon(QColor(0x1f, 0x4e, 0x8c), QStringLiteral("O")); }
+QIcon programIcon() {
+    return letterIcon(QColor(0x1f, 0x4e, 0x8c), QStringLiteral("O"));
+}
 
-QIcon pdfModeIcon() { return letterIcon(QColor(0xb0, 0x30, 0x20), QStringLiteral("L")); }
+QIcon pdfModeIcon() {
+    return letterIcon(QColor(0xb0, 0x30, 0x20), QStringLiteral("L"));
+}
 
 } // namespace ordexa::app

@@ -41,7 +41,8 @@ public:
 
     void printTextJob(const QString& path) override { take("kvt", path); }
     void processKvxJob(const QString& path, bool unattended, bool mayAskDuplicate) override {
-        take(QStringLiteral("kvx%1%2").arg(unattended ? "" : " manual").arg(mayAskDuplicate ? " ask" : ""), path);
+        take(QStringLiteral("kvx%1%2").arg(unattended ? "" : " manual").arg(mayAskDuplicate ? " ask" : ""),
+             path);
     }
     void convertKvcJob(const QString& path) override { take("kvc", path); }
     void convertIniJob(const QString& path) override { take("ini", path); }

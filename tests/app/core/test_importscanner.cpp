@@ -29,8 +29,9 @@ class TestImportScanner : public QObject {
         }
         QStringList logLines() const {
             QFile file(logFolder.filePath("Ordexa.txt"));
-            return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).split("\r\n", Qt::SkipEmptyParts)
-                                                  : QStringList();
+            return file.open(QIODevice::ReadOnly)
+                       ? QString::fromLatin1(file.readAll()).split("\r\n", Qt::SkipEmptyParts)
+                       : QStringList();
         }
     };
 
@@ -39,7 +40,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("pdfMode");
         QTest::addColumn<QStringList>("handed");
         QTest::addColumn<QStringList>("left");
-        QTest::newRow("forms") << false << QStringList{"kvt t.kvt", "kvx A.kvx", "kvx b.kvx", "kvx c.KVX", "kvc k.kvc", "ini i.INI"}
+        QTest::newRow("forms") << false << QStringList{"kvt t.kvt", "kvx A.kvx", "kvx b.kvx",
+                                                       "kvx c.KVX", "kvc k.kvc", "ini i.INI"}
                                << QStringList{};
         QTest::newRow("pdf") << true << QStringList{"kvx A.kvx", "kvx b.kvx", "kvx c.KVX", "kvc k.kvc"}
                              << QStringList{"t.kvt", "i.INI"};
@@ -136,7 +138,9 @@ private Q_SLOTS:
         scan.interaction.answerAbort = abort;
         scan.folder.drop("order.kvx");
         scan.folder.drop("volgende.kvx");
-        scan.handlers.failures["order.kvx"] = [] { throw Exception("Layout: X variabele DataSource niet gevonden"); };
+        scan.handlers.failures["order.kvx"] = [] {
+            throw Exception("Layout: X variabele DataSource niet gevonden");
+        };
         scan.scanner.scan();
         QVERIFY(scan.folder.has("order.kvx.err"));
         QVERIFY(!scan.folder.has("order.kvx"));

@@ -119,9 +119,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<bool>("handled");
         QTest::addColumn<QStringList>("handed");
-        QTest::newRow("/s text job") << QStringList{"/s", "/tmp/lijst.kvt"} << true << QStringList{"kvt lijst.kvt"};
-        QTest::newRow("/S layout job") << QStringList{"/S", "/tmp/R1.KVX"} << true
-                                       << QStringList{"kvx manual ask R1.KVX"};
+        QTest::newRow("/s text job") << QStringList{"/s", "/tmp/lijst.kvt"} << true
+                                     << QStringList{"kvt lijst.kvt"};
+        QTest::newRow("/S layout job")
+            << QStringList{"/S", "/tmp/R1.KVX"} << true << QStringList{"kvx manual ask R1.KVX"};
         QTest::newRow("/x") << QStringList{"/x", "/tmp/R1.kvx"} << false << QStringList{};
     }
 

@@ -161,9 +161,10 @@ private Q_SLOTS:
         service.start(path("ordexa"), {"--headless"});
         QVERIFY(service.waitForStarted());
         // Running once the start-up work has stored its folders.
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path("config/korvane-registry/HKEY_CURRENT_USER/software/korvane/"
-                                                    "ordexa/kvx.reg")),
-                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QFile::exists(path("config/korvane-registry/HKEY_CURRENT_USER/software/korvane/"
+                               "ordexa/kvx.reg")),
+            20000);
         QTest::qWait(500);
         service.terminate();
         QVERIFY(service.waitForFinished(20000));

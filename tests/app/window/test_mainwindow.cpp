@@ -10,10 +10,10 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace ordexa;
@@ -27,8 +27,8 @@ class TestMainWindow : public QObject {
     printing::CupsPrinterSystem m_printers;
 
     std::unique_ptr<TfrmMain> window(render::RunMode mode, bool alreadyRunning, int* ends = nullptr) {
-        auto main = std::make_unique<TfrmMain>(mode, alreadyRunning, m_config.filePath("bin/ordexa"), QStringList{},
-                                               m_printers);
+        auto main = std::make_unique<TfrmMain>(mode, alreadyRunning, m_config.filePath("bin/ordexa"),
+                                               QStringList{}, m_printers);
         main->endProcess = [ends] {
             if (ends)
                 ++*ends;
@@ -37,9 +37,7 @@ class TestMainWindow : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
-    }
+    void initTestCase() { qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path())); }
 
     void firstActivationSetsUpAndHides_data() {
         QTest::addColumn<bool>("pdf");
@@ -65,7 +63,8 @@ private Q_SLOTS:
             if (item->isVisible())
                 shown << (item->isSeparator() ? "-" : item->text());
         const QStringList openExit{"-", "&Open", "E&xit"};
-        const QStringList textItems{"2 paginas per blad", "Dubbelzijdig Verticaal", "Dubbelzijdig Horizontaal"};
+        const QStringList textItems{"2 paginas per blad", "Dubbelzijdig Verticaal",
+                                    "Dubbelzijdig Horizontaal"};
         QCOMPARE(shown, pdf ? openExit : textItems + openExit);
         QCOMPARE(main->OrckaTrayIcon1->toolTip(), QString(pdf ? "Korvane  Lumexa" : "korvane Ordexa"));
     }
