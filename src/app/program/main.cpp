@@ -24,8 +24,11 @@ QString executablePath() {
 
 int runWindowed(int argc, char** argv, render::RunMode mode, bool alreadyRunning, const QString& executable) {
     QApplication app(argc, argv);
-    if (mode == render::RunMode::Forms)
-        QGuiApplication::setApplicationDisplayName(QStringLiteral("korvane Ordexa"));
+#ifdef ORDEXA_APPLICATION_TITLE
+    // The title message boxes carry; lumexa keeps the default, its executable's name. Not the
+    // display name, which Qt would append to every window's caption.
+    QCoreApplication::setApplicationName(QStringLiteral(ORDEXA_APPLICATION_TITLE));
+#endif
     QApplication::setWindowIcon(app::programIcon());
     QApplication::setQuitOnLastWindowClosed(false);
     design::registerReportFunctions();

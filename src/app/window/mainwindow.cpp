@@ -229,12 +229,13 @@ void TfrmMain::btnSetupClick() {
 }
 
 void TfrmMain::importPathNotSet() {
-    QMessageBox::critical(this, windowTitle(), QStringLiteral("Import path is not set"), QMessageBox::Cancel);
+    QMessageBox::critical(this, QCoreApplication::applicationName(), QStringLiteral("Import path is not set"),
+                          QMessageBox::Cancel);
 }
 
 bool TfrmMain::abortAfterFailure(const QString& text) {
-    return QMessageBox::critical(this, windowTitle(), text, QMessageBox::Ok | QMessageBox::Abort) ==
-           QMessageBox::Abort;
+    return QMessageBox::critical(this, QCoreApplication::applicationName(), text,
+                                 QMessageBox::Ok | QMessageBox::Abort) == QMessageBox::Abort;
 }
 
 void TfrmMain::setJobStatus(const QString& text) {

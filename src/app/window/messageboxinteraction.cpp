@@ -6,12 +6,11 @@
 namespace ordexa::app {
 
 void MessageBoxInteraction::showException(const Exception& error) {
-    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationDisplayName(),
-                          error.message());
+    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), error.message());
 }
 
 void MessageBoxInteraction::showMessage(const QString& text) {
-    QMessageBox::information(QApplication::activeWindow(), QApplication::applicationDisplayName(), text);
+    QMessageBox::information(QApplication::activeWindow(), QApplication::applicationName(), text);
 }
 
 } // namespace ordexa::app
