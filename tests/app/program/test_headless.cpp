@@ -119,10 +119,10 @@ private Q_SLOTS:
 
         QCOMPARE(runOnce("lumexa"), 0);
         QVERIFY(!QFileInfo::exists(path("import/k.kvc")));
-        QVERIFY(QFileInfo::exists(path("import/k.kvx")));
-        age("k.kvx");
+        QVERIFY(QFileInfo::exists(path("import/k.KVX")));
+        age("k.KVX");
         QCOMPARE(runOnce("lumexa"), 0);
-        QVERIFY(QFileInfo::exists(path("import/Archief/k.kvx")));
+        QVERIFY(QFileInfo::exists(path("import/Archief/k.KVX")));
     }
 
     // Killed at any moment of a scan, the program loses no job: each one is whole in the import
