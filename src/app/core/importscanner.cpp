@@ -63,31 +63,31 @@ void ImportScanner::scan() {
 }
 
 void ImportScanner::runScan(const QString& folder) {
-    const bool forms = m_mode == render::RunMode::Forms;
-    const auto kvt = [this](const QString& path) { m_handlers.printTextJob(path); };
-    const auto kvx = [this](const QString& path) { m_handlers.processKvxJob(path, true, false); };
-    const auto kvc = [this](const QString& path) { m_handlers.convertKvcJob(path); };
-    const auto ini = [this](const QString& path) { m_handlers.convertIniJob(path); };
-
-    if (forms)
-        for (const QString& name : list(folder, QStringLiteral("*.kvt")))
-            if (!take(folder, name, kvt))
-                return;
-    QStringList kvxNames = list(folder, QStringLiteral("*.kvx"));
+    struct Kind {
+        const char16_t* pattern;
+        bool formsModeOnly;
+        bool sorted; // all names listed first and taken in name order
+        std::function<void(const QString&)> handler;
+    };
+    const Kind kinds[] = {
+        {u"*.kvt", true, false, [this](const QString& path) { m_handlers.printTextJob(path); }},
+        {u"*.kvx", false, true, [this](const QString& path) { m_handlers.processKvxJob(path, true, false); }},
+        {u"*.kvc", false, false, [this](const QString& path) { m_handlers.convertKvcJob(path); }},
+        {u"*.ini", true, false, [this](const QString& path) { m_handlers.convertIniJob(path); }},
+    };
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(kvxNames.begin(), kvxNames.end(),
-                     [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
-    for (const QString& name : kvxNames)
-        if (!take(folder, name, kvx))
-            return;
-    for (const QString& name : list(folder, QStringLiteral("*.kvc")))
-        if (!take(folder, name, kvc))
-            return;
-    if (forms)
-        for (const QString& name : list(folder, QStringLiteral("*.ini")))
-            if (!take(folder, name, ini))
+    for (const Kind& kind : kinds) {
+        if (kind.formsModeOnly && m_mode != render::RunMode::Forms)
+            continue;
+        QStringList names = list(folder, QString::fromUtf16(kind.pattern));
+        if (kind.sorted)
+            std::stable_sort(names.begin(), names.end(),
+                             [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+        for (const QString& name : names)
+            if (!take(folder, name, kind.handler))
                 return;
+    }
 }
 
 QStringList ImportScanner::list(const QString& folder, const QString& pattern) const {
