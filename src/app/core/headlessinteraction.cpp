@@ -11,8 +11,10 @@ void HeadlessInteraction::note(const QString& text) {
     QString line = text;
     line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     std::fprintf(stderr, "%s\n", qPrintable(line));
+    if (!m_log)
+        return;
     try {
-        m_log.AddLine(line);
+        m_log->AddLine(line);
     } catch (const Exception&) {
         // standard error has it already
     }

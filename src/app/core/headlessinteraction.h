@@ -10,12 +10,13 @@ class TzrLog;
 
 namespace ordexa::app {
 
-// The answers of the service that runs without a screen: every question gets the answer a
-// person confirming the window would give (OK, no duplicate mark, no preview), and each one is
-// written to the log so nothing that a window would have shown goes unseen.
+// The answers of the service and the command line, which run without a screen: every question
+// gets the answer a person confirming the window would give (OK, no duplicate mark, no preview),
+// and each one is written to standard error and to the log, when there is one, so nothing that a
+// window would have shown goes unseen.
 class HeadlessInteraction : public ShellInteraction, public render::JobInteraction, public Interaction {
 public:
-    explicit HeadlessInteraction(TzrLog& log) : m_log(log) {}
+    explicit HeadlessInteraction(TzrLog* log = nullptr) : m_log(log) {}
 
     void importPathNotSet() override;
     bool abortAfterFailure(const QString& text) override;
@@ -31,7 +32,7 @@ public:
 private:
     void note(const QString& text);
 
-    TzrLog& m_log;
+    TzrLog* m_log;
 };
 
 } // namespace ordexa::app
