@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/setupvalues.h"
+
 namespace ordexa::render {
 
 // The check marks of the tray menu that steer text jobs ("2 paginas per blad", "Dubbelzijdig
@@ -28,6 +30,12 @@ private:
     bool m_vertical;
     bool m_horizontal;
 };
+
+// The switches as the settings set them at start-up: "2 Paginas per blad", and the item chosen
+// in "Dubbelzijdig" (1 vertical, 2 horizontal, anything else one-sided).
+inline FixedTextPrintSwitches initialTextPrintSwitches(const SetupValues& settings) {
+    return {settings.twoPagesPerBlad, settings.duplexIndex == 1, settings.duplexIndex == 2};
+}
 
 // 3 (short edge) when horizontal is checked, else 2 (long edge) when vertical is, else 1 (one side).
 inline int duplexCode(const TextPrintSwitches& switches) {

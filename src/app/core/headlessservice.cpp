@@ -45,11 +45,9 @@ int runHeadless(render::RunMode mode, const QString& executablePath, bool once) 
     printing::CupsPrinterSystem printers;
     printing::installPrinterSystem(printers);
     TzrLog log;
-    HeadlessInteraction interaction(log);
+    HeadlessInteraction interaction(&log);
     setInteraction(&interaction);
-    const SetupValues start = settings.values();
-    const render::FixedTextPrintSwitches switches(start.twoPagesPerBlad, start.duplexIndex == 1,
-                                                  start.duplexIndex == 2);
+    const render::FixedTextPrintSwitches switches = render::initialTextPrintSwitches(settings.values());
     RenderJobHandlers handlers(mode, settings, printers, interaction, switches);
     handlers.kvx().setProgramFolder(QFileInfo(executablePath).absolutePath());
     ShellCore core(mode, executablePath, settings, handlers, interaction, log);

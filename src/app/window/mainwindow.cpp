@@ -188,10 +188,10 @@ bool TfrmMain::runFirstActivation() {
             return false;
         }
     }
-    const SetupValues settings = m_settings->values();
-    N2paginasperblad1->setChecked(settings.twoPagesPerBlad);
-    DubbelzijdigVerticaal1->setChecked(settings.duplexIndex == 1);
-    DubbelzijdigHorizontaal1->setChecked(settings.duplexIndex == 2);
+    const render::FixedTextPrintSwitches initial = render::initialTextPrintSwitches(m_settings->values());
+    N2paginasperblad1->setChecked(initial.twoPagesPerSheet());
+    DubbelzijdigVerticaal1->setChecked(initial.duplexVertical());
+    DubbelzijdigHorizontaal1->setChecked(initial.duplexHorizontal());
     return true;
 }
 
