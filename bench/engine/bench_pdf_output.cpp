@@ -2,6 +2,7 @@
 // and prints pages per second, seconds and kilobytes per page. Times are the process's CPU time
 // of the fastest of a few rounds: the build machine is shared, and wall time would measure the
 // neighbours.
+#include "../cputime.h"
 #include "engine/pdfexport.h"
 #include "engine/textlayout.h"
 
@@ -9,7 +10,6 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <ctime>
 
 using namespace ordexa::engine;
 
@@ -59,10 +59,6 @@ PreparedReport buildReport() {
         report.pages.push_back(std::move(prepared));
     }
     return report;
-}
-
-double cpuSeconds() {
-    return double(std::clock()) / CLOCKS_PER_SEC;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Prepares the grouped-list example over 1,000 generated rows and writes it as a PDF; prints pages
 // per second, seconds, kilobytes per page and peak memory. Times are the process's CPU time of
 // the fastest of a few rounds: on a shared machine wall time would measure the others.
+#include "../cputime.h"
 #include "data/dataset.h"
 #include "engine/pdfexport.h"
 #include "engine/report.h"
@@ -9,15 +10,13 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <ctime>
 #include <sys/resource.h>
 
 using namespace ordexa;
 
 namespace {
 
-std::shared_ptr<data::MemoryDataset> revenue(int rows)
-{
+std::shared_ptr<data::MemoryDataset> revenue(int rows) {
     auto dataset = std::make_shared<data::MemoryDataset>();
     dataset->addField({QStringLiteral("Regio"), data::FieldType::String, 40, true});
     dataset->addField({QStringLiteral("Klant"), data::FieldType::String, 60, true});
@@ -28,12 +27,9 @@ std::shared_ptr<data::MemoryDataset> revenue(int rows)
     return dataset;
 }
 
-double cpuSeconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
-
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("groepen.pdf"));
@@ -51,8 +47,9 @@ int main(int argc, char** argv)
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("grouped list: 1000 rows, %d pages, %.3f s, %.0f pages/s (target 300), %.1f KB/page (target 4), "
-                "peak memory %.1f MB\n",
-                pages, best, pages / best, QFileInfo(pdf).size() / 1024.0 / pages, usage.ru_maxrss / 1024.0);
+    std::printf(
+        "grouped list: 1000 rows, %d pages, %.3f s, %.0f pages/s (target 300), %.1f KB/page (target 4), "
+        "peak memory %.1f MB\n",
+        pages, best, pages / best, QFileInfo(pdf).size() / 1024.0 / pages, usage.ru_maxrss / 1024.0);
     return 0;
 }

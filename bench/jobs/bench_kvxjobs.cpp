@@ -2,6 +2,7 @@
 // after job: job file read, layout loaded, report prepared, PDF written, job archived, job info
 // written. Prints jobs per second of CPU time (fastest of a few rounds: on a shared machine wall
 // time would measure the others) and of wall time.
+#include "../cputime.h"
 #include "design/dataobjects/kvncomponents.h"
 #include "design/zrfunctions.h"
 #include "render/kvxjob.h"
@@ -12,7 +13,6 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <ctime>
 
 using namespace ordexa;
 
@@ -24,10 +24,6 @@ public:
     void showPreview(engine::Report&) override {}
     void showError(const QString&, const QString&) override {}
 };
-
-double cpuSeconds() {
-    return double(std::clock()) / CLOCKS_PER_SEC;
-}
 
 const QString kExamples = QStringLiteral(ORDEXA_SOURCE_DIR "/examples/factuur/");
 

@@ -2,6 +2,7 @@
 // page) and turns it into the PDF a print job would send; prints pages per second. Times are the
 // process's CPU time of the fastest of a few rounds: the build machine is shared, and wall time
 // would measure the neighbours.
+#include "../cputime.h"
 #include "printing/printfile.h"
 #include "render/textpagelayout.h"
 
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <ctime>
 
 using namespace ordexa;
 
@@ -30,10 +30,6 @@ QByteArray textJob() {
         text += "\f";
     }
     return text;
-}
-
-double cpuSeconds() {
-    return double(std::clock()) / CLOCKS_PER_SEC;
 }
 
 } // namespace
