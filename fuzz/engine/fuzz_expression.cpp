@@ -1,4 +1,4 @@
-#include "engine/expression.h"
+#include "engine/expressions/expression.h"
 
 #include <QString>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "design/zrconversions.h"
 
-#include "engine/expression.h"
+#include "engine/expressions/expression.h"
 #include "support/exceptions.h"
 #include "support/formatsettings.h"
 

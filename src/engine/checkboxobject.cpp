@@ -1,6 +1,6 @@
 #include "engine/checkboxobject.h"
 
-#include "engine/expression.h"
+#include "engine/expressions/expression.h"
 #include "engine/rendercontext.h"
 
 namespace ordexa::engine {

@@ -2,8 +2,8 @@
 
 #include "engine/bandlayout.h"
 #include "engine/dialogpages.h"
-#include "engine/formatdatetime.h"
-#include "engine/formatfloat.h"
+#include "engine/expressions/formatdatetime.h"
+#include "engine/expressions/formatfloat.h"
 #include "engine/standardobjects.h"
 #include "support/formatsettings.h"
 #include "support/interaction.h"

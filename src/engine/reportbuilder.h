@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/expression.h"
+#include "engine/expressions/expression.h"
 #include "engine/rendercontext.h"
 #include "engine/report.h"
-#include "engine/script.h"
+#include "engine/expressions/script.h"
 
 #include <map>
 #include <set>

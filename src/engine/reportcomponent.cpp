@@ -1,6 +1,6 @@
 #include "engine/reportcomponent.h"
 
-#include "engine/expression.h"
+#include "engine/expressions/expression.h"
 
 namespace ordexa::engine {
 

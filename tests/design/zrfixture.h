@@ -1,7 +1,7 @@
 #pragma once
 
 #include "design/zrfunctions.h"
-#include "engine/expression.h"
+#include "engine/expressions/expression.h"
 #include "support/interaction.h"
 
 #include <QStringList>

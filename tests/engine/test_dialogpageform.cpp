@@ -1,5 +1,5 @@
 #include "engine/dialogcontrols.h"
-#include "engine/expression.h"
+#include "engine/expressions/expression.h"
 #include "engine/widgets/dialogpageform.h"
 #include "reportfixture.h"
 

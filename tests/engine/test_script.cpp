@@ -1,4 +1,4 @@
-#include "engine/script.h"
+#include "engine/expressions/script.h"
 #include "fuzzfixtures.h"
 #include "testcontext.h"
 

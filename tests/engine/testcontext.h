@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/script.h"
+#include "engine/expressions/script.h"
 
 #include <QDate>
 #include <QHash>

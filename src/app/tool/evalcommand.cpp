@@ -1,5 +1,5 @@
 #include "app/tool/command.h"
-#include "engine/expression.h"
+#include "engine/expressions/expression.h"
 
 #include <QTextStream>
 

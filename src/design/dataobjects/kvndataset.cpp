@@ -2,7 +2,7 @@
 
 #include "design/dataobjects/kvndatabase.h"
 #include "design/dataobjects/layoutlookup.h"
-#include "engine/expression.h"
+#include "engine/expressions/expression.h"
 #include "support/interaction.h"
 
 namespace ordexa::dataobjects {

@@ -1,7 +1,7 @@
 #include "design/dataobjects/kvnfile.h"
 
 #include "data/recordsetreader.h"
-#include "engine/expression.h"
+#include "engine/expressions/expression.h"
 #include "engine/rendercontext.h"
 
 namespace ordexa::dataobjects {

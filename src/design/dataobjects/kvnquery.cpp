@@ -2,7 +2,7 @@
 
 #include "design/dataobjects/propdata.h"
 #include "design/dataobjects/sqlconnection.h"
-#include "engine/expression.h"
+#include "engine/expressions/expression.h"
 #include "engine/rendercontext.h"
 #include "support/interaction.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/expressionlexer.h"
-#include "engine/expressionnodes.h"
+#include "engine/expressions/expressionlexer.h"
+#include "engine/expressions/expressionnodes.h"
 
 namespace ordexa::engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scriptstatements.h"
+#include "engine/expressions/scriptstatements.h"
 
 namespace ordexa::engine {
 

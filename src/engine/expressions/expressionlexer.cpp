@@ -1,6 +1,6 @@
-#include "engine/expressionlexer.h"
+#include "engine/expressions/expressionlexer.h"
 
-#include "engine/expressionfault.h"
+#include "engine/expressions/expressionfault.h"
 
 #include <QSet>
 

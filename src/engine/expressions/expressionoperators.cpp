@@ -1,8 +1,8 @@
-#include "engine/expressionoperators.h"
+#include "engine/expressions/expressionoperators.h"
 
-#include "engine/expression.h"
-#include "engine/expressionfault.h"
-#include "engine/expressionvalues.h"
+#include "engine/expressions/expression.h"
+#include "engine/expressions/expressionfault.h"
+#include "engine/expressions/expressionvalues.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "engine/functionregistry.h"
+#include "engine/expressions/functionregistry.h"
 
-#include "engine/standardfunctions.h"
+#include "engine/expressions/standardfunctions.h"
 
 #include <QHash>
 #include <typeinfo>

@@ -1,8 +1,8 @@
-#include "engine/expression.h"
+#include "engine/expressions/expression.h"
 
-#include "engine/expressionerrors.h"
-#include "engine/expressionnodes.h"
-#include "engine/memotext.h"
+#include "engine/expressions/expressionerrors.h"
+#include "engine/expressions/expressionnodes.h"
+#include "engine/expressions/memotext.h"
 
 #include <QHash>
 

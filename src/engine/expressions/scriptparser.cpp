@@ -1,7 +1,7 @@
-#include "engine/scriptparser.h"
+#include "engine/expressions/scriptparser.h"
 
-#include "engine/expressionfault.h"
-#include "engine/expressionparser.h"
+#include "engine/expressions/expressionfault.h"
+#include "engine/expressions/expressionparser.h"
 
 namespace ordexa::engine {
 

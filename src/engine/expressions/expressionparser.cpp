@@ -1,7 +1,7 @@
-#include "engine/expressionparser.h"
+#include "engine/expressions/expressionparser.h"
 
-#include "engine/expressionfault.h"
-#include "engine/standardfunctions.h"
+#include "engine/expressions/expressionfault.h"
+#include "engine/expressions/standardfunctions.h"
 
 namespace ordexa::engine {
 

@@ -1,7 +1,7 @@
-#include "engine/memotext.h"
+#include "engine/expressions/memotext.h"
 
-#include "engine/expressionerrors.h"
-#include "engine/expressionparser.h"
+#include "engine/expressions/expressionerrors.h"
+#include "engine/expressions/expressionparser.h"
 
 namespace ordexa::engine {
 

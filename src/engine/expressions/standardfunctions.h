@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/expression.h"
+#include "engine/expressions/expression.h"
 
 namespace ordexa::engine {
 

@@ -1,9 +1,9 @@
-#include "engine/expressionnodes.h"
+#include "engine/expressions/expressionnodes.h"
 
-#include "engine/expressionfault.h"
-#include "engine/expressionvalues.h"
-#include "engine/functionregistry.h"
-#include "engine/standardfunctions.h"
+#include "engine/expressions/expressionfault.h"
+#include "engine/expressions/expressionvalues.h"
+#include "engine/expressions/functionregistry.h"
+#include "engine/expressions/standardfunctions.h"
 
 #include <QDateTime>
 

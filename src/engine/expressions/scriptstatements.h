@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/expressionnodes.h"
-#include "engine/script.h"
+#include "engine/expressions/expressionnodes.h"
+#include "engine/expressions/script.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
-#include "engine/expressionvalues.h"
+#include "engine/expressions/expressionvalues.h"
 
-#include "engine/expression.h"
-#include "engine/expressionfault.h"
+#include "engine/expressions/expression.h"
+#include "engine/expressions/expressionfault.h"
 #include "support/formatsettings.h"
 
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "engine/formatdatetime.h"
+#include "engine/expressions/formatdatetime.h"
 
 #include "support/formatsettings.h"
 

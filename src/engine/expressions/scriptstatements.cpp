@@ -1,7 +1,7 @@
-#include "engine/scriptstatements.h"
+#include "engine/expressions/scriptstatements.h"
 
-#include "engine/expressionerrors.h"
-#include "engine/expressionvalues.h"
+#include "engine/expressions/expressionerrors.h"
+#include "engine/expressions/expressionvalues.h"
 
 namespace ordexa::engine {
 

@@ -1,10 +1,10 @@
-#include "engine/standardfunctions.h"
+#include "engine/expressions/standardfunctions.h"
 
-#include "engine/expression.h"
-#include "engine/expressionfault.h"
-#include "engine/expressionvalues.h"
-#include "engine/formatdatetime.h"
-#include "engine/formatfloat.h"
+#include "engine/expressions/expression.h"
+#include "engine/expressions/expressionfault.h"
+#include "engine/expressions/expressionvalues.h"
+#include "engine/expressions/formatdatetime.h"
+#include "engine/expressions/formatfloat.h"
 #include "support/formatsettings.h"
 #include "support/trimblanks.h"
 

@@ -1,6 +1,6 @@
-#include "engine/script.h"
+#include "engine/expressions/script.h"
 
-#include "engine/scriptparser.h"
+#include "engine/expressions/scriptparser.h"
 
 namespace ordexa::engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/expressionnodes.h"
+#include "engine/expressions/expressionnodes.h"
 
 namespace ordexa::engine {
 

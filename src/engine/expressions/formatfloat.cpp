@@ -1,4 +1,4 @@
-#include "engine/formatfloat.h"
+#include "engine/expressions/formatfloat.h"
 
 #include "support/formatsettings.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/expression.h"
-#include "engine/expressionoperators.h"
+#include "engine/expressions/expression.h"
+#include "engine/expressions/expressionoperators.h"
 
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/expression.h"
-#include "engine/expressionfault.h"
+#include "engine/expressions/expression.h"
+#include "engine/expressions/expressionfault.h"
 
 namespace ordexa::engine {
 
