@@ -3,8 +3,8 @@
 // of the fastest of a few rounds: the build machine is shared, and wall time would measure the
 // neighbours.
 #include "../cputime.h"
-#include "engine/pdfexport.h"
-#include "engine/textlayout.h"
+#include "engine/output/pdfexport.h"
+#include "engine/output/textlayout.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 // the fastest of a few rounds: on a shared machine wall time would measure the others.
 #include "../cputime.h"
 #include "data/dataset.h"
-#include "engine/pdfexport.h"
+#include "engine/output/pdfexport.h"
 #include "engine/report.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "engine/glyphoutline.h"
 
-#include "engine/freetypefaces.h"
+#include "engine/output/freetypefaces.h"
 
 #include FT_OUTLINE_H
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/displaylist.h"
-#include "engine/textlayout.h"
+#include "engine/output/displaylist.h"
+#include "engine/output/textlayout.h"
 
 #include <QVariant>
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include "engine/layoutfile.h"
 #include "engine/reportbuilder.h"
-#include "engine/reportprinter.h"
+#include "engine/output/reportprinter.h"
 #include "support/safefile.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "data/dataset.h"
 #include "engine/dictionary.h"
-#include "engine/displaylist.h"
+#include "engine/output/displaylist.h"
 #include "engine/reportpage.h"
 #include "support/exceptions.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/textlayout.h"
+#include "engine/output/textlayout.h"
 
 class QTextDocument;
 

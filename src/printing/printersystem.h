@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/reportprinter.h"
+#include "engine/output/reportprinter.h"
 #include "printing/pagegeometry.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "printing/printfile.h"
 
-#include "engine/pdfexport.h"
+#include "engine/output/pdfexport.h"
 
 namespace ordexa::printing {
 

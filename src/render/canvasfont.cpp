@@ -1,6 +1,6 @@
 #include "render/canvasfont.h"
 
-#include "engine/glyphmetrics.h"
+#include "engine/output/glyphmetrics.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/displaylist.h"
-#include "engine/fontresolver.h"
+#include "engine/output/displaylist.h"
+#include "engine/output/fontresolver.h"
 #include "printing/pagegeometry.h"
 
 #include <QPoint>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/setupvalues.h"
-#include "engine/pdfexport.h"
+#include "engine/output/pdfexport.h"
 #include "engine/report.h"
 #include "render/jobinteraction.h"
 #include "render/jobsettings.h"

@@ -1,5 +1,5 @@
 #include "engine/barcodeobject.h"
-#include "engine/pngexport.h"
+#include "engine/output/pngexport.h"
 #include "objectfixture.h"
 
 #include <QTemporaryDir>

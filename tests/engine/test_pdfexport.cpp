@@ -1,5 +1,5 @@
-#include "engine/pdfexport.h"
-#include "engine/textlayout.h"
+#include "engine/output/pdfexport.h"
+#include "engine/output/textlayout.h"
 #include "support/exceptions.h"
 
 #include <QBuffer>

@@ -1,5 +1,5 @@
-#include "engine/pngexport.h"
-#include "engine/textlayout.h"
+#include "engine/output/pngexport.h"
+#include "engine/output/textlayout.h"
 #include "support/exceptions.h"
 
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "engine/recordingprinter.h"
+#include "engine/output/recordingprinter.h"
 #include "engine/widgets/pagecanvas.h"
 #include "engine/widgets/previewwindow.h"
 #include "reportfixture.h"

@@ -1,6 +1,6 @@
 #include "reportfixture.h"
 
-#include "engine/recordingprinter.h"
+#include "engine/output/recordingprinter.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "engine/pdfexport.h"
+#include "engine/output/pdfexport.h"
 #include "engine/richtextobject.h"
-#include "engine/textlayout.h"
+#include "engine/output/textlayout.h"
 #include "objectfixture.h"
 
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "engine/textlayout.h"
+#include "engine/output/textlayout.h"
 
 #include <QTest>
 

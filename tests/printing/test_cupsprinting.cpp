@@ -1,5 +1,5 @@
 #include "cupsjobs.h"
-#include "engine/textlayout.h"
+#include "engine/output/textlayout.h"
 #include "printing/cupsprintersystem.h"
 #include "support/exceptions.h"
 #include "support/kor.h"

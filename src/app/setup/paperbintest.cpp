@@ -1,6 +1,6 @@
 #include "app/setup/paperbintest.h"
 
-#include "engine/textlayout.h"
+#include "engine/output/textlayout.h"
 
 namespace ordexa {
 

@@ -1,7 +1,7 @@
 #include "app/tool/command.h"
 #include "data/recordsetreader.h"
-#include "engine/pdfexport.h"
-#include "engine/pngexport.h"
+#include "engine/output/pdfexport.h"
+#include "engine/output/pngexport.h"
 #include "engine/report.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "engine/widgets/pagecanvas.h"
 
-#include "engine/pagepainter.h"
+#include "engine/output/pagepainter.h"
 
 #include <QPaintEvent>
 #include <QPainter>

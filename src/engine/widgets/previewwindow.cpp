@@ -1,8 +1,8 @@
 #include "engine/widgets/previewwindow.h"
 
-#include "engine/pdfexport.h"
+#include "engine/output/pdfexport.h"
 #include "engine/report.h"
-#include "engine/reportprinter.h"
+#include "engine/output/reportprinter.h"
 #include "engine/widgets/pagecanvas.h"
 #include "engine/widgets/pagesetupdialog.h"
 #include "support/interaction.h"

@@ -1,8 +1,8 @@
-#include "engine/pagepainter.h"
+#include "engine/output/pagepainter.h"
 
-#include "engine/rawfonts.h"
-#include "engine/strokestyle.h"
-#include "engine/textdecorations.h"
+#include "engine/output/rawfonts.h"
+#include "engine/output/strokestyle.h"
+#include "engine/output/textdecorations.h"
 
 #include <QGlyphRun>
 #include <QPainter>

@@ -1,9 +1,9 @@
-#include "engine/pdfexport.h"
+#include "engine/output/pdfexport.h"
 
-#include "engine/cairofontfaces.h"
-#include "engine/pdfimage.h"
-#include "engine/strokestyle.h"
-#include "engine/textdecorations.h"
+#include "engine/output/cairofontfaces.h"
+#include "engine/output/pdfimage.h"
+#include "engine/output/strokestyle.h"
+#include "engine/output/textdecorations.h"
 #include "support/exceptions.h"
 
 #include <QSaveFile>

@@ -1,6 +1,6 @@
-#include "engine/cairofontfaces.h"
+#include "engine/output/cairofontfaces.h"
 
-#include "engine/freetypefaces.h"
+#include "engine/output/freetypefaces.h"
 
 #include <QHash>
 #include <cairo-ft.h>

@@ -1,6 +1,6 @@
-#include "engine/glyphmetrics.h"
+#include "engine/output/glyphmetrics.h"
 
-#include "engine/freetypefaces.h"
+#include "engine/output/freetypefaces.h"
 
 #include <QHash>
 #include FT_ADVANCES_H

@@ -1,4 +1,4 @@
-#include "engine/recordingprinter.h"
+#include "engine/output/recordingprinter.h"
 
 namespace ordexa::engine {
 

@@ -1,4 +1,4 @@
-#include "engine/pdfimage.h"
+#include "engine/output/pdfimage.h"
 
 #include <QBuffer>
 #include <QImageReader>

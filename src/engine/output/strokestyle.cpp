@@ -1,4 +1,4 @@
-#include "engine/strokestyle.h"
+#include "engine/output/strokestyle.h"
 
 namespace ordexa::engine {
 

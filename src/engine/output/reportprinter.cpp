@@ -1,4 +1,4 @@
-#include "engine/reportprinter.h"
+#include "engine/output/reportprinter.h"
 
 namespace ordexa::engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/displaylist.h"
+#include "engine/output/displaylist.h"
 
 #include <QString>
 

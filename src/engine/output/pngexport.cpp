@@ -1,6 +1,6 @@
-#include "engine/pngexport.h"
+#include "engine/output/pngexport.h"
 
-#include "engine/pagepainter.h"
+#include "engine/output/pagepainter.h"
 #include "support/exceptions.h"
 #include "support/safefile.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/pdfexport.h"
+#include "engine/output/pdfexport.h"
 
 #include <cairo.h>
 

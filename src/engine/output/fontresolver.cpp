@@ -1,4 +1,4 @@
-#include "engine/fontresolver.h"
+#include "engine/output/fontresolver.h"
 
 #include "support/exceptions.h"
 

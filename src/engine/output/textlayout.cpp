@@ -1,7 +1,7 @@
-#include "engine/textlayout.h"
+#include "engine/output/textlayout.h"
 
-#include "engine/fontresolver.h"
-#include "engine/glyphmetrics.h"
+#include "engine/output/fontresolver.h"
+#include "engine/output/glyphmetrics.h"
 
 namespace ordexa::engine {
 

@@ -1,4 +1,4 @@
-#include "engine/rawfonts.h"
+#include "engine/output/rawfonts.h"
 
 #include <QHash>
 

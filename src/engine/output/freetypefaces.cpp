@@ -1,4 +1,4 @@
-#include "engine/freetypefaces.h"
+#include "engine/output/freetypefaces.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,6 +1,6 @@
-#include "engine/textdecorations.h"
+#include "engine/output/textdecorations.h"
 
-#include "engine/glyphmetrics.h"
+#include "engine/output/glyphmetrics.h"
 
 namespace ordexa::engine {
 
