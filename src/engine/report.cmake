@@ -10,5 +10,4 @@ target_sources(ordexa_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/reportcomponent.cpp ${CMAKE_CURRENT_LIST_DIR}/reportcomponent.h
   ${CMAKE_CURRENT_LIST_DIR}/reportobject.cpp ${CMAKE_CURRENT_LIST_DIR}/reportobject.h
   ${CMAKE_CURRENT_LIST_DIR}/reportpage.cpp ${CMAKE_CURRENT_LIST_DIR}/reportpage.h
-  ${CMAKE_CURRENT_LIST_DIR}/standardobjects.cpp ${CMAKE_CURRENT_LIST_DIR}/standardobjects.h
 )

@@ -1,10 +1,10 @@
 #include "engine/reportbuilder.h"
 
 #include "engine/bandlayout.h"
-#include "engine/dialogpages.h"
+#include "engine/objects/dialogpages.h"
 #include "engine/expressions/formatdatetime.h"
 #include "engine/expressions/formatfloat.h"
-#include "engine/standardobjects.h"
+#include "engine/objects/standardobjects.h"
 #include "support/formatsettings.h"
 #include "support/interaction.h"
 

@@ -1,7 +1,7 @@
 #include "engine/reportobject.h"
 
-#include "engine/engineaddins.h"
-#include "engine/standardobjects.h"
+#include "engine/objects/engineaddins.h"
+#include "engine/objects/standardobjects.h"
 
 #include <QColor>
 #include <map>

@@ -2,7 +2,7 @@
 
 #include "data/dataset.h"
 #include "engine/report.h"
-#include "engine/standardobjects.h"
+#include "engine/objects/standardobjects.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "engine/barcodeobject.h"
+#include "engine/objects/barcodeobject.h"
 #include "engine/output/pngexport.h"
 #include "objectfixture.h"
 

@@ -1,4 +1,4 @@
-#include "engine/chartobject.h"
+#include "engine/objects/chartobject.h"
 #include "objectfixture.h"
 
 #include <QTest>

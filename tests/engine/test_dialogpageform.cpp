@@ -1,4 +1,4 @@
-#include "engine/dialogcontrols.h"
+#include "engine/objects/dialogcontrols.h"
 #include "engine/expressions/expression.h"
 #include "engine/widgets/dialogpageform.h"
 #include "reportfixture.h"

@@ -1,5 +1,5 @@
-#include "engine/dialogcontrols.h"
-#include "engine/dialogpages.h"
+#include "engine/objects/dialogcontrols.h"
+#include "engine/objects/dialogpages.h"
 #include "engine/layoutfile.h"
 #include "reportfixture.h"
 

@@ -1,5 +1,5 @@
 #include "engine/output/pdfexport.h"
-#include "engine/richtextobject.h"
+#include "engine/objects/richtextobject.h"
 #include "engine/output/textlayout.h"
 #include "objectfixture.h"
 

@@ -1,5 +1,5 @@
-#include "engine/checkboxobject.h"
-#include "engine/roundrectobject.h"
+#include "engine/objects/checkboxobject.h"
+#include "engine/objects/roundrectobject.h"
 #include "objectfixture.h"
 
 #include <QTest>

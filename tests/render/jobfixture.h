@@ -4,7 +4,7 @@
 #include "data/dataset.h"
 #include "data/recordsetwriter.h"
 #include "engine/report.h"
-#include "engine/standardobjects.h"
+#include "engine/objects/standardobjects.h"
 #include "render/jobinteraction.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "engine/widgets/dialogpageform.h"
 
-#include "engine/dialogcontrols.h"
+#include "engine/objects/dialogcontrols.h"
 #include "engine/reportpage.h"
 #include "support/interaction.h"
 

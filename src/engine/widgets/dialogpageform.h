@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/dialogpages.h"
+#include "engine/objects/dialogpages.h"
 
 #include <QDialog>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "engine/objecttext.h"
+#include "engine/objects/objecttext.h"
 
 #include "engine/rendercontext.h"
 

@@ -1,8 +1,8 @@
-#include "engine/richtextobject.h"
+#include "engine/objects/richtextobject.h"
 
 #include "engine/bandlayout.h"
 #include "engine/rendercontext.h"
-#include "engine/richtextlayout.h"
+#include "engine/objects/richtextlayout.h"
 
 #include <QTextDocument>
 

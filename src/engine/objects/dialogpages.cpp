@@ -1,6 +1,6 @@
-#include "engine/dialogpages.h"
+#include "engine/objects/dialogpages.h"
 
-#include "engine/dialogcontrols.h"
+#include "engine/objects/dialogcontrols.h"
 #include "engine/report.h"
 
 #include <algorithm>

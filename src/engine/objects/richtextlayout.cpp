@@ -1,4 +1,4 @@
-#include "engine/richtextlayout.h"
+#include "engine/objects/richtextlayout.h"
 
 #include "engine/rendercontext.h"
 

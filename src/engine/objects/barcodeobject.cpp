@@ -1,7 +1,7 @@
-#include "engine/barcodeobject.h"
+#include "engine/objects/barcodeobject.h"
 
-#include "engine/glyphoutline.h"
-#include "engine/objecttext.h"
+#include "engine/objects/glyphoutline.h"
+#include "engine/objects/objecttext.h"
 #include "engine/rendercontext.h"
 
 #include <QTransform>

@@ -1,4 +1,4 @@
-#include "engine/dialogcontrols.h"
+#include "engine/objects/dialogcontrols.h"
 
 namespace ordexa::engine {
 

@@ -1,7 +1,7 @@
-#include "engine/chartobject.h"
+#include "engine/objects/chartobject.h"
 
 #include "data/dataset.h"
-#include "engine/objecttext.h"
+#include "engine/objects/objecttext.h"
 #include "engine/rendercontext.h"
 #include "support/exceptions.h"
 #include "support/formatsettings.h"

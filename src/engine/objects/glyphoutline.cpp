@@ -1,4 +1,4 @@
-#include "engine/glyphoutline.h"
+#include "engine/objects/glyphoutline.h"
 
 #include "engine/output/freetypefaces.h"
 

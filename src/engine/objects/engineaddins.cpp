@@ -1,11 +1,11 @@
-#include "engine/engineaddins.h"
+#include "engine/objects/engineaddins.h"
 
-#include "engine/barcodeobject.h"
-#include "engine/chartobject.h"
-#include "engine/checkboxobject.h"
-#include "engine/dialogcontrols.h"
-#include "engine/richtextobject.h"
-#include "engine/roundrectobject.h"
+#include "engine/objects/barcodeobject.h"
+#include "engine/objects/chartobject.h"
+#include "engine/objects/checkboxobject.h"
+#include "engine/objects/dialogcontrols.h"
+#include "engine/objects/richtextobject.h"
+#include "engine/objects/roundrectobject.h"
 
 namespace ordexa::engine {
 

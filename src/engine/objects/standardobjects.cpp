@@ -1,4 +1,4 @@
-#include "engine/standardobjects.h"
+#include "engine/objects/standardobjects.h"
 
 #include "engine/bandlayout.h"
 #include "engine/rendercontext.h"

@@ -1,4 +1,4 @@
-#include "engine/checkboxobject.h"
+#include "engine/objects/checkboxobject.h"
 
 #include "engine/expressions/expression.h"
 #include "engine/rendercontext.h"

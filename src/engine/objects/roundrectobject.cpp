@@ -1,6 +1,6 @@
-#include "engine/roundrectobject.h"
+#include "engine/objects/roundrectobject.h"
 
-#include "engine/standardobjects.h"
+#include "engine/objects/standardobjects.h"
 
 namespace ordexa::engine {
 
