@@ -1,7 +1,7 @@
 #include "engine/report.h"
 
 #include "engine/layoutfile.h"
-#include "engine/reportbuilder.h"
+#include "engine/builder/reportbuilder.h"
 #include "engine/output/reportprinter.h"
 #include "support/safefile.h"
 

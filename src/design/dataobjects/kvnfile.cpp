@@ -2,7 +2,7 @@
 
 #include "data/recordsetreader.h"
 #include "engine/expressions/expression.h"
-#include "engine/rendercontext.h"
+#include "engine/builder/rendercontext.h"
 
 namespace ordexa::dataobjects {
 

@@ -3,7 +3,7 @@
 #include "design/dataobjects/propdata.h"
 #include "design/dataobjects/sqlconnection.h"
 #include "engine/expressions/expression.h"
-#include "engine/rendercontext.h"
+#include "engine/builder/rendercontext.h"
 #include "support/interaction.h"
 
 namespace ordexa::dataobjects {

@@ -2,7 +2,7 @@
 
 #include "engine/objects/glyphoutline.h"
 #include "engine/objects/objecttext.h"
-#include "engine/rendercontext.h"
+#include "engine/builder/rendercontext.h"
 
 #include <QTransform>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "data/dataset.h"
 #include "engine/objects/objecttext.h"
-#include "engine/rendercontext.h"
+#include "engine/builder/rendercontext.h"
 #include "support/exceptions.h"
 #include "support/formatsettings.h"
 

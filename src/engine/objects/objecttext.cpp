@@ -1,6 +1,6 @@
 #include "engine/objects/objecttext.h"
 
-#include "engine/rendercontext.h"
+#include "engine/builder/rendercontext.h"
 
 namespace ordexa::engine {
 

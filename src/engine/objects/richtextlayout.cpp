@@ -1,6 +1,6 @@
 #include "engine/objects/richtextlayout.h"
 
-#include "engine/rendercontext.h"
+#include "engine/builder/rendercontext.h"
 
 #include <QTextBlock>
 #include <QTextDocument>

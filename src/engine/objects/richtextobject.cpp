@@ -1,7 +1,7 @@
 #include "engine/objects/richtextobject.h"
 
-#include "engine/bandlayout.h"
-#include "engine/rendercontext.h"
+#include "engine/builder/bandlayout.h"
+#include "engine/builder/rendercontext.h"
 #include "engine/objects/richtextlayout.h"
 
 #include <QTextDocument>

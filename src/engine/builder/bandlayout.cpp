@@ -1,4 +1,4 @@
-#include "engine/bandlayout.h"
+#include "engine/builder/bandlayout.h"
 
 #include <algorithm>
 

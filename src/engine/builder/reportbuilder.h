@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/expressions/expression.h"
-#include "engine/rendercontext.h"
+#include "engine/builder/rendercontext.h"
 #include "engine/report.h"
 #include "engine/expressions/script.h"
 

@@ -1,6 +1,6 @@
-#include "engine/reportbuilder.h"
+#include "engine/builder/reportbuilder.h"
 
-#include "engine/bandlayout.h"
+#include "engine/builder/bandlayout.h"
 #include "engine/objects/dialogpages.h"
 #include "engine/expressions/formatdatetime.h"
 #include "engine/expressions/formatfloat.h"
