@@ -4,7 +4,7 @@
 #include "../cputime.h"
 #include "data/dataset.h"
 #include "engine/output/pdfexport.h"
-#include "engine/report.h"
+#include "engine/model/report.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

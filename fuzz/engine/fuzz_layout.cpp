@@ -1,5 +1,5 @@
-#include "engine/layoutfile.h"
-#include "engine/report.h"
+#include "engine/model/layoutfile.h"
+#include "engine/model/report.h"
 
 #include <QByteArray>
 #include <cstddef>

@@ -3,7 +3,7 @@
 #include "design/reportini.h"
 #include "design/zrconversions.h"
 #include "design/zrtextfunctions.h"
-#include "engine/report.h"
+#include "engine/model/report.h"
 #include "support/formatsettings.h"
 #include "support/interaction.h"
 #include "support/trimblanks.h"

@@ -2,7 +2,7 @@
 
 #include "config/setupvalues.h"
 #include "engine/output/pdfexport.h"
-#include "engine/report.h"
+#include "engine/model/report.h"
 #include "render/jobinteraction.h"
 #include "render/jobsettings.h"
 

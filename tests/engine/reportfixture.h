@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/dataset.h"
-#include "engine/report.h"
+#include "engine/model/report.h"
 #include "engine/objects/standardobjects.h"
 
 #include <QStringList>

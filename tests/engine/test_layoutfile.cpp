@@ -1,4 +1,4 @@
-#include "engine/layoutfile.h"
+#include "engine/model/layoutfile.h"
 #include "reportfixture.h"
 
 #include <QFile>

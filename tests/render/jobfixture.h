@@ -3,7 +3,7 @@
 #include "config/setupvalues.h"
 #include "data/dataset.h"
 #include "data/recordsetwriter.h"
-#include "engine/report.h"
+#include "engine/model/report.h"
 #include "engine/objects/standardobjects.h"
 #include "render/jobinteraction.h"
 

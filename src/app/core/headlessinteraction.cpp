@@ -1,6 +1,6 @@
 #include "app/core/headlessinteraction.h"
 
-#include "engine/report.h"
+#include "engine/model/report.h"
 #include "support/log.h"
 
 #include <cstdio>

@@ -2,7 +2,7 @@
 #include "data/recordsetreader.h"
 #include "engine/output/pdfexport.h"
 #include "engine/output/pngexport.h"
-#include "engine/report.h"
+#include "engine/model/report.h"
 
 #include <QDir>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "design/dataobjects/fr3export.h"
 
 #include "design/dataobjects/fr3attributes.h"
-#include "engine/report.h"
+#include "engine/model/report.h"
 
 #include <QXmlStreamWriter>
 #include <map>

@@ -2,7 +2,7 @@
 
 #include "design/dataobjects/fr3attributes.h"
 #include "design/dataobjects/sqlconnection.h"
-#include "engine/reportobject.h"
+#include "engine/model/reportobject.h"
 
 namespace ordexa::dataobjects {
 

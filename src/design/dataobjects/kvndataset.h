@@ -3,7 +3,7 @@
 #include "design/dataobjects/fieldlist.h"
 #include "design/dataobjects/fr3attributes.h"
 #include "design/dataobjects/kvnrows.h"
-#include "engine/report.h"
+#include "engine/model/report.h"
 
 #include <memory>
 

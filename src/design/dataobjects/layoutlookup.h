@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/report.h"
+#include "engine/model/report.h"
 
 namespace ordexa::dataobjects {
 

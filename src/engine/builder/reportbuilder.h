@@ -2,7 +2,7 @@
 
 #include "engine/expressions/expression.h"
 #include "engine/builder/rendercontext.h"
-#include "engine/report.h"
+#include "engine/model/report.h"
 #include "engine/expressions/script.h"
 
 #include <map>

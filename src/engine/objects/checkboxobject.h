@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/reportobject.h"
+#include "engine/model/reportobject.h"
 
 namespace ordexa::engine {
 

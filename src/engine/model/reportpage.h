@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/band.h"
+#include "engine/model/band.h"
 
 namespace ordexa::engine {
 

@@ -1,4 +1,4 @@
-#include "engine/dictionary.h"
+#include "engine/model/dictionary.h"
 
 namespace ordexa::engine {
 

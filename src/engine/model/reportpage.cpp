@@ -1,4 +1,4 @@
-#include "engine/reportpage.h"
+#include "engine/model/reportpage.h"
 
 #include <QMarginsF>
 

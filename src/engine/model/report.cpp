@@ -1,6 +1,6 @@
-#include "engine/report.h"
+#include "engine/model/report.h"
 
-#include "engine/layoutfile.h"
+#include "engine/model/layoutfile.h"
 #include "engine/builder/reportbuilder.h"
 #include "engine/output/reportprinter.h"
 #include "support/safefile.h"

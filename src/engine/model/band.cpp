@@ -1,4 +1,4 @@
-#include "engine/band.h"
+#include "engine/model/band.h"
 
 #include <array>
 

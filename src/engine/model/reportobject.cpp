@@ -1,4 +1,4 @@
-#include "engine/reportobject.h"
+#include "engine/model/reportobject.h"
 
 #include "engine/objects/engineaddins.h"
 #include "engine/objects/standardobjects.h"

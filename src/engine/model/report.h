@@ -1,9 +1,9 @@
 #pragma once
 
 #include "data/dataset.h"
-#include "engine/dictionary.h"
+#include "engine/model/dictionary.h"
 #include "engine/output/displaylist.h"
-#include "engine/reportpage.h"
+#include "engine/model/reportpage.h"
 #include "support/exceptions.h"
 
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "engine/reportcomponent.h"
+#include "engine/model/reportcomponent.h"
 
 #include "engine/expressions/expression.h"
 

@@ -1,6 +1,6 @@
-#include "engine/layoutfile.h"
+#include "engine/model/layoutfile.h"
 
-#include "engine/report.h"
+#include "engine/model/report.h"
 
 #include <QColor>
 #include <QXmlStreamReader>
