@@ -3,8 +3,8 @@
 // the fastest of a few rounds: on a shared machine wall time would measure the others.
 #include "../cputime.h"
 #include "data/dataset.h"
-#include "engine/output/pdfexport.h"
 #include "engine/model/report.h"
+#include "engine/output/pdfexport.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

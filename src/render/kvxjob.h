@@ -1,8 +1,8 @@
 #pragma once
 
 #include "config/setupvalues.h"
-#include "engine/output/pdfexport.h"
 #include "engine/model/report.h"
+#include "engine/output/pdfexport.h"
 #include "render/jobinteraction.h"
 #include "render/jobsettings.h"
 

@@ -1,5 +1,5 @@
-#include "engine/objects/dialogcontrols.h"
 #include "engine/expressions/expression.h"
+#include "engine/objects/dialogcontrols.h"
 #include "engine/widgets/dialogpageform.h"
 #include "reportfixture.h"
 

@@ -1,6 +1,6 @@
+#include "engine/model/layoutfile.h"
 #include "engine/objects/dialogcontrols.h"
 #include "engine/objects/dialogpages.h"
-#include "engine/model/layoutfile.h"
 #include "reportfixture.h"
 
 #include <QTest>

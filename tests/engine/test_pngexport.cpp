@@ -53,8 +53,7 @@ private Q_SLOTS:
         QCOMPARE(first.pixelColor(100, 100), QColor(Qt::white));
     }
 
-    void unusableGlyphRunsAreSkipped()
-    {
+    void unusableGlyphRunsAreSkipped() {
         PreparedReport report;
         PreparedPage page;
         GlyphRun missingFont;

@@ -1,5 +1,5 @@
-#include "engine/output/pdfexport.h"
 #include "engine/objects/richtextobject.h"
+#include "engine/output/pdfexport.h"
 #include "engine/output/textlayout.h"
 #include "objectfixture.h"
 

@@ -1,8 +1,8 @@
 #include "app/tool/command.h"
 #include "data/recordsetreader.h"
+#include "engine/model/report.h"
 #include "engine/output/pdfexport.h"
 #include "engine/output/pngexport.h"
-#include "engine/model/report.h"
 
 #include <QDir>
 #include <cstdio>

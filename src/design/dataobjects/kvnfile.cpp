@@ -1,8 +1,8 @@
 #include "design/dataobjects/kvnfile.h"
 
 #include "data/recordsetreader.h"
-#include "engine/expressions/expression.h"
 #include "engine/builder/rendercontext.h"
+#include "engine/expressions/expression.h"
 
 namespace ordexa::dataobjects {
 

@@ -2,8 +2,8 @@
 
 #include "design/dataobjects/propdata.h"
 #include "design/dataobjects/sqlconnection.h"
-#include "engine/expressions/expression.h"
 #include "engine/builder/rendercontext.h"
+#include "engine/expressions/expression.h"
 #include "support/interaction.h"
 
 namespace ordexa::dataobjects {

@@ -1,9 +1,9 @@
 #include "engine/builder/reportbuilder.h"
 
 #include "engine/builder/bandlayout.h"
-#include "engine/objects/dialogpages.h"
 #include "engine/expressions/formatdatetime.h"
 #include "engine/expressions/formatfloat.h"
+#include "engine/objects/dialogpages.h"
 #include "engine/objects/standardobjects.h"
 #include "support/formatsettings.h"
 #include "support/interaction.h"
@@ -149,7 +149,8 @@ ReportBuilder::ReportBuilder(Report& report) : m_report(report) {}
 ReportBuilder::~ReportBuilder() = default;
 
 PreparedReport ReportBuilder::build() {
-    if (!showDialogPages(m_report, [this](const QString& script, const QString& owner) { runScript(script, owner); }))
+    if (!showDialogPages(m_report,
+                         [this](const QString& script, const QString& owner) { runScript(script, owner); }))
         throw EAbort(QStringLiteral("The report was cancelled"));
     m_needsTotalPages = mentionsTotalPages(m_report);
     runPass();

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/expressions/expression.h"
 #include "engine/builder/rendercontext.h"
-#include "engine/model/report.h"
+#include "engine/expressions/expression.h"
 #include "engine/expressions/script.h"
+#include "engine/model/report.h"
 
 #include <map>
 #include <set>

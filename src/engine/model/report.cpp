@@ -1,7 +1,7 @@
 #include "engine/model/report.h"
 
-#include "engine/model/layoutfile.h"
 #include "engine/builder/reportbuilder.h"
+#include "engine/model/layoutfile.h"
 #include "engine/output/reportprinter.h"
 #include "support/safefile.h"
 

@@ -2,8 +2,8 @@
 
 #include "data/dataset.h"
 #include "engine/model/dictionary.h"
-#include "engine/output/displaylist.h"
 #include "engine/model/reportpage.h"
+#include "engine/output/displaylist.h"
 #include "support/exceptions.h"
 
 #include <QStringList>

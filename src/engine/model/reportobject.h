@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/output/displaylist.h"
 #include "engine/model/reportcomponent.h"
+#include "engine/output/displaylist.h"
 
 #include <QRectF>
 #include <functional>

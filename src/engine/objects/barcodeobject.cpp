@@ -1,8 +1,8 @@
 #include "engine/objects/barcodeobject.h"
 
+#include "engine/builder/rendercontext.h"
 #include "engine/objects/glyphoutline.h"
 #include "engine/objects/objecttext.h"
-#include "engine/builder/rendercontext.h"
 
 #include <QTransform>
 #include <memory>

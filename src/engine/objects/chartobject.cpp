@@ -1,8 +1,8 @@
 #include "engine/objects/chartobject.h"
 
 #include "data/dataset.h"
-#include "engine/objects/objecttext.h"
 #include "engine/builder/rendercontext.h"
+#include "engine/objects/objecttext.h"
 #include "support/exceptions.h"
 #include "support/formatsettings.h"
 

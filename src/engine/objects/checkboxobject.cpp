@@ -1,7 +1,7 @@
 #include "engine/objects/checkboxobject.h"
 
-#include "engine/expressions/expression.h"
 #include "engine/builder/rendercontext.h"
+#include "engine/expressions/expression.h"
 
 namespace ordexa::engine {
 

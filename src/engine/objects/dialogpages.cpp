@@ -1,7 +1,7 @@
 #include "engine/objects/dialogpages.h"
 
-#include "engine/objects/dialogcontrols.h"
 #include "engine/model/report.h"
+#include "engine/objects/dialogcontrols.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "engine/widgets/dialogpageform.h"
 
-#include "engine/objects/dialogcontrols.h"
 #include "engine/model/reportpage.h"
+#include "engine/objects/dialogcontrols.h"
 #include "support/interaction.h"
 
 #include <QCheckBox>

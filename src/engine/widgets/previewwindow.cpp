@@ -1,7 +1,7 @@
 #include "engine/widgets/previewwindow.h"
 
-#include "engine/output/pdfexport.h"
 #include "engine/model/report.h"
+#include "engine/output/pdfexport.h"
 #include "engine/output/reportprinter.h"
 #include "engine/widgets/pagecanvas.h"
 #include "engine/widgets/pagesetupdialog.h"
