@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/build.sh
-tool="$PWD/build/src/app/tool/ordexa-tool"
+tool="$PWD/build/bin/ordexa-tool"
 demo=$(mktemp -d /tmp/ordexa-demo.XXXXXX)
 export XDG_CONFIG_HOME="$demo/config"
 mkdir -p "$demo"/{import,Layout,Archief,PDF,JobInfo}

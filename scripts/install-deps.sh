@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the demo and the tests need, only those that are missing.
+# Installs the Debian packages the build, the demo, the tests and the package (dpkg-dev and file
+# for dpkg-shlibdeps) need, only those that are missing.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
   libzint-dev libcurl4-openssl-dev
   unixodbc unixodbc-dev libsqliteodbc
   poppler-utils zbar-tools python3-aiosmtpd postgresql
+  dpkg-dev file
 )
 
 missing=()

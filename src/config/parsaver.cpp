@@ -34,6 +34,20 @@ bool containsName(const QStringList& names, const QString& name) {
     return names.contains(name, Qt::CaseInsensitive);
 }
 
+// The value whose presence in a section tells that a property of this kind is stored under K.
+QString presenceName(ValueKind kind, const QString& k) {
+    switch (kind) {
+    case ValueKind::StringList:
+        return k + QStringLiteral("_0");
+    case ValueKind::Font:
+        return k + QStringLiteral("_FontName");
+    case ValueKind::CheckStates:
+        return k + QStringLiteral("_STATE_0");
+    default:
+        return k;
+    }
+}
+
 } // namespace
 
 TzrSaverBase::TzrSaverBase(QObject* owner) : QObject(owner) {}
@@ -126,10 +140,60 @@ QString TzrParSaver::stringsSection() const {
 void TzrParSaver::Save() {
     UsingStorage([this] {
         m_storage->WriteStrings(stringsSection(), QStringLiteral("Strings"), m_strings);
+        m_syncedStrings = m_strings;
         for (QObject* control : ownerComponents())
             if (const auto mapping = mappingFor(control->objectName()))
                 saveControl(control, *mapping);
     });
+}
+
+void TzrParSaver::SaveChanges() {
+    UsingStorage([this] {
+        if (m_strings != m_syncedStrings) {
+            m_storage->WriteStrings(stringsSection(), QStringLiteral("Strings"), m_strings);
+            m_syncedStrings = m_strings;
+        }
+        for (QObject* control : ownerComponents()) {
+            const auto mapping = mappingFor(control->objectName());
+            if (!mapping)
+                continue;
+            const auto synced = m_synced.constFind(control->objectName());
+            if (synced != m_synced.cend() && *synced == storedProperties(control) &&
+                storeHolds(control, *mapping))
+                continue;
+            saveControl(control, *mapping);
+        }
+    });
+}
+
+QVariantList TzrParSaver::storedProperties(const QObject* control) const {
+    QVariantList values;
+    for (const TzrCompInfo& row : CompInfoFor(controlClassName(control)))
+        if (const auto property = controlProperty(control, row.PropName, row.Kind))
+            values << property->get(control);
+    return values;
+}
+
+// An empty list stores nothing, so the store holds it while it holds no items either.
+bool TzrParSaver::storeHolds(const QObject* control, const Mapping& mapping) {
+    QStringList names;
+    m_storage->ReadSection(mapping.section, names);
+    for (const TzrCompInfo& row : CompInfoFor(controlClassName(control))) {
+        const auto property = controlProperty(control, row.PropName, row.Kind);
+        if (!property)
+            continue;
+        const QVariant value = property->get(control);
+        const bool emptyList = (row.Kind == ValueKind::StringList && value.toStringList().isEmpty()) ||
+                               (row.Kind == ValueKind::CheckStates && value.value<QList<int>>().isEmpty());
+        const bool stored = containsName(names, presenceName(row.Kind, mapping.key + u'_' + row.PropName));
+        if (stored == emptyList)
+            return false;
+    }
+    return true;
+}
+
+void TzrParSaver::markSynced(const QObject* control) {
+    m_synced.insert(control->objectName(), storedProperties(control));
 }
 
 void TzrParSaver::saveControl(QObject* control, const Mapping& mapping) {
@@ -167,11 +231,13 @@ void TzrParSaver::saveControl(QObject* control, const Mapping& mapping) {
         }
         }
     }
+    markSynced(control);
 }
 
 void TzrParSaver::Load() {
     UsingStorage([this] {
         m_storage->ReadStrings(stringsSection(), QStringLiteral("Strings"), m_strings);
+        m_syncedStrings = m_strings;
         QStringList names;
         for (QObject* control : ownerComponents()) {
             const auto mapping = mappingFor(control->objectName());
@@ -179,7 +245,10 @@ void TzrParSaver::Load() {
                 continue;
             try {
                 loadControl(control, *mapping, names);
+                markSynced(control);
             } catch (const Exception& error) {
+                // Kept out of step with the store, so the next save puts the control's value there.
+                m_synced.remove(control->objectName());
                 reportError(error);
             }
         }
@@ -215,14 +284,14 @@ void TzrParSaver::loadControl(QObject* control, const Mapping& mapping, QStringL
                                            m_storage->ReadString(section, name, QStringLiteral("0"))));
             break;
         case ValueKind::StringList:
-            if (containsName(names, name + QStringLiteral("_0"))) {
+            if (containsName(names, presenceName(row.Kind, name))) {
                 QStringList items;
                 m_storage->ReadStrings(section, name, items);
                 property->set(control, items);
             }
             break;
         case ValueKind::Font:
-            if (containsName(names, name + QStringLiteral("_FontName"))) {
+            if (containsName(names, presenceName(row.Kind, name))) {
                 auto font = property->get(control).value<FontValue>();
                 m_storage->ReadFont(section, name, font);
                 property->set(control, QVariant::fromValue(font));

@@ -4,8 +4,10 @@
 #include "config/storage.h"
 #include "support/exceptions.h"
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
+#include <QVariantList>
 #include <functional>
 #include <memory>
 
@@ -73,6 +75,10 @@ public:
 
     void Save();
     void Load();
+    // Save for a store that other programs write to as well: a control that is unchanged since
+    // the last Load or Save, and whose values the store holds, is left alone, so what another
+    // program wrote there in the meantime stays.
+    void SaveChanges();
 
 private:
     struct Mapping {
@@ -86,10 +92,17 @@ private:
     void saveControl(QObject* control, const Mapping& mapping);
     void loadControl(QObject* control, const Mapping& mapping, QStringList& names);
     void reportError(const Exception& error);
+    // The values of the control's stored properties, in class-table order.
+    QVariantList storedProperties(const QObject* control) const;
+    bool storeHolds(const QObject* control, const Mapping& mapping);
+    void markSynced(const QObject* control);
 
     QStringList m_comps;
     QStringList m_strings;
     TOnError m_onError;
+    // Per control name, its stored properties as the last Load or Save left them.
+    QHash<QString, QVariantList> m_synced;
+    QStringList m_syncedStrings;
 };
 
 } // namespace ordexa

@@ -29,6 +29,8 @@ struct SetupValues {
     QString mailHost;
     QString mailFrom;
     QString mailCC;
+
+    bool operator==(const SetupValues&) const = default;
 };
 
 // The values stored under \SOFTWARE\Korvane\<storeName> (value names as the setup dialog stores

@@ -19,7 +19,7 @@ class TestSettingsTool : public QObject {
 
     Result run(const QStringList& args) {
         QProcess tool;
-        tool.setProgram(QStringLiteral(ORDEXA_BINARY_DIR "/src/app/tool/ordexa-tool"));
+        tool.setProgram(QStringLiteral(ORDEXA_BINARY_DIR "/bin/ordexa-tool"));
         tool.setArguments(args);
         tool.start();
         tool.waitForFinished(30000);
@@ -45,22 +45,52 @@ private Q_SLOTS:
                  QStringLiteral("[kvx]\nLayoutPath_TEXT=/l\n[Setup]\nImportPath_TEXT=/tmp/x\n"));
     }
 
+    // Wrong use ends with status 2, a failure with 1; either says why on standard error.
     void badUse_data() {
         QTest::addColumn<QStringList>("args");
-        QTest::newRow("no command") << QStringList();
-        QTest::newRow("unknown command") << QStringList{"frobnicate"};
-        QTest::newRow("no action") << QStringList{"settings"};
-        QTest::newRow("get without name") << QStringList{"settings", "get", "Setup"};
-        QTest::newRow("store without name") << QStringList{"settings", "list", "--store"};
-        QTest::newRow("missing value") << QStringList{"settings", "get", "Setup", "Nothing_TEXT"};
+        QTest::addColumn<int>("status");
+        QTest::newRow("no command") << QStringList() << 2;
+        QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2;
+        QTest::newRow("no action") << QStringList{"settings"} << 2;
+        QTest::newRow("get without name") << QStringList{"settings", "get", "Setup"} << 2;
+        QTest::newRow("store without name") << QStringList{"settings", "list", "--store"} << 2;
+        QTest::newRow("missing value") << QStringList{"settings", "get", "Setup", "Nothing_TEXT"} << 1;
     }
 
     void badUse() {
         QFETCH(QStringList, args);
         const Result result = run(args);
-        QCOMPARE(result.status, 1);
+        QTEST(result.status, "status");
         QVERIFY(!result.err.isEmpty());
         QVERIFY(result.out.isEmpty());
+    }
+
+    // The tool's help and each command's list every option the command takes.
+    void helpListsEveryOption_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("tool") << QStringList{"--help"}
+                              << QStringList{"settings [--store NAME]", "render LAYOUT [--job FILE.kvx]",
+                                             "process FILE.kvx [--pdf-mode] [--manual]", "printers",
+                                             "0 done, 1 failed", "2 wrong use"};
+        QTest::newRow("render") << QStringList{"render", "--help"}
+                                << QStringList{"--job FILE.kvx", "--data NAME=FILE", "--var NAME=EXPR",
+                                               "--pdf OUT.pdf", "--jpeg-quality Q", "--bmp", "--png DIR",
+                                               "--dpi N"};
+        QTest::newRow("settings") << QStringList{"settings", "-h"}
+                                  << QStringList{"--store NAME", "list", "get SECTION VALUENAME",
+                                                 "set SECTION VALUENAME TEXT"};
+        QTest::newRow("print-text") << QStringList{"print-text", "--help"}
+                                    << QStringList{"--two-up", "--duplex N", "--store NAME"};
+    }
+
+    void helpListsEveryOption() {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, shown);
+        const Result result = run(args);
+        QCOMPARE(result.status, 0);
+        for (const QString& text : shown)
+            QVERIFY2(result.out.contains(text), qPrintable(text + " missing from:\n" + result.out));
     }
 
     void concurrentWritersKeepEachOthersValues() {
@@ -70,7 +100,7 @@ private Q_SLOTS:
             QStringList commands;
             for (int i = 0; i < 15; ++i)
                 commands << QStringLiteral("'%1' settings set Setup W%2_%3 v%3")
-                                .arg(QStringLiteral(ORDEXA_BINARY_DIR "/src/app/tool/ordexa-tool"))
+                                .arg(QStringLiteral(ORDEXA_BINARY_DIR "/bin/ordexa-tool"))
                                 .arg(writer)
                                 .arg(i);
             script->start(QStringLiteral("/bin/sh"),

@@ -24,7 +24,7 @@ class TestZrTool : public QObject {
             env.insert(setting.section('=', 0, 0), setting.section('=', 1));
         tool.setProcessEnvironment(env);
         tool.setWorkingDirectory(dir.path());
-        tool.start(ORDEXA_BINARY_DIR "/src/app/tool/ordexa-tool", {"eval", expression});
+        tool.start(ORDEXA_BINARY_DIR "/bin/ordexa-tool", {"eval", expression});
         tool.waitForFinished(30000);
         return {QString::fromUtf8(tool.readAllStandardOutput()),
                 QString::fromUtf8(tool.readAllStandardError())};

@@ -12,7 +12,7 @@ class TestEvalTool : public QObject {
 
     Result run(const QStringList& args) {
         QProcess tool;
-        tool.start(ORDEXA_BINARY_DIR "/src/app/tool/ordexa-tool", QStringList{"eval"} + args);
+        tool.start(ORDEXA_BINARY_DIR "/bin/ordexa-tool", QStringList{"eval"} + args);
         tool.waitForFinished(30000);
         return {tool.exitCode(), QString::fromUtf8(tool.readAllStandardOutput()),
                 QString::fromUtf8(tool.readAllStandardError())};
@@ -46,8 +46,8 @@ private Q_SLOTS:
     }
 
     void badUse() {
-        QCOMPARE(run({}).status, 1);
-        QCOMPARE(run({"1", "2"}).status, 1);
+        QCOMPARE(run({}).status, 2);
+        QCOMPARE(run({"1", "2"}).status, 2);
     }
 };
 

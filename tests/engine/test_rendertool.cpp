@@ -21,7 +21,7 @@ Run run(const QString& program, const QStringList& args) {
 }
 
 Run tool(const QStringList& args) {
-    return run(ORDEXA_BINARY_DIR "/src/app/tool/ordexa-tool", args);
+    return run(ORDEXA_BINARY_DIR "/bin/ordexa-tool", args);
 }
 
 QString example(const char* path) {
@@ -48,9 +48,10 @@ class TestRenderTool : public QObject {
 
     QString renderInvoice(const QStringList& options) {
         const QString pdf = m_dir.filePath("factuur.pdf");
-        // The invoice reads its rows through a file object, from the file the variable names.
-        const Run result = tool(QStringList{"render", example("factuur/Factuur.kvf"), "--var",
-                                            "DataSource='" + example("factuur/R0001.kvx") + "'", "--pdf", pdf} +
+        // The invoice reads its rows through a file object, from the file its variable DataSource
+        // names: --job sets it as a job does.
+        const Run result = tool(QStringList{"render", example("factuur/Factuur.kvf"), "--job",
+                                            example("factuur/R0001.kvx"), "--pdf", pdf} +
                                 options);
         if (result.status != 0)
             qWarning() << result.err;
@@ -108,6 +109,13 @@ private Q_SLOTS:
         const int pages = result.out.split(' ').first().toInt();
         QVERIFY(pages >= 2);
         QCOMPARE(QDir(dir).entryList({"page-*.png"}).size(), pages);
+    }
+
+    void missingJobFile() {
+        const Run result = tool({"render", example("factuur/Factuur.kvf"), "--job", m_dir.filePath("weg.kvx"),
+                                 "--pdf", m_dir.filePath("weg.pdf")});
+        QCOMPARE(result.status, 1);
+        QVERIFY2(result.err.contains("Job file " + m_dir.filePath("weg.kvx") + " not found"), qPrintable(result.err));
     }
 
     void errorsNameWhatFailed_data() {

@@ -12,7 +12,7 @@ class TestShowcase : public QObject {
     QTemporaryDir m_dir;
 
     QString render(const QStringList& output) {
-        return runTool(ORDEXA_BINARY_DIR "/src/app/tool/ordexa-tool",
+        return runTool(ORDEXA_BINARY_DIR "/bin/ordexa-tool",
                        QStringList{"render", ORDEXA_SOURCE_DIR "/examples/showcase/Showcase.kvf", "--data",
                                    "Maanden=" ORDEXA_SOURCE_DIR "/examples/showcase/maanden.kvx"} +
                            output);

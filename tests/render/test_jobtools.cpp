@@ -17,7 +17,7 @@ class TestJobTools : public QObject {
 
     static Result run(const QStringList& args) {
         QProcess tool;
-        tool.setProgram(QStringLiteral(ORDEXA_BINARY_DIR "/src/app/tool/ordexa-tool"));
+        tool.setProgram(QStringLiteral(ORDEXA_BINARY_DIR "/bin/ordexa-tool"));
         tool.setArguments(args);
         tool.start();
         tool.waitForFinished(30000);
@@ -79,16 +79,18 @@ private Q_SLOTS:
         QCOMPARE(contentsOf(fileName), contents);
     }
 
+    // Wrong use ends with status 2, a job that cannot be done with 1.
     void badUse_data() {
         QTest::addColumn<QStringList>("args");
-        QTest::newRow("no file") << QStringList{"dump"};
-        QTest::newRow("two files") << QStringList{"kvc2kvx", "a.kvc", "b.kvc"};
-        QTest::newRow("missing file") << QStringList{"ini2kvt", "/nonexistent/job.ini"};
+        QTest::addColumn<int>("status");
+        QTest::newRow("no file") << QStringList{"dump"} << 2;
+        QTest::newRow("two files") << QStringList{"kvc2kvx", "a.kvc", "b.kvc"} << 2;
+        QTest::newRow("missing file") << QStringList{"ini2kvt", "/nonexistent/job.ini"} << 1;
     }
     void badUse() {
         QFETCH(QStringList, args);
         const Result result = run(args);
-        QCOMPARE(result.status, 1);
+        QTEST(result.status, "status");
         QVERIFY(!result.err.isEmpty());
     }
 };

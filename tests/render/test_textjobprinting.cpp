@@ -274,7 +274,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("kept");
         QTest::newRow("printed") << "Capture" << QStringList{"--two-up", "--duplex", "3"} << 0 << false;
         QTest::newRow("refused") << "Closed" << QStringList{} << 1 << true;
-        QTest::newRow("bad duplex") << "Capture" << QStringList{"--duplex", "4"} << 1 << true;
+        QTest::newRow("bad duplex") << "Capture" << QStringList{"--duplex", "4"} << 2 << true;
     }
 
     void toolPrintsAndDeletes() {
@@ -287,7 +287,7 @@ private Q_SLOTS:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_CONFIG_HOME", config.path());
         tool.setProcessEnvironment(environment);
-        const QString program = ORDEXA_BINARY_DIR "/src/app/tool/ordexa-tool";
+        const QString program = ORDEXA_BINARY_DIR "/bin/ordexa-tool";
         tool.start(program, {"settings", "set", "Setup", "printer_TEXT", textPrinter});
         QVERIFY(tool.waitForFinished(30000) && tool.exitCode() == 0);
 

@@ -21,6 +21,8 @@ public:
     void importPathNotSet() override;
     bool abortAfterFailure(const QString& text) override;
     void setJobStatus(const QString&) override {}
+    void importFolderServedElsewhere(const QString& text) override { note(text); }
+    void notice(const QString& text) override { note(text); }
 
     bool askDuplicate() override;
     void showPreview(engine::Report& report) override;

@@ -47,10 +47,23 @@ int runHeadless(render::RunMode mode, const QString& executablePath, bool once) 
     TzrLog log;
     HeadlessInteraction interaction(&log);
     setInteraction(&interaction);
-    const render::FixedTextPrintSwitches switches = render::initialTextPrintSwitches(settings.values());
+    // Without a tray menu, the text-print switches are what the store says.
+    render::FixedTextPrintSwitches switches = render::initialTextPrintSwitches(settings.values());
     RenderJobHandlers handlers(mode, settings, printers, interaction, switches);
     handlers.kvx().setProgramFolder(QFileInfo(executablePath).absolutePath());
     ShellCore core(mode, executablePath, settings, handlers, interaction, log);
+    core.instanceMarker().setName(core.instanceMarker().name() +
+                                  (once ? QStringLiteral(" --once") : QStringLiteral(" --headless")));
+    // The service is never activated again after its start; new settings get the start-up work
+    // instead, so that a newly named import folder gets its working folders.
+    QObject::connect(&core, &ShellCore::settingsReloaded, [&] {
+        switches = render::initialTextPrintSwitches(settings.values());
+        try {
+            core.activate();
+        } catch (const Exception& error) {
+            interaction.showException(error);
+        }
+    });
     // The first activation works on the Ordexa settings and only then switches to the run mode's
     // own. A program with windows is activated again whenever the user returns to it; the
     // service starts once, so in PDF mode it runs the start-up work once more on the Lumexa

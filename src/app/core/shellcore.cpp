@@ -7,6 +7,7 @@
 #include "support/logfilelocation.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace ordexa::app {
 
@@ -15,8 +16,10 @@ const QString ShellCore::kVersion = QStringLiteral("V 3.20");
 ShellCore::ShellCore(render::RunMode mode, const QString& executablePath, ShellSettings& settings,
                      JobHandlers& handlers, ShellInteraction& interaction, TzrLog& log)
     : m_mode(mode), m_executablePath(executablePath), m_settings(settings), m_handlers(handlers),
-      m_interaction(interaction), m_log(log), m_scanner(mode, settings, handlers, interaction, m_log) {
-    m_log.SetFileName(QStringLiteral("ordexa.log"));
+      m_interaction(interaction), m_log(log), m_scanner(mode, settings, handlers, interaction, m_log),
+      m_marker(mode, QFileInfo(executablePath).fileName()) {
+    // From the start, so that a failure of the first activation goes where every other one does.
+    m_log.SetFileName(logFileFor(mode, executablePath));
     m_log.SetWhatToStore(TToStore::Datum | TToStore::Tijd);
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &ShellCore::tick);
@@ -24,6 +27,8 @@ ShellCore::ShellCore(render::RunMode mode, const QString& executablePath, ShellS
 }
 
 void ShellCore::activate() {
+    // What another program wrote to the store is taken in first, so the save below keeps it.
+    takeStoreChanges();
     m_log.SetExtraText(kVersion);
     if (m_settings.folderText(WorkFolder::Import).isEmpty()) {
         m_interaction.importPathNotSet();
@@ -57,8 +62,36 @@ void ShellCore::setUpFolders() {
     }
 }
 
+void ShellCore::takeStoreChanges() {
+    if (!m_settings.reloadChangedStore())
+        return;
+    m_interaction.notice(QStringLiteral("settings reloaded"));
+    Q_EMIT settingsReloaded();
+}
+
+InstanceMarker::Claim ShellCore::claimImportFolder() {
+    return m_marker.claim(m_settings.folderText(WorkFolder::Import));
+}
+
+bool ShellCore::servesImportFolder() {
+    const InstanceMarker::Claim claim = claimImportFolder();
+    const QString holder = claim == InstanceMarker::Claim::ServedElsewhere ? m_marker.holder() : QString();
+    if (holder != m_reportedHolder) {
+        const QString folder = m_settings.folderText(WorkFolder::Import);
+        if (!holder.isEmpty())
+            m_interaction.importFolderServedElsewhere(
+                QStringLiteral("Import folder %1 is already served by %2; this program does not poll it")
+                    .arg(folder, holder));
+        else if (claim == InstanceMarker::Claim::Serving)
+            m_interaction.notice(QStringLiteral("Import folder %1 is served by this program now").arg(folder));
+        m_reportedHolder = holder;
+    }
+    return claim == InstanceMarker::Claim::Serving;
+}
+
 void ShellCore::tick() {
-    if (m_settings.settingsValid() && !busy()) {
+    takeStoreChanges();
+    if (m_settings.settingsValid() && !busy() && servesImportFolder()) {
         m_timer.stop();
         m_scanner.scan();
         m_timer.start();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/importscanner.h"
+#include "app/core/instancemarker.h"
 #include "render/jobsettings.h"
 #include "support/log.h"
 
@@ -37,6 +38,11 @@ public:
     void activate();
     void tick();
 
+    // Of the processes of this run mode, the one holding the import folder's marker polls it.
+    // The marker names this process after its executable unless told otherwise.
+    InstanceMarker& instanceMarker() { return m_marker; }
+    InstanceMarker::Claim claimImportFolder();
+
     // The switches of the first activation ("/S file", "/R"; letter case aside): runs the
     // matching one and returns true, after which the program closes. Errors of the action leave
     // with the busy flag still set, so this process polls no more. An unknown switch only starts
@@ -53,9 +59,14 @@ public:
 Q_SIGNALS:
     // A tick has ended, with or without a scan.
     void ticked();
+    // The settings took in what another program wrote to the store.
+    void settingsReloaded();
 
 private:
     void setUpFolders();
+    void takeStoreChanges();
+    // Claims the import folder, saying so when another process serves it or no longer does.
+    bool servesImportFolder();
 
     render::RunMode m_mode;
     QString m_executablePath;
@@ -64,6 +75,8 @@ private:
     ShellInteraction& m_interaction;
     TzrLog& m_log;
     ImportScanner m_scanner;
+    InstanceMarker m_marker;
+    QString m_reportedHolder; // the other process last said to serve the import folder
     QTimer m_timer;
 };
 

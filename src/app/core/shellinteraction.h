@@ -15,6 +15,11 @@ public:
     virtual bool abortAfterFailure(const QString& text) = 0;
     // The job file being processed (empty: none).
     virtual void setJobStatus(const QString& text) = 0;
+    // Another process of the run mode polls the import folder, so this one does not: text says
+    // which. Said once each time it becomes so.
+    virtual void importFolderServedElsewhere(const QString& text) = 0;
+    // A line for the operator that asks nothing ("settings reloaded"), for the log.
+    virtual void notice(const QString& text) = 0;
 };
 
 } // namespace ordexa::app

@@ -25,6 +25,9 @@ public:
     virtual void configure(render::RunMode mode) = 0;
     // The values the job handlers read.
     virtual SetupValues values() const = 0;
+    // Takes in what other programs wrote to the store since the last look; true when a value
+    // changed. Settings that cannot take them now (the setup dialog is open) keep them for later.
+    virtual bool reloadChangedStore() { return false; }
 
     // The import, layout and archive folders are filled in and exist.
     bool settingsValid() const;

@@ -1,6 +1,7 @@
 #include "app/core/storeshellsettings.h"
 
 #include "app/core/runmode.h"
+#include "config/codepagesettings.h"
 #include "config/registrystorage.h"
 
 namespace ordexa::app {
@@ -39,7 +40,9 @@ QString SetupValues::*memberFor(WorkFolder folder) {
 } // namespace
 
 StoreShellSettings::StoreShellSettings(const QString& storeName)
-    : m_storeName(storeName), m_values(loadSetupValues(storeName)) {}
+    : m_storeName(storeName), m_values(loadSetupValues(storeName)) {
+    m_watcher.watch(m_storeName);
+}
 
 QString StoreShellSettings::folderText(WorkFolder which) const {
     return m_values.*memberFor(which);
@@ -60,10 +63,25 @@ void StoreShellSettings::save() {
 }
 
 void StoreShellSettings::configure(render::RunMode mode) {
-    if (mode != render::RunMode::Pdf)
-        return;
-    m_storeName = storeNameFor(mode);
-    m_values = loadSetupValues(m_storeName, m_values);
+    if (mode == render::RunMode::Pdf) {
+        m_storeName = storeNameFor(mode);
+        m_values = loadSetupValues(m_storeName, m_values);
+        m_watcher.watch(m_storeName);
+    }
+    applyCodePageSettings(m_storeName);
+}
+
+// A value no longer stored keeps what it was, as a control of the setup dialog would.
+bool StoreShellSettings::reloadChangedStore() {
+    if (!m_watcher.changed())
+        return false;
+    m_watcher.take();
+    applyCodePageSettings(m_storeName);
+    SetupValues reloaded = loadSetupValues(m_storeName, m_values);
+    if (reloaded == m_values)
+        return false;
+    m_values = std::move(reloaded);
+    return true;
 }
 
 } // namespace ordexa::app

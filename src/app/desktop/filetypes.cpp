@@ -15,7 +15,16 @@ QString dataHome() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
 }
 
-QByteArray mimePackage() {
+// The caches only speed the desktop up; without the tool the files alone still work.
+void runIfInstalled(const QString& tool, const QString& folder) {
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (!program.isEmpty())
+        QProcess::execute(program, {folder});
+}
+
+} // namespace
+
+QByteArray mimePackageText() {
     QByteArray xml;
     QXmlStreamWriter writer(&xml);
     writer.setAutoFormatting(true);
@@ -34,7 +43,7 @@ QByteArray mimePackage() {
     return xml;
 }
 
-QByteArray applicationEntry(const FileType& type, const QString& executablePath) {
+QByteArray applicationEntryText(const FileType& type, const QString& executablePath) {
     QStringList actionIds;
     for (const FileTypeVerb& verb : type.verbs)
         actionIds << verb.id;
@@ -53,15 +62,6 @@ QByteArray applicationEntry(const FileType& type, const QString& executablePath)
                         {QStringLiteral("Exec"), execLine(executablePath, verb.arguments)}}});
     return desktopEntryText(groups);
 }
-
-// The caches only speed the desktop up; without the tool the files alone still work.
-void runIfInstalled(const QString& tool, const QString& folder) {
-    const QString program = QStandardPaths::findExecutable(tool);
-    if (!program.isEmpty())
-        QProcess::execute(program, {folder});
-}
-
-} // namespace
 
 const QList<FileType>& ordexaFileTypes() {
     static const QList<FileType> types{
@@ -108,10 +108,10 @@ QString mimeAppsListPath() {
 }
 
 void registerFileTypes(const QString& executablePath) {
-    writeDesktopFile(mimePackagePath(), mimePackage());
+    writeDesktopFile(mimePackagePath(), mimePackageText());
     QList<std::pair<QString, QString>> defaults;
     for (const FileType& type : ordexaFileTypes()) {
-        writeDesktopFile(applicationEntryPath(type), applicationEntry(type, executablePath));
+        writeDesktopFile(applicationEntryPath(type), applicationEntryText(type, executablePath));
         defaults.append({type.mimeType, type.desktopFile});
     }
     setDefaultApplications(mimeAppsListPath(), defaults);

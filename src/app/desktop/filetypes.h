@@ -27,6 +27,11 @@ struct FileType {
 // .kvf layouts, .kvx and .kvt job files.
 const QList<FileType>& ordexaFileTypes();
 
+// The shared-mime-info package that defines the three MIME types.
+QByteArray mimePackageText();
+// The desktop entry that opens files of the type with the executable.
+QByteArray applicationEntryText(const FileType& type, const QString& executablePath);
+
 // $XDG_DATA_HOME/mime/packages/korvane-ordexa.xml
 QString mimePackagePath();
 // $XDG_DATA_HOME/applications/<desktopFile>

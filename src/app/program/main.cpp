@@ -1,6 +1,5 @@
 // The two programs, ordexa and lumexa: one source, the run mode taken from the executable's name.
 #include "app/core/headlessservice.h"
-#include "app/core/instancemarker.h"
 #include "app/core/runmode.h"
 #include "app/window/mainwindow.h"
 #include "app/window/messageboxinteraction.h"
@@ -22,7 +21,7 @@ QString executablePath() {
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
 }
 
-int runWindowed(int argc, char** argv, render::RunMode mode, bool alreadyRunning, const QString& executable) {
+int runWindowed(int argc, char** argv, render::RunMode mode, const QString& executable) {
     QApplication app(argc, argv);
 #ifdef ORDEXA_APPLICATION_TITLE
     // The title message boxes carry; lumexa keeps the default, its executable's name. Not the
@@ -38,7 +37,7 @@ int runWindowed(int argc, char** argv, render::RunMode mode, bool alreadyRunning
     printing::CupsPrinterSystem printers;
     printing::installPrinterSystem(printers);
 
-    app::TfrmMain window(mode, alreadyRunning, executable, app.arguments().mid(1), printers);
+    app::TfrmMain window(mode, executable, app.arguments().mid(1), printers);
     window.show();
     // Window managers that do not focus a new window never make the program active: start up
     // all the same.
@@ -63,7 +62,6 @@ int runHeadless(int argc, char** argv, render::RunMode mode, const QString& exec
 int main(int argc, char** argv) {
     const QString executable = executablePath();
     const render::RunMode mode = app::runModeForExecutable(executable);
-    const app::InstanceMarker marker(mode);
     bool headless = false;
     bool once = false;
     for (int i = 1; i < argc; ++i) {
@@ -72,5 +70,5 @@ int main(int argc, char** argv) {
     }
     if (headless || once)
         return runHeadless(argc, argv, mode, executable, once);
-    return runWindowed(argc, argv, mode, marker.alreadyRunning(), executable);
+    return runWindowed(argc, argv, mode, executable);
 }

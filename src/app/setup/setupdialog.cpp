@@ -52,7 +52,9 @@ TfrmSetup::TfrmSetup(printing::PrinterSystem* printers, QWidget* parent)
     layout->addWidget(pcSetup);
     layout->addWidget(buttons);
 
-    // Wide enough for every tab's caption.
+    // Every tab's caption in view: without scroll buttons the tab bar asks for its full width,
+    // which the layout gives the dialog as its minimum.
+    pcSetup->setUsesScrollButtons(false);
     resize(660, 460);
 
     createSaver();
@@ -147,8 +149,10 @@ SetupValues TfrmSetup::values() const {
     return v;
 }
 
+// Another program may have written to the store while the dialog was open: only what changed
+// here is written over it.
 void TfrmSetup::accept() {
-    if (reportingFailures([this] { zrParSaver1->Save(); }))
+    if (reportingFailures([this] { zrParSaver1->SaveChanges(); }))
         done(Accepted);
 }
 

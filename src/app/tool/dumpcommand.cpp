@@ -44,7 +44,11 @@ int runDump(const QStringList& args) {
 }
 
 const bool registered =
-    registerCommand({QStringLiteral("dump"), QStringLiteral("dump [--store NAME] FILE"), runDump});
+    registerCommand({QStringLiteral("dump"), QStringLiteral("dump [--store NAME] FILE"), runDump,
+                     QStringLiteral("Shows the fields and rows of a job file (.kvx or any persisted recordset)."),
+                     QStringLiteral("  FILE          the job file\n"
+                                    "  --store NAME  the settings store whose code pages apply: Ordexa (the "
+                                    "default) or Lumexa")});
 
 } // namespace
 

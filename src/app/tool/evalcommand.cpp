@@ -19,7 +19,10 @@ int runEval(const QStringList& args) {
     return 0;
 }
 
-const bool registered = registerCommand({QStringLiteral("eval"), QStringLiteral("eval EXPRESSION"), runEval});
+const bool registered = registerCommand(
+    {QStringLiteral("eval"), QStringLiteral("eval EXPRESSION"), runEval,
+     QStringLiteral("Evaluates an expression with every function library, outside a report."),
+     QStringLiteral("  EXPRESSION  the expression, in quotes for the shell: 'zrABS(-3) + 1'")});
 
 } // namespace
 

@@ -11,11 +11,16 @@
 using namespace ordexa;
 
 namespace {
-void printUsage() {
-    std::fprintf(stderr, "usage:\n");
-    for (const tool::Command& command : tool::commands())
-        std::fprintf(stderr, "  ordexa-tool %s\n", qPrintable(command.usage));
+
+bool asksForHelp(const QStringList& args) {
+    return args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"));
 }
+
+int wrongUse(const QString& text) {
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+    return tool::kUsage;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -33,24 +38,33 @@ int main(int argc, char** argv) {
     // Layouts may hold database, table, file and query objects.
     const dataobjects::TfrKVNComponents dataObjects;
     QStringList args = app.arguments().mid(1);
-    if (args.isEmpty()) {
-        printUsage();
-        return 1;
-    }
+    if (args.isEmpty())
+        return wrongUse(tool::toolHelp());
     const QString name = args.takeFirst();
+    if (name == u"--help" || name == u"-h" || name == u"help") {
+        std::printf("%s", qPrintable(tool::toolHelp()));
+        return tool::kDone;
+    }
+    if (name == u"--version") {
+        std::printf("ordexa-tool %s\n", ORDEXA_VERSION);
+        return tool::kDone;
+    }
     for (const tool::Command& command : tool::commands()) {
         if (command.name != name)
             continue;
+        if (asksForHelp(args)) {
+            std::printf("%s", qPrintable(tool::commandHelp(command)));
+            return tool::kDone;
+        }
         try {
             return command.run(args);
         } catch (const tool::UsageError&) {
-            std::fprintf(stderr, "usage: ordexa-tool %s\n", qPrintable(command.usage));
+            return wrongUse(QStringLiteral("usage: ordexa-tool %1\n(ordexa-tool %2 --help tells more)")
+                                .arg(command.usage, name));
         } catch (const Exception& error) {
             std::fprintf(stderr, "ordexa-tool %s: %s\n", qPrintable(name), qPrintable(error.message()));
         }
-        return 1;
+        return tool::kFailed;
     }
-    std::fprintf(stderr, "ordexa-tool: unknown command \"%s\"\n", qPrintable(name));
-    printUsage();
-    return 1;
+    return wrongUse(QStringLiteral("ordexa-tool: unknown command \"%1\"\n\n").arg(name) + tool::toolHelp());
 }

@@ -24,7 +24,10 @@ int runPrinters(const QStringList& args) {
 }
 
 const bool registered =
-    registerCommand({QStringLiteral("printers"), QStringLiteral("printers"), runPrinters});
+    registerCommand({QStringLiteral("printers"), QStringLiteral("printers"), runPrinters,
+                     QStringLiteral("Lists the printers (the default one marked) with their paper bins: "
+                                    "number and name."),
+                     QString()});
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "engine/output/pngexport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <cstdio>
 
 namespace ordexa::tool {
@@ -28,6 +29,7 @@ std::pair<QString, QString> splitAssignment(const QString& text) {
 }
 
 int runRender(QStringList args) {
+    const QString job = takeOption(args, QStringLiteral("--job"), QString());
     const QStringList dataFiles = takeRepeated(args, QStringLiteral("--data"));
     const QStringList variables = takeRepeated(args, QStringLiteral("--var"));
     const QString pdf = takeOption(args, QStringLiteral("--pdf"), QString());
@@ -44,6 +46,13 @@ int runRender(QStringList args) {
     for (const QString& assignment : dataFiles) {
         const auto [name, file] = splitAssignment(assignment);
         report.addDataset(name, std::make_shared<data::MemoryDataset>(data::readRecordsetFile(file)));
+    }
+    // The job file as a job hands it to its layout, which reads it through "DataSource".
+    if (!job.isEmpty()) {
+        if (!QFileInfo(job).isFile())
+            throw EFOpenError(QStringLiteral("Job file %1 not found").arg(job));
+        report.dictionary().Set(QStringLiteral("DataSource"),
+                                engine::Dictionary::quoted(QFileInfo(job).absoluteFilePath()));
     }
     for (const QString& assignment : variables) {
         const auto [name, expression] = splitAssignment(assignment);
@@ -74,10 +83,22 @@ int runRender(QStringList args) {
 
 const bool registered =
     registerCommand({QStringLiteral("render"),
-                     QStringLiteral("render LAYOUT [--data NAME=FILE ...] [--var NAME=EXPR ...] (--pdf "
-                                    "OUT.pdf [--jpeg-quality Q | --bmp]"
-                                    " | --png DIR [--dpi N])"),
-                     runRender});
+                     QStringLiteral("render LAYOUT [--job FILE.kvx] [--data NAME=FILE ...] [--var NAME=EXPR ...] "
+                                    "(--pdf OUT.pdf [--jpeg-quality Q | --bmp] | --png DIR [--dpi N])"),
+                     runRender,
+                     QStringLiteral("Prepares a layout and writes it as a PDF file or as one PNG picture per page."),
+                     QStringLiteral("  LAYOUT            the .kvf layout\n"
+                                    "  --job FILE.kvx    the job whose data the layout shows: its variable\n"
+                                    "                    DataSource names the file, as when a job runs\n"
+                                    "  --data NAME=FILE  adds the recordset in FILE as the data set NAME\n"
+                                    "  --var NAME=EXPR   sets the layout variable NAME to the expression EXPR\n"
+                                    "                    (a text in single quotes: --var \"Titel='Maart'\"); it\n"
+                                    "                    wins over --job\n"
+                                    "  --pdf OUT.pdf     writes the PDF file\n"
+                                    "  --jpeg-quality Q  pictures in the PDF as JPEG of quality Q, 1 to 100 (90)\n"
+                                    "  --bmp             pictures in the PDF without loss instead\n"
+                                    "  --png DIR         writes page-1.png, page-2.png, ... into DIR\n"
+                                    "  --dpi N           the pictures' resolution (150)")});
 
 } // namespace
 

@@ -53,7 +53,15 @@ int runSettings(QStringList args) {
 const bool registered = registerCommand(
     {QStringLiteral("settings"),
      QStringLiteral("settings [--store NAME] list | get SECTION VALUENAME | set SECTION VALUENAME TEXT"),
-     runSettings});
+     runSettings,
+     QStringLiteral("Reads and writes the settings store. A running program takes in what is set here "
+                    "before its next scan."),
+     QStringLiteral("  --store NAME  Ordexa (the default) or Lumexa (the settings of PDF mode)\n"
+                    "  list          every section with its values\n"
+                    "  get SECTION VALUENAME\n"
+                    "                one value, e.g. get Setup ImportPath_TEXT\n"
+                    "  set SECTION VALUENAME TEXT\n"
+                    "                stores one value, e.g. set Setup ImportPath_TEXT /srv/jobs")});
 
 } // namespace
 

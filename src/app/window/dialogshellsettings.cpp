@@ -1,6 +1,7 @@
 #include "app/window/dialogshellsettings.h"
 
 #include "app/setup/setupdialog.h"
+#include "config/codepagesettings.h"
 #include "config/parsaver.h"
 #include "config/widgets/directoryedit.h"
 
@@ -28,6 +29,14 @@ DirectoryEdit* field(TfrmSetup& dialog, WorkFolder folder) {
 
 } // namespace
 
+DialogShellSettings::DialogShellSettings(TfrmSetup& dialog) : m_dialog(dialog) {
+    m_watcher.watch(storeName());
+}
+
+QString DialogShellSettings::storeName() const {
+    return m_dialog.zrParSaver1->FileName();
+}
+
 QString DialogShellSettings::folderText(WorkFolder folder) const {
     return field(m_dialog, folder)->text();
 }
@@ -41,7 +50,7 @@ bool DialogShellSettings::showErrors() const {
 }
 
 void DialogShellSettings::save() {
-    m_dialog.zrParSaver1->Save();
+    m_dialog.zrParSaver1->SaveChanges();
 }
 
 void DialogShellSettings::configure(render::RunMode mode) {
@@ -49,6 +58,18 @@ void DialogShellSettings::configure(render::RunMode mode) {
         m_dialog.ConfigurePdfMode();
     else
         m_dialog.ConfigureFormsMode();
+    m_watcher.watch(storeName());
+    applyCodePageSettings(storeName());
+}
+
+bool DialogShellSettings::reloadChangedStore() {
+    if (!m_watcher.changed() || m_dialog.isVisible())
+        return false;
+    m_watcher.take();
+    applyCodePageSettings(storeName());
+    const SetupValues before = m_dialog.values();
+    m_dialog.zrParSaver1->Load();
+    return m_dialog.values() != before;
 }
 
 SetupValues DialogShellSettings::values() const {

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -35,10 +36,9 @@ constexpr int kWidth = 316;
 
 } // namespace
 
-TfrmMain::TfrmMain(render::RunMode mode, bool alreadyRunning, const QString& executablePath,
-                   const QStringList& arguments, printing::PrinterSystem& printers)
-    : m_mode(mode), m_alreadyRunning(alreadyRunning), m_arguments(arguments),
-      m_log(std::make_unique<TzrLog>()) {
+TfrmMain::TfrmMain(render::RunMode mode, const QString& executablePath, const QStringList& arguments,
+                   printing::PrinterSystem& printers)
+    : m_mode(mode), m_arguments(arguments), m_log(std::make_unique<TzrLog>()) {
     setWindowTitle(QStringLiteral("Korvane  Ordexa"));
     setWindowIcon(programIcon());
     setFixedSize(kWidth, 237);
@@ -63,7 +63,6 @@ TfrmMain::TfrmMain(render::RunMode mode, bool alreadyRunning, const QString& exe
     m_core->scanner().abort = [this] { endProcess(); };
     m_core->registerFileTypes = [this] { m_setup->btnRegVerkennerClick(); };
 
-    btnHide->setEnabled(!m_alreadyRunning);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             ApplicationEvents1Activate();
@@ -146,11 +145,15 @@ void TfrmMain::createTray() {
                 showAndRaise();
                 m_trayEventBusy = false;
             });
-    if (QSystemTrayIcon::isSystemTrayAvailable())
-        OrckaTrayIcon1->show();
+    // Shown whether or not a tray is there yet: the icon docks when a tray host appears later.
+    OrckaTrayIcon1->show();
 }
 
 void TfrmMain::ApplicationEvents1Activate() {
+    if (m_activating)
+        return;
+    m_activating = true;
+    const auto done = qScopeGuard([this] { m_activating = false; });
     const bool pdf = m_mode == render::RunMode::Pdf;
     if (pdf)
         for (QAction* item : {N2paginasperblad1, DubbelzijdigVerticaal1, DubbelzijdigHorizontaal1})
@@ -176,6 +179,10 @@ void TfrmMain::ApplicationEvents1Activate() {
 bool TfrmMain::runFirstActivation() {
     m_startupDone = true;
     setFixedSize(kWidth, 120);
+    if (m_core->claimImportFolder() == InstanceMarker::Claim::ServedElsewhere) {
+        m_alreadyRunning = true;
+        btnHide->setEnabled(false);
+    }
     hideMainWindow();
     if (m_arguments.value(0).startsWith(u'/')) {
         try {
@@ -240,6 +247,23 @@ bool TfrmMain::abortAfterFailure(const QString& text) {
 
 void TfrmMain::setJobStatus(const QString& text) {
     statusJob->setText(text);
+}
+
+// Said once, without holding up the program: the poll goes on asking for the folder.
+void TfrmMain::importFolderServedElsewhere(const QString& text) {
+    notice(text);
+    auto* box = new QMessageBox(QMessageBox::Information, QCoreApplication::applicationName(), text,
+                                QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void TfrmMain::notice(const QString& text) {
+    try {
+        m_log->AddLine(text);
+    } catch (const Exception&) {
+        // a log that cannot be written loses a line that asks nothing
+    }
 }
 
 bool TfrmMain::twoPagesPerSheet() const {

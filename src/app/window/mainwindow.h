@@ -39,17 +39,20 @@ class TfrmMain : public QMainWindow, public ShellInteraction, public render::Tex
 
 public:
     // `arguments` are the command line without the program name.
-    TfrmMain(render::RunMode mode, bool alreadyRunning, const QString& executablePath,
-             const QStringList& arguments, printing::PrinterSystem& printers);
+    TfrmMain(render::RunMode mode, const QString& executablePath, const QStringList& arguments,
+             printing::PrinterSystem& printers);
     ~TfrmMain() override;
 
-    // The start-up work; runs at every activation of the application.
+    // The start-up work; runs at every activation of the application, but not again while it
+    // runs (a trigger that arrives while its box is open finds it running).
     void ApplicationEvents1Activate();
     void hideMainWindow();
 
     void importPathNotSet() override;
     bool abortAfterFailure(const QString& text) override;
     void setJobStatus(const QString& text) override;
+    void importFolderServedElsewhere(const QString& text) override;
+    void notice(const QString& text) override;
 
     bool twoPagesPerSheet() const override;
     bool duplexVertical() const override;
@@ -58,6 +61,9 @@ public:
     ShellCore& core() { return *m_core; }
     TfrmSetup& setup() { return *m_setup; }
     bool startupDone() const { return m_startupDone; }
+    // Another process of the run mode served the import folder at the first activation: this
+    // window stays on screen and its Hide button is off.
+    bool alreadyRunning() const { return m_alreadyRunning; }
 
     QToolButton* btnHide;
     QToolButton* btnNieuw;
@@ -90,9 +96,10 @@ private:
     void btnSetupClick();
 
     render::RunMode m_mode;
-    bool m_alreadyRunning;
+    bool m_alreadyRunning = false;
     QStringList m_arguments;
     bool m_startupDone = false;
+    bool m_activating = false;
     bool m_trayEventBusy = false;
     std::unique_ptr<TzrLog> m_log;
     std::unique_ptr<render::WidgetJobInteraction> m_jobInteraction;

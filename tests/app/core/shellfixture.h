@@ -70,6 +70,11 @@ public:
         return answerAbort;
     }
     void setJobStatus(const QString& text) override { status << text; }
+    void importFolderServedElsewhere(const QString& text) override { servedElsewhere << text; }
+    void notice(const QString& text) override { notices << text; }
+
+    QStringList servedElsewhere;
+    QStringList notices;
 };
 
 struct ImportFolder {

@@ -14,16 +14,19 @@ class TestShellCore : public QObject {
 
     struct Shell {
         QTemporaryDir root;
+        const bool binMade = QDir(root.path()).mkpath("bin");
         MemorySettings settings;
         RecordingHandlers handlers;
         RecordingInteraction interaction;
         TzrLog log;
         ShellCore core;
 
-        explicit Shell(render::RunMode mode = render::RunMode::Forms)
-            : core(mode, root.filePath("bin/ordexa"), settings, handlers, interaction, log) {
-            QDir(root.path()).mkpath("bin");
-            log.SetFileName(root.filePath("ordexa.log"));
+        explicit Shell(render::RunMode mode = render::RunMode::Forms, const QString& executable = "ordexa")
+            : core(mode, root.filePath("bin/" + executable), settings, handlers, interaction, log) {}
+        // Valid settings on the import folder given, its working folders made.
+        void serve(const QString& importFolder) {
+            settings.folders[WorkFolder::Import] = importFolder;
+            core.activate();
         }
         QString logText(const QString& name) const {
             QFile file(root.filePath(name));
@@ -49,20 +52,66 @@ private Q_SLOTS:
         QCOMPARE(runModeForExecutable(name) == render::RunMode::Pdf, pdf);
     }
 
-    void instanceMarkerPerRunMode() {
-        QTemporaryDir folder;
-        auto first = std::make_unique<InstanceMarker>(render::RunMode::Forms, folder.path());
-        QVERIFY(!first->alreadyRunning());
-        const InstanceMarker pdf(render::RunMode::Pdf, folder.path());
-        QVERIFY(!pdf.alreadyRunning());
-        const InstanceMarker second(render::RunMode::Forms, folder.path());
-        QVERIFY(second.alreadyRunning());
+    // One marker per run mode and folder, whatever path leads to the folder; a process that
+    // gives up a folder lets the next one take it.
+    void instanceMarkerPerRunModeAndFolder() {
+        QTemporaryDir markers, folders;
+        QDir(folders.path()).mkpath("a");
+        QDir(folders.path()).mkpath("b");
+        QFile::link(folders.filePath("a"), folders.filePath("link-to-a"));
+        using Claim = InstanceMarker::Claim;
+        auto first = std::make_unique<InstanceMarker>(render::RunMode::Forms, "ordexa --headless", markers.path());
+        QCOMPARE(first->claim(folders.filePath("a")), Claim::Serving);
+        QCOMPARE(first->claim(folders.filePath("a/")), Claim::Serving);
+        InstanceMarker second(render::RunMode::Forms, "ordexa", markers.path());
+        QCOMPARE(second.claim(folders.filePath("link-to-a")), Claim::ServedElsewhere);
+        QCOMPARE(second.holder(), QString("ordexa --headless (process %1)").arg(QCoreApplication::applicationPid()));
+        InstanceMarker pdf(render::RunMode::Pdf, "lumexa", markers.path());
+        QCOMPARE(pdf.claim(folders.filePath("a")), Claim::Serving);
+        QCOMPARE(second.claim(folders.filePath("b")), Claim::Serving);
+        QCOMPARE(second.claim(folders.filePath("nowhere")), Claim::NoFolder);
+        QCOMPARE(second.claim(folders.filePath("a")), Claim::ServedElsewhere);
+        // Moving to another folder gives up the first one.
+        QCOMPARE(first->claim(folders.filePath("b")), Claim::Serving);
+        QCOMPARE(second.claim(folders.filePath("a")), Claim::Serving);
         first.reset();
-        // The second process still runs, so a third one is not the first either.
-        const InstanceMarker third(render::RunMode::Forms, folder.path());
-        QVERIFY(third.alreadyRunning());
-        QVERIFY(QFileInfo::exists(folder.filePath("KorFormsMutEx")));
-        QVERIFY(QFileInfo::exists(folder.filePath("KorPDFMutEx")));
+        InstanceMarker third(render::RunMode::Forms, "ordexa", markers.path());
+        QCOMPARE(third.claim(folders.filePath("b")), Claim::Serving);
+    }
+
+    // The second process of a run mode on one import folder says who serves it, once, and
+    // leaves its jobs alone; when the first one ends, it takes over.
+    void onePollerPerImportFolder() {
+        QTemporaryDir runtime;
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        ImportFolder import;
+        auto first = std::make_unique<Shell>(render::RunMode::Forms, "ordexa");
+        first->core.instanceMarker().setName("ordexa --headless");
+        Shell second(render::RunMode::Forms, "ordexa");
+        Shell pdf(render::RunMode::Pdf, "lumexa");
+        for (Shell* shell : {first.get(), &second, &pdf})
+            shell->serve(import.path());
+        import.drop("R1.kvx");
+        first->core.tick();
+        QCOMPARE(first->handlers.handed, QStringList{"kvx R1.kvx"});
+        import.drop("R2.kvx");
+        second.core.tick();
+        second.core.tick();
+        QVERIFY(second.handlers.handed.isEmpty());
+        QCOMPARE(second.interaction.servedElsewhere,
+                 QStringList{QString("Import folder %1 is already served by ordexa --headless (process %2); "
+                                     "this program does not poll it")
+                                 .arg(import.path())
+                                 .arg(QCoreApplication::applicationPid())});
+        pdf.core.tick(); // the other run mode has a marker of its own
+        QCOMPARE(pdf.handlers.handed, QStringList{"kvx R2.kvx"});
+        first.reset();
+        import.drop("R3.kvx");
+        second.core.tick();
+        QCOMPARE(second.handlers.handed, QStringList{"kvx R3.kvx"});
+        QCOMPARE(second.interaction.notices,
+                 QStringList{"Import folder " + import.path() + " is served by this program now"});
+        qunsetenv("XDG_RUNTIME_DIR");
     }
 
     void activationFillsInAndCreatesTheFolders_data() {
@@ -89,8 +138,9 @@ private Q_SLOTS:
         QCOMPARE(shell.log.ExtraText(), QString("V 3.20"));
     }
 
-    // The first folder that cannot be made is logged (under the log name of that moment); the
-    // folders after it wait, and the settings are still saved.
+    // The first folder that cannot be made is logged, in the program's own log from the first
+    // activation on (nothing lands in the folder the program was started from); the folders
+    // after it wait, and the settings are still saved.
     void folderThatCannotBeMadeIsLoggedOnce() {
         Shell shell;
         QFile blocker(shell.root.filePath("bestand"));
@@ -98,8 +148,13 @@ private Q_SLOTS:
         blocker.close();
         shell.settings.folders[WorkFolder::Import] = shell.root.filePath("Jobs");
         shell.settings.folders[WorkFolder::Layout] = shell.root.filePath("bestand/Layout");
+        QTemporaryDir startedFrom;
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(startedFrom.path());
         shell.core.activate();
-        const QStringList lines = shell.logText("ordexa.log").split("\r\n", Qt::SkipEmptyParts);
+        QDir::setCurrent(before);
+        QVERIFY(QDir(startedFrom.path()).isEmpty());
+        const QStringList lines = shell.logText("bin/Ordexa.txt").split("\r\n", Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 1);
         QVERIFY(lines[0].endsWith("Exception : Error creating " + shell.root.filePath("bestand/Layout")));
         QVERIFY(shell.settings.folders[WorkFolder::Archief].isEmpty());

@@ -171,6 +171,41 @@ private Q_SLOTS:
         QCOMPARE(service.exitStatus(), QProcess::NormalExit);
         QCOMPARE(service.exitCode(), 0);
     }
+
+    // The service notices a changed store and takes the new values before its next scan: a new
+    // import folder set with ordexa-tool is polled without a restart. A second service of the
+    // run mode on that folder says who serves it and leaves it alone.
+    void runningServiceTakesNewSettingsAndIsTheOnePoller() {
+        QProcess service;
+        service.setProcessEnvironment(environment());
+        service.start(path("lumexa"), {"--headless"});
+        QVERIFY(service.waitForStarted());
+        const auto said = [](QProcess& process, QString& log, const QString& text) {
+            log += QString::fromUtf8(process.readAllStandardError());
+            return log.contains(text);
+        };
+        QString serviceLog;
+        QDir(m_root.path()).mkpath("other");
+        drop(kSample, "S0.kvx"); // taken once the service polls
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path("import/Archief/S0.kvx")), 20000);
+        store("Lumexa", "Setup", "ImportPath_TEXT", path("other"));
+        QTRY_VERIFY_WITH_TIMEOUT(said(service, serviceLog, "settings reloaded"), 20000);
+        QFile::copy(kSample, path("other/R9.kvx"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path("import/Archief/R9.kvx")), 20000);
+
+        QProcess second;
+        second.setProcessEnvironment(environment());
+        second.start(path("lumexa"), {"--headless"});
+        QString secondLog;
+        QTRY_VERIFY_WITH_TIMEOUT(said(second, secondLog,
+                                      QString("Import folder %1 is already served by lumexa --headless (process %2)")
+                                          .arg(path("other"))
+                                          .arg(service.processId())),
+                                 20000);
+        second.terminate();
+        service.terminate();
+        QVERIFY(second.waitForFinished(20000) && service.waitForFinished(20000));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestHeadless)

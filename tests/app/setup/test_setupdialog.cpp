@@ -307,6 +307,34 @@ private Q_SLOTS:
         QCOMPARE(SetupHome::stored("Ordexa", section, name), value.replace("{dir}", m_folders.path()));
     }
 
+    // Another program may write to the store while the dialog is open: OK writes what the user
+    // changed in the dialog, over that program's edit where both changed one setting, and keeps
+    // its other edits. Settings the store does not hold yet are stored all the same.
+    void okKeepsWhatAnotherProgramStored() {
+        TfrmSetup dlg(nullptr);
+        fillValidFolders(dlg);
+        dlg.show();
+        SetupHome::store("Ordexa", "Text", "PicaSize_VALUE", "7");
+        SetupHome::store("Ordexa", "Mail", "Host_TEXT", "smtp.elders.nl");
+        dlg.edtMailHost->setText("smtp.hier.nl");
+        QTest::mouseClick(dlg.btnOk, Qt::LeftButton);
+        QVERIFY(!dlg.isVisible());
+        QCOMPARE(SetupHome::stored("Ordexa", "Text", "PicaSize_VALUE"), "7");
+        QCOMPARE(SetupHome::stored("Ordexa", "Mail", "Host_TEXT"), "smtp.hier.nl");
+        QCOMPARE(SetupHome::stored("Ordexa", "Setup", "ImportPath_TEXT"), folder("import"));
+        QCOMPARE(SetupHome::stored("Ordexa", "Setup", "ToonFoutmeldingen_CHECKED"), "1");
+        QCOMPARE(SetupHome::stored("Ordexa", "KVT", "Duplex_ITEMS_0"), "Enkelzijdig");
+        QCOMPARE(dlg.edtPica->value(), 11); // taken in by the program once the dialog is closed
+
+        // Once saved, an unchanged setting is left to whoever changes it in the store.
+        dlg.show();
+        SetupHome::store("Ordexa", "Setup", "ToonFoutmeldingen_CHECKED", "0");
+        dlg.cb2PagesPerBlad->setChecked(true);
+        QTest::mouseClick(dlg.btnOk, Qt::LeftButton);
+        QCOMPARE(SetupHome::stored("Ordexa", "Setup", "ToonFoutmeldingen_CHECKED"), "0");
+        QCOMPARE(SetupHome::stored("Ordexa", "Text", "2PagesPerBlad_CHECKED"), "1");
+    }
+
     void valuesMatchWhatTheStoreGives() {
         TfrmSetup dlg(nullptr);
         fillEverySetting(dlg);

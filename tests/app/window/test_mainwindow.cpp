@@ -1,15 +1,19 @@
+#include "app/core/instancemarker.h"
 #include "app/core/shellcore.h"
 #include "app/setup/setupdialog.h"
 #include "app/window/mainwindow.h"
+#include "config/registrystorage.h"
 #include "config/widgets/directoryedit.h"
 #include "printing/cupsprintersystem.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,9 +30,8 @@ class TestMainWindow : public QObject {
     QTemporaryDir m_config;
     printing::CupsPrinterSystem m_printers;
 
-    std::unique_ptr<TfrmMain> window(render::RunMode mode, bool alreadyRunning, int* ends = nullptr) {
-        auto main = std::make_unique<TfrmMain>(mode, alreadyRunning, m_config.filePath("bin/ordexa"),
-                                               QStringList{}, m_printers);
+    std::unique_ptr<TfrmMain> window(render::RunMode mode, int* ends = nullptr) {
+        auto main = std::make_unique<TfrmMain>(mode, m_config.filePath("bin/ordexa"), QStringList{}, m_printers);
         main->endProcess = [ends] {
             if (ends)
                 ++*ends;
@@ -37,7 +40,10 @@ class TestMainWindow : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path())); }
+    void initTestCase() {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+        QDir(m_config.path()).mkpath("bin");
+    }
 
     void firstActivationSetsUpAndHides_data() {
         QTest::addColumn<bool>("pdf");
@@ -47,7 +53,7 @@ private Q_SLOTS:
 
     void firstActivationSetsUpAndHides() {
         QFETCH(bool, pdf);
-        auto main = window(pdf ? render::RunMode::Pdf : render::RunMode::Forms, false);
+        auto main = window(pdf ? render::RunMode::Pdf : render::RunMode::Forms);
         main->setup().edtPath->setText(m_config.filePath("import"));
         main->show();
         main->ApplicationEvents1Activate();
@@ -69,16 +75,114 @@ private Q_SLOTS:
         QCOMPARE(main->OrckaTrayIcon1->toolTip(), QString(pdf ? "Korvane  Lumexa" : "korvane Ordexa"));
     }
 
+    // Another process of the run mode serves the import folder: this one stays on screen with
+    // its Hide button off, says who serves the folder and leaves the jobs alone.
     void secondInstanceStaysVisible() {
-        auto main = window(render::RunMode::Forms, true);
+        const QString import = m_config.filePath("served");
+        QDir().mkpath(import);
+        InstanceMarker service(render::RunMode::Forms, "ordexa --headless");
+        QCOMPARE(service.claim(import), InstanceMarker::Claim::Serving);
+        auto main = window(render::RunMode::Forms);
+        main->setup().edtPath->setText(import);
         main->show();
         main->ApplicationEvents1Activate();
+        QVERIFY(main->alreadyRunning());
         QVERIFY(!main->btnHide->isEnabled());
         QVERIFY(main->isVisible() && !main->isMinimized());
+        QFile job(import + "/R1.kvx");
+        QVERIFY(job.open(QIODevice::WriteOnly));
+        job.write("<xml/>");
+        job.close();
+        main->core().tick();
+        QTRY_VERIFY(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()));
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY2(box->text().contains("is already served by ordexa --headless"), qPrintable(box->text()));
+        box->accept();
+        QVERIFY(job.exists());
+
+        // A window of the run mode whose folder nobody serves hides into the tray as usual.
+        auto other = window(render::RunMode::Pdf);
+        other->setup().edtPath->setText(import);
+        other->show();
+        other->ApplicationEvents1Activate();
+        QVERIFY(!other->alreadyRunning() && other->btnHide->isEnabled());
+    }
+
+    // The first activation runs once, however its triggers arrive: one that comes while the
+    // "Import path is not set" box is open does not stack a second box.
+    void firstActivationRunsOnce() {
+        auto main = window(render::RunMode::Forms);
+        main->setup().edtPath->setText(QString());
+        main->show();
+        QList<QMessageBox*> boxes;
+        QStringList texts;
+        QTimer watcher;
+        connect(&watcher, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || boxes.contains(box))
+                return;
+            boxes << box;
+            texts << box->text();
+            QTimer::singleShot(100, box, &QMessageBox::reject);
+            if (boxes.size() == 1) // the activation event of the box's own window
+                QTimer::singleShot(0, main.get(), &TfrmMain::ApplicationEvents1Activate);
+        });
+        watcher.start(10);
+        main->ApplicationEvents1Activate();
+        QTest::qWait(300);
+        QCOMPARE(texts, QStringList{"Import path is not set"});
+        QVERIFY(main->startupDone());
+    }
+
+    // The icon is set up whether or not a tray is there (the offscreen platform has none), so
+    // that it docks when a tray host appears later.
+    void trayIconWaitsForATray() {
+        auto main = window(render::RunMode::Forms);
+        QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
+        QVERIFY(main->OrckaTrayIcon1->isVisible());
+    }
+
+    // What another program writes to the store reaches the running program before its next
+    // scan, but not while the setup dialog is open: then OK writes what the user changed there
+    // and keeps the other program's edit, which the program takes in once the dialog is closed.
+    void settingsReloadWhileRunning() {
+        const QString key = "\\SOFTWARE\\Korvane\\Ordexa\\";
+        const auto storeSetup = [&](const QString& section, const QString& name, const QString& value) {
+            RegistryStore().writeString(key + section, name, value);
+        };
+        const auto stored = [&](const QString& section, const QString& name) {
+            TzrRegIni ini;
+            ini.Open("Korvane\\Ordexa");
+            return ini.ReadString(section, name, "<absent>");
+        };
+        auto main = window(render::RunMode::Forms);
+        TfrmSetup& setup = main->setup();
+        setup.edtPath->setText(m_config.filePath("reload"));
+        main->ApplicationEvents1Activate();
+        QVERIFY(setup.cbToonFoutmeldingen->isChecked());
+        storeSetup("Setup", "ToonFoutmeldingen_CHECKED", "0");
+        QTRY_VERIFY((main->core().tick(), !setup.cbToonFoutmeldingen->isChecked()));
+        QFile log(m_config.filePath("bin/Ordexa.txt"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("settings reloaded"));
+
+        setup.show();
+        storeSetup("Text", "PicaSize_VALUE", "7");
+        QTest::qWait(100);
+        main->core().tick();
+        QCOMPARE(setup.edtPica->value(), 11);
+        setup.cb2PagesPerBlad->setChecked(true);
+        setup.accept();
+        QVERIFY(!setup.isVisible());
+        QCOMPARE(stored("Text", "PicaSize_VALUE"), QString("7"));
+        QCOMPARE(stored("Text", "2PagesPerBlad_CHECKED"), QString("1"));
+        main->core().tick();
+        QCOMPARE(setup.edtPica->value(), 7);
+        QVERIFY(setup.cb2PagesPerBlad->isChecked());
     }
 
     void duplexItemsActAsRadioItems() {
-        auto main = window(render::RunMode::Forms, false);
+        auto main = window(render::RunMode::Forms);
         QVERIFY(!main->duplexVertical() && !main->duplexHorizontal());
         main->DubbelzijdigVerticaal1->trigger();
         main->DubbelzijdigHorizontaal1->trigger();
@@ -91,7 +195,7 @@ private Q_SLOTS:
 
     void closingAlwaysEndsTheProgram() {
         int ends = 0;
-        auto main = window(render::RunMode::Forms, false, &ends);
+        auto main = window(render::RunMode::Forms, &ends);
         main->hide();
         main->Exit1->trigger();
         QCOMPARE(ends, 1);
@@ -109,7 +213,7 @@ private Q_SLOTS:
     void failureBoxAnswers() {
         QFETCH(int, button);
         QFETCH(bool, abort);
-        auto main = window(render::RunMode::Forms, false);
+        auto main = window(render::RunMode::Forms);
         QString text;
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -122,7 +226,7 @@ private Q_SLOTS:
     }
 
     void jobStatusPanel() {
-        auto main = window(render::RunMode::Forms, false);
+        auto main = window(render::RunMode::Forms);
         QCOMPARE(main->statusVersion->text(), QString("V 3.20"));
         main->setJobStatus("R0001.kvx");
         QCOMPARE(main->statusJob->text(), QString("R0001.kvx"));

@@ -335,7 +335,7 @@ private Q_SLOTS:
     void toolExportsTheInvoiceLayout() {
         const QString out = m_dir.filePath("factuur.fr3");
         QProcess tool;
-        tool.start(ORDEXA_BINARY_DIR "/src/app/tool/ordexa-tool",
+        tool.start(ORDEXA_BINARY_DIR "/bin/ordexa-tool",
                    {"export-fr3", ORDEXA_SOURCE_DIR "/examples/factuur/Factuur.kvf", out});
         QVERIFY(tool.waitForFinished());
         QCOMPARE(tool.exitCode(), 0);
