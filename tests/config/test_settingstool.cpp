@@ -70,13 +70,16 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QStringList>("shown");
         QTest::newRow("tool") << QStringList{"--help"}
-                              << QStringList{"settings [--store NAME]", "render LAYOUT [--job FILE.kvx]",
-                                             "process FILE.kvx [--pdf-mode] [--manual]", "printers",
-                                             "0 done, 1 failed", "2 wrong use"};
+                              << QStringList{"settings [--store NAME]",
+                                             "render LAYOUT [--job FILE.kvx]",
+                                             "process FILE.kvx [--pdf-mode] [--manual]",
+                                             "printers",
+                                             "0 done, 1 failed",
+                                             "2 wrong use"};
         QTest::newRow("render") << QStringList{"render", "--help"}
                                 << QStringList{"--job FILE.kvx", "--data NAME=FILE", "--var NAME=EXPR",
-                                               "--pdf OUT.pdf", "--jpeg-quality Q", "--bmp", "--png DIR",
-                                               "--dpi N"};
+                                               "--pdf OUT.pdf",  "--jpeg-quality Q", "--bmp",
+                                               "--png DIR",      "--dpi N"};
         QTest::newRow("settings") << QStringList{"settings", "-h"}
                                   << QStringList{"--store NAME", "list", "get SECTION VALUENAME",
                                                  "set SECTION VALUENAME TEXT"};

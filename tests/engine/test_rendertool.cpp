@@ -115,7 +115,8 @@ private Q_SLOTS:
         const Run result = tool({"render", example("factuur/Factuur.kvf"), "--job", m_dir.filePath("weg.kvx"),
                                  "--pdf", m_dir.filePath("weg.pdf")});
         QCOMPARE(result.status, 1);
-        QVERIFY2(result.err.contains("Job file " + m_dir.filePath("weg.kvx") + " not found"), qPrintable(result.err));
+        QVERIFY2(result.err.contains("Job file " + m_dir.filePath("weg.kvx") + " not found"),
+                 qPrintable(result.err));
     }
 
     void errorsNameWhatFailed_data() {

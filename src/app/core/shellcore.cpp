@@ -83,7 +83,8 @@ bool ShellCore::servesImportFolder() {
                 QStringLiteral("Import folder %1 is already served by %2; this program does not poll it")
                     .arg(folder, holder));
         else if (claim == InstanceMarker::Claim::Serving)
-            m_interaction.notice(QStringLiteral("Import folder %1 is served by this program now").arg(folder));
+            m_interaction.notice(
+                QStringLiteral("Import folder %1 is served by this program now").arg(folder));
         m_reportedHolder = holder;
     }
     return claim == InstanceMarker::Claim::Serving;

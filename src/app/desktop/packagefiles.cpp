@@ -42,10 +42,11 @@ int main(int argc, char** argv) {
         writeDesktopFile(out.filePath(QStringLiteral("applications/korvane-ordexa.desktop")),
                          launcherEntry(ordexa, QStringLiteral("Ordexa"),
                                        QStringLiteral("Prints the jobs dropped into the import folder")));
-        writeDesktopFile(out.filePath(QStringLiteral("applications/korvane-lumexa.desktop")),
-                         launcherEntry(binDir + QStringLiteral("/lumexa"), QStringLiteral("Lumexa"),
-                                       QStringLiteral("Makes and mails a PDF of each job dropped into the import "
-                                                      "folder")));
+        writeDesktopFile(
+            out.filePath(QStringLiteral("applications/korvane-lumexa.desktop")),
+            launcherEntry(binDir + QStringLiteral("/lumexa"), QStringLiteral("Lumexa"),
+                          QStringLiteral("Makes and mails a PDF of each job dropped into the import "
+                                         "folder")));
     } catch (const Exception& error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.message()));
         return 1;

@@ -51,7 +51,8 @@ QString commandHelp(const Command& command) {
     if (!command.summary.isEmpty())
         text += u'\n' + command.summary + u'\n';
     if (!command.options.isEmpty())
-        text += u'\n' + command.options + (command.options.endsWith(u'\n') ? QString() : QStringLiteral("\n"));
+        text +=
+            u'\n' + command.options + (command.options.endsWith(u'\n') ? QString() : QStringLiteral("\n"));
     return text + u'\n' + QString::fromLatin1(kStatuses);
 }
 

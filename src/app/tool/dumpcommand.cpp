@@ -43,12 +43,10 @@ int runDump(const QStringList& args) {
     return 0;
 }
 
-const bool registered =
-    registerCommand({QStringLiteral("dump"), QStringLiteral("dump [--store NAME] FILE"), runDump,
-                     QStringLiteral("Shows the fields and rows of a job file (.kvx or any persisted recordset)."),
-                     QStringLiteral("  FILE          the job file\n"
-                                    "  --store NAME  the settings store whose code pages apply: Ordexa (the "
-                                    "default) or Lumexa")});
+const bool registered = registerCommand(jobFileCommand(
+    QStringLiteral("dump"),
+    QStringLiteral("Shows the fields and rows of a job file (.kvx or any persisted recordset)."),
+    QStringLiteral("the job file"), runDump));
 
 } // namespace
 

@@ -20,11 +20,11 @@ int runExportFr3(const QStringList& args) {
     return 0;
 }
 
-const bool registered = registerCommand(
-    {QStringLiteral("export-fr3"), QStringLiteral("export-fr3 LAYOUT OUT.fr3"), runExportFr3,
-     QStringLiteral("Writes a layout's data objects and query designs as an .fr3 report."),
-     QStringLiteral("  LAYOUT   the .kvf layout\n"
-                    "  OUT.fr3  the file to write (replaced when it exists)")});
+const bool registered =
+    registerCommand({QStringLiteral("export-fr3"), QStringLiteral("export-fr3 LAYOUT OUT.fr3"), runExportFr3,
+                     QStringLiteral("Writes a layout's data objects and query designs as an .fr3 report."),
+                     QStringLiteral("  LAYOUT   the .kvf layout\n"
+                                    "  OUT.fr3  the file to write (replaced when it exists)")});
 
 } // namespace
 

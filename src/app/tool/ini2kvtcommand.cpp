@@ -13,13 +13,10 @@ int runIni2Kvt(const QStringList& args) {
     return 0;
 }
 
-const bool registered =
-    registerCommand({QStringLiteral("ini2kvt"), QStringLiteral("ini2kvt [--store NAME] FILE"), runIni2Kvt,
-                     QStringLiteral("Converts an INI job into a .kvt text job beside it, as the import scan "
-                                    "does, and deletes it."),
-                     QStringLiteral("  FILE          the .ini job\n"
-                                    "  --store NAME  the settings store whose code pages apply: Ordexa (the "
-                                    "default) or Lumexa")});
+const bool registered = registerCommand(
+    jobFileCommand(QStringLiteral("ini2kvt"),
+                   QStringLiteral("Converts an INI job into a .kvt job beside it, as the import scan does."),
+                   QStringLiteral("the .ini job"), runIni2Kvt));
 
 } // namespace
 

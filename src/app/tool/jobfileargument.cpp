@@ -13,4 +13,12 @@ JobFileArgument takeJobFileArgument(QStringList args) {
     return {args.first(), storeName};
 }
 
+Command jobFileCommand(const QString& name, const QString& summary, const QString& file,
+                       std::function<int(const QStringList&)> run) {
+    return {name, name + QStringLiteral(" [--store NAME] FILE"), std::move(run), summary,
+            QStringLiteral("  FILE          ") + file +
+                QStringLiteral("\n  --store NAME  the settings store whose code pages (and settings) apply:\n"
+                               "                Ordexa (the default) or Lumexa")};
+}
+
 } // namespace ordexa::tool

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/tool/command.h"
+
 #include <QStringList>
 
 namespace ordexa::tool {
@@ -13,5 +15,9 @@ struct JobFileArgument {
 };
 
 JobFileArgument takeJobFileArgument(QStringList args);
+
+// A command that takes "[--store NAME] FILE": its usage and options, FILE described by `file`.
+Command jobFileCommand(const QString& name, const QString& summary, const QString& file,
+                       std::function<int(const QStringList&)> run);
 
 } // namespace ordexa::tool

@@ -16,12 +16,10 @@ int runKvc2Kvx(const QStringList& args) {
     return 0;
 }
 
-const bool registered =
-    registerCommand({QStringLiteral("kvc2kvx"), QStringLiteral("kvc2kvx [--store NAME] FILE"), runKvc2Kvx,
-                     QStringLiteral("Converts a KVC job into a .kvx job in place, as the import scan does."),
-                     QStringLiteral("  FILE          the .kvc job\n"
-                                    "  --store NAME  the settings store to read \"Char. Set: OEM\" and the code "
-                                    "pages from: Ordexa (the default) or Lumexa")});
+const bool registered = registerCommand(
+    jobFileCommand(QStringLiteral("kvc2kvx"),
+                   QStringLiteral("Converts a KVC job into a .kvx job in place, as the import scan does."),
+                   QStringLiteral("the .kvc job"), runKvc2Kvx));
 
 } // namespace
 

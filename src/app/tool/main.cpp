@@ -1,6 +1,6 @@
 #include "app/tool/command.h"
-#include "design/zrfunctions.h"
 #include "design/dataobjects/kvncomponents.h"
+#include "design/zrfunctions.h"
 #include "support/exceptions.h"
 #include "support/privatefolder.h"
 

@@ -23,11 +23,9 @@ int runPrinters(const QStringList& args) {
     return 0;
 }
 
-const bool registered =
-    registerCommand({QStringLiteral("printers"), QStringLiteral("printers"), runPrinters,
-                     QStringLiteral("Lists the printers (the default one marked) with their paper bins: "
-                                    "number and name."),
-                     QString()});
+const bool registered = registerCommand(
+    {QStringLiteral("printers"), QStringLiteral("printers"), runPrinters,
+     QStringLiteral("Lists the printers, the default one marked, with their paper bins."), QString()});
 
 } // namespace
 

@@ -31,7 +31,7 @@ int runPrintText(QStringList args) {
 const bool registered = registerCommand(
     {QStringLiteral("print-text"),
      QStringLiteral("print-text FILE.kvt [--two-up] [--duplex 1|2|3] [--store NAME]"), runPrintText,
-     QStringLiteral("Prints a plain-text job on the text printer and deletes it, as the import scan does."),
+     QStringLiteral("Prints a plain-text job on the text printer and deletes it, as the scan does."),
      QStringLiteral("  FILE.kvt      the text job\n"
                     "  --two-up      two pages per sheet (the tray menu's \"2 paginas per blad\")\n"
                     "  --duplex N    1 one-sided (the default), 2 long edge, 3 short edge\n"

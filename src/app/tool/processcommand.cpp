@@ -33,8 +33,7 @@ int runProcess(QStringList args) {
 
 const bool registered = registerCommand(
     {QStringLiteral("process"), QStringLiteral("process FILE.kvx [--pdf-mode] [--manual]"), runProcess,
-     QStringLiteral("Runs a KVX job with the stored settings, as the import scan does: printed (or made a "
-                    "PDF), archived, its job info written."),
+     QStringLiteral("Runs a KVX job with the stored settings, as the import scan does."),
      QStringLiteral("  FILE.kvx    the job\n"
                     "  --pdf-mode  as Lumexa does it, with the Lumexa settings: a PDF, mailed or kept\n"
                     "  --manual    as \"ordexa /S FILE\" does it: the job stays where it is, and the\n"

@@ -81,24 +81,24 @@ int runRender(QStringList args) {
     return 0;
 }
 
-const bool registered =
-    registerCommand({QStringLiteral("render"),
-                     QStringLiteral("render LAYOUT [--job FILE.kvx] [--data NAME=FILE ...] [--var NAME=EXPR ...] "
-                                    "(--pdf OUT.pdf [--jpeg-quality Q | --bmp] | --png DIR [--dpi N])"),
-                     runRender,
-                     QStringLiteral("Prepares a layout and writes it as a PDF file or as one PNG picture per page."),
-                     QStringLiteral("  LAYOUT            the .kvf layout\n"
-                                    "  --job FILE.kvx    the job whose data the layout shows: its variable\n"
-                                    "                    DataSource names the file, as when a job runs\n"
-                                    "  --data NAME=FILE  adds the recordset in FILE as the data set NAME\n"
-                                    "  --var NAME=EXPR   sets the layout variable NAME to the expression EXPR\n"
-                                    "                    (a text in single quotes: --var \"Titel='Maart'\"); it\n"
-                                    "                    wins over --job\n"
-                                    "  --pdf OUT.pdf     writes the PDF file\n"
-                                    "  --jpeg-quality Q  pictures in the PDF as JPEG of quality Q, 1 to 100 (90)\n"
-                                    "  --bmp             pictures in the PDF without loss instead\n"
-                                    "  --png DIR         writes page-1.png, page-2.png, ... into DIR\n"
-                                    "  --dpi N           the pictures' resolution (150)")});
+const bool registered = registerCommand(
+    {QStringLiteral("render"),
+     QStringLiteral("render LAYOUT [--job FILE.kvx] [--data NAME=FILE ...] [--var NAME=EXPR ...] "
+                    "(--pdf OUT.pdf [--jpeg-quality Q | --bmp] | --png DIR [--dpi N])"),
+     runRender,
+     QStringLiteral("Prepares a layout and writes it as a PDF file or as one PNG picture per page."),
+     QStringLiteral("  LAYOUT            the .kvf layout\n"
+                    "  --job FILE.kvx    the job whose data the layout shows: its variable\n"
+                    "                    DataSource names the file, as when a job runs\n"
+                    "  --data NAME=FILE  adds the recordset in FILE as the data set NAME\n"
+                    "  --var NAME=EXPR   sets the layout variable NAME to the expression EXPR\n"
+                    "                    (a text in single quotes: --var \"Titel='Maart'\"); it\n"
+                    "                    wins over --job\n"
+                    "  --pdf OUT.pdf     writes the PDF file\n"
+                    "  --jpeg-quality Q  pictures in the PDF as JPEG of quality Q, 1 to 100 (90)\n"
+                    "  --bmp             pictures in the PDF without loss instead\n"
+                    "  --png DIR         writes page-1.png, page-2.png, ... into DIR\n"
+                    "  --dpi N           the pictures' resolution (150)")});
 
 } // namespace
 

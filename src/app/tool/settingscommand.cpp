@@ -54,8 +54,8 @@ const bool registered = registerCommand(
     {QStringLiteral("settings"),
      QStringLiteral("settings [--store NAME] list | get SECTION VALUENAME | set SECTION VALUENAME TEXT"),
      runSettings,
-     QStringLiteral("Reads and writes the settings store. A running program takes in what is set here "
-                    "before its next scan."),
+     QStringLiteral(
+         "Reads and writes the settings store; running programs take it in before their next scan."),
      QStringLiteral("  --store NAME  Ordexa (the default) or Lumexa (the settings of PDF mode)\n"
                     "  list          every section with its values\n"
                     "  get SECTION VALUENAME\n"

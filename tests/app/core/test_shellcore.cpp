@@ -60,12 +60,14 @@ private Q_SLOTS:
         QDir(folders.path()).mkpath("b");
         QFile::link(folders.filePath("a"), folders.filePath("link-to-a"));
         using Claim = InstanceMarker::Claim;
-        auto first = std::make_unique<InstanceMarker>(render::RunMode::Forms, "ordexa --headless", markers.path());
+        auto first =
+            std::make_unique<InstanceMarker>(render::RunMode::Forms, "ordexa --headless", markers.path());
         QCOMPARE(first->claim(folders.filePath("a")), Claim::Serving);
         QCOMPARE(first->claim(folders.filePath("a/")), Claim::Serving);
         InstanceMarker second(render::RunMode::Forms, "ordexa", markers.path());
         QCOMPARE(second.claim(folders.filePath("link-to-a")), Claim::ServedElsewhere);
-        QCOMPARE(second.holder(), QString("ordexa --headless (process %1)").arg(QCoreApplication::applicationPid()));
+        QCOMPARE(second.holder(),
+                 QString("ordexa --headless (process %1)").arg(QCoreApplication::applicationPid()));
         InstanceMarker pdf(render::RunMode::Pdf, "lumexa", markers.path());
         QCOMPARE(pdf.claim(folders.filePath("a")), Claim::Serving);
         QCOMPARE(second.claim(folders.filePath("b")), Claim::Serving);

@@ -197,11 +197,12 @@ private Q_SLOTS:
         second.setProcessEnvironment(environment());
         second.start(path("lumexa"), {"--headless"});
         QString secondLog;
-        QTRY_VERIFY_WITH_TIMEOUT(said(second, secondLog,
-                                      QString("Import folder %1 is already served by lumexa --headless (process %2)")
-                                          .arg(path("other"))
-                                          .arg(service.processId())),
-                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            said(second, secondLog,
+                 QString("Import folder %1 is already served by lumexa --headless (process %2)")
+                     .arg(path("other"))
+                     .arg(service.processId())),
+            20000);
         second.terminate();
         service.terminate();
         QVERIFY(second.waitForFinished(20000) && service.waitForFinished(20000));

@@ -48,7 +48,8 @@ class TestPackage : public QObject {
                                         {"Setup", "PermantentPDFoutput_CHECKED", "1"}};
         for (const QStringList& setting : settings) {
             int status = -1;
-            run(binDir + "/ordexa-tool", QStringList{"settings", "--store", "Lumexa", "set"} + setting, &status, env);
+            run(binDir + "/ordexa-tool", QStringList{"settings", "--store", "Lumexa", "set"} + setting,
+                &status, env);
             QCOMPARE(status, 0);
         }
         QFile job(scratch + "/jobs/R0001.kvx");
@@ -67,10 +68,10 @@ class TestPackage : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         int status = -1;
-        const QString output = run(CPACK_COMMAND,
-                                   {"-G", "DEB", "--config", ORDEXA_BINARY_DIR "/CPackConfig.cmake", "-B",
-                                    path("package")},
-                                   &status);
+        const QString output =
+            run(CPACK_COMMAND,
+                {"-G", "DEB", "--config", ORDEXA_BINARY_DIR "/CPackConfig.cmake", "-B", path("package")},
+                &status);
         QVERIFY2(status == 0, qPrintable(output));
         const QStringList debs = QDir(path("package")).entryList({"ordexa_*.deb"});
         QCOMPARE(debs.size(), 1);
@@ -91,14 +92,16 @@ private Q_SLOTS:
         for (const char* file :
              {"./usr/bin/ordexa", "./usr/bin/lumexa", "./usr/bin/postivo", "./usr/bin/ordexa-tool",
               "./usr/lib/systemd/user/ordexa.service", "./usr/lib/systemd/user/lumexa.service",
-              "./usr/share/applications/korvane-ordexa.desktop", "./usr/share/applications/korvane-lumexa.desktop",
+              "./usr/share/applications/korvane-ordexa.desktop",
+              "./usr/share/applications/korvane-lumexa.desktop",
               "./usr/share/applications/korvane-ordexa-layout.desktop",
               "./usr/share/applications/korvane-ordexa-xml-data.desktop",
               "./usr/share/applications/korvane-ordexa-txt-data.desktop",
               "./usr/share/mime/packages/korvane-ordexa.xml", "./usr/share/man/man1/ordexa.1.gz",
               "./usr/share/man/man1/lumexa.1.gz", "./usr/share/man/man1/postivo.1.gz",
               "./usr/share/man/man1/ordexa-tool.1.gz", "./usr/share/doc/ordexa/README.md",
-              "./usr/share/doc/ordexa/docs/job-intake.md", "./usr/share/doc/ordexa/examples/factuur/R0001.kvx"})
+              "./usr/share/doc/ordexa/docs/job-intake.md",
+              "./usr/share/doc/ordexa/examples/factuur/R0001.kvx"})
             QVERIFY2(contents.contains(QString::fromLatin1(file) + '\n'), file);
     }
 
@@ -106,8 +109,10 @@ private Q_SLOTS:
     // programs run a job.
     void installedPackageRunsAJob() {
         QVERIFY(run("dpkg-deb", {"-x", m_deb, path("root")}).isEmpty());
-        QVERIFY(text(path("root/usr/lib/systemd/user/ordexa.service")).contains("\nExecStart=/usr/bin/ordexa --headless\n"));
-        QVERIFY(text(path("root/usr/lib/systemd/user/lumexa.service")).contains("\nExecStart=/usr/bin/lumexa --headless\n"));
+        QVERIFY(text(path("root/usr/lib/systemd/user/ordexa.service"))
+                    .contains("\nExecStart=/usr/bin/ordexa --headless\n"));
+        QVERIFY(text(path("root/usr/lib/systemd/user/lumexa.service"))
+                    .contains("\nExecStart=/usr/bin/lumexa --headless\n"));
         QVERIFY(text(path("root/usr/share/applications/korvane-ordexa-xml-data.desktop"))
                     .contains("\nExec=/usr/bin/ordexa /S %f\n"));
         runSampleJob(path("root/usr/bin"), path("root/usr/share/doc/ordexa"), path("package-run"));
@@ -117,10 +122,13 @@ private Q_SLOTS:
     void installTreeFollowsThePrefix() {
         const QString prefix = path("opt/ordexa");
         int status = -1;
-        const QString output = run(CMAKE_COMMAND, {"--install", ORDEXA_BINARY_DIR, "--prefix", prefix}, &status);
+        const QString output =
+            run(CMAKE_COMMAND, {"--install", ORDEXA_BINARY_DIR, "--prefix", prefix}, &status);
         QVERIFY2(status == 0, qPrintable(output));
-        QVERIFY(text(prefix + "/lib/systemd/user/ordexa.service").contains("\nExecStart=" + prefix + "/bin/ordexa --headless\n"));
-        QVERIFY(text(prefix + "/share/applications/korvane-lumexa.desktop").contains("\nExec=" + prefix + "/bin/lumexa\n"));
+        QVERIFY(text(prefix + "/lib/systemd/user/ordexa.service")
+                    .contains("\nExecStart=" + prefix + "/bin/ordexa --headless\n"));
+        QVERIFY(text(prefix + "/share/applications/korvane-lumexa.desktop")
+                    .contains("\nExec=" + prefix + "/bin/lumexa\n"));
         runSampleJob(prefix + "/bin", prefix + "/share/doc/ordexa", path("prefix-run"));
     }
 };

@@ -7,8 +7,8 @@
 #include "printing/cupsprintersystem.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -31,7 +31,8 @@ class TestMainWindow : public QObject {
     printing::CupsPrinterSystem m_printers;
 
     std::unique_ptr<TfrmMain> window(render::RunMode mode, int* ends = nullptr) {
-        auto main = std::make_unique<TfrmMain>(mode, m_config.filePath("bin/ordexa"), QStringList{}, m_printers);
+        auto main =
+            std::make_unique<TfrmMain>(mode, m_config.filePath("bin/ordexa"), QStringList{}, m_printers);
         main->endProcess = [ends] {
             if (ends)
                 ++*ends;
