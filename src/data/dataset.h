@@ -69,6 +69,10 @@ public:
     virtual int recNo() const = 0;
     virtual void moveTo(int recNo) = 0;
 
+    // A report build starts: back to the first record. A data set that fetches its rows on demand
+    // may leave fetching and positioning to its next read.
+    virtual void rewind() { first(); }
+
     void first() { moveTo(0); }
     void next() { moveTo(recNo() + 1); }
     void prior() { moveTo(recNo() - 1); }

@@ -80,6 +80,107 @@ private Q_SLOTS:
                                                            "A=2", "B=y", "c3", "/B", "/A"}));
     }
 
+    // Two master data bands, each with its own header, groups, footers and totals; the second
+    // row lists the bands in another order than they stand on the page.
+    void dataBandsOfOnePagePrintOneAfterTheOther_data() {
+        QTest::addColumn<bool>("placedByTop");
+        QTest::newRow("listed top to bottom") << false;
+        QTest::newRow("placed by Top") << true;
+    }
+
+    void dataBandsOfOnePagePrintOneAfterTheOther() {
+        QFETCH(bool, placedByTop);
+        struct Spec {
+            BandType type;
+            QString dataset;
+            QString condition;
+            QString text;
+        };
+        const QList<Spec> specs{
+            {BandType::ReportTitle, "", "", "Overzicht"},
+            {BandType::MasterHeader, "", "", "Orders"},
+            {BandType::GroupHeader, "", "[Sales.\"Region\"]", "Regio [Sales.\"Region\"]"},
+            {BandType::MasterData, "Sales", "", "[Sales.\"Amount\"]"},
+            {BandType::GroupFooter, "", "", "Totaal [SUM([Sales.\"Amount\"])] in [COUNT()]"},
+            {BandType::MasterFooter, "", "", "Einde orders [COUNT()]"},
+            {BandType::MasterHeader, "", "", "Voorraad"},
+            {BandType::GroupHeader, "", "[Stock.\"Kind\"]", "Soort [Stock.\"Kind\"]"},
+            {BandType::MasterData, "Stock", "", "[Stock.\"Item\"]"},
+            {BandType::GroupFooter, "", "", "[COUNT()] [Stock.\"Kind\"]"},
+            {BandType::MasterFooter, "", "", "Einde voorraad [COUNT()]"},
+            {BandType::ReportSummary, "", "", "Alles [SUM([Sales.\"Amount\"])]"},
+        };
+        Report report;
+        auto* page = reportPage(report);
+        for (qsizetype i = 0; i < specs.size(); ++i) {
+            const qsizetype at = placedByTop ? specs.size() - 1 - i : i;
+            const Spec& spec = specs[at];
+            Band* created = band(page, spec.type, 16, spec.dataset);
+            created->setProperty("Condition", spec.condition);
+            if (placedByTop)
+                created->setProperty("Top", 20.0 * double(at));
+            memo(created, spec.text);
+        }
+        report.addDataset("Sales", table({"Region", "Amount"}, {{"Noord", 10}, {"Noord", 5}, {"Zuid", 7}}));
+        report.addDataset("Stock",
+                          table({"Kind", "Item"}, {{"pen", "balpen"}, {"pen", "vulpen"}, {"papier", "A4"}}));
+        report.PrepareReport();
+        QCOMPARE(allTexts(report.prepared()), QStringList({"Overzicht",
+                                                           "Orders",
+                                                           "Regio Noord",
+                                                           "10",
+                                                           "5",
+                                                           "Totaal 15 in 2",
+                                                           "Regio Zuid",
+                                                           "7",
+                                                           "Totaal 7 in 1",
+                                                           "Einde orders 3",
+                                                           "Voorraad",
+                                                           "Soort pen",
+                                                           "balpen",
+                                                           "vulpen",
+                                                           "2 pen",
+                                                           "Soort papier",
+                                                           "A4",
+                                                           "1 papier",
+                                                           "Einde voorraad 3",
+                                                           "Alles 22"}));
+    }
+
+    // Each build, and the second pass of one that shows the page count, starts from the same
+    // data and layout: data sets at their first record, variables and properties as the build
+    // found them, whatever scripts set while the previous build ran.
+    void everyBuildStartsFromTheSameState_data() {
+        QTest::addColumn<bool>("pageCount");
+        QTest::newRow("one pass") << false;
+        QTest::newRow("two passes") << true;
+    }
+
+    void everyBuildStartsFromTheSameState() {
+        QFETCH(bool, pageCount);
+        Report report;
+        report.dictionary().Set("Teller", "0");
+        auto* page = reportPage(report);
+        memo(band(page, BandType::ReportTitle, 20), "Titel [Items.\"Name\"]")->setName("Kop");
+        auto* data = band(page, BandType::MasterData, 16, "Items");
+        data->setProperty("OnBeforePrint", "Teller := Teller + 1");
+        memo(data, "[Teller] [Items.\"Name\"]");
+        auto* summary = band(page, BandType::ReportSummary, 16);
+        summary->setProperty("OnBeforePrint", "Kop.Visible := False; Kop.Text := 'weg'");
+        memo(summary, "Einde");
+        QStringList expected{"Titel appel", "1 appel", "2 peer", "3 kers", "Einde"};
+        if (pageCount) {
+            memo(band(page, BandType::PageFooter, 16), "Pagina [PAGE#] van [TOTALPAGES]");
+            expected << "Pagina 1 van 1";
+        }
+        report.addDataset("Items", table({"Name"}, {{"appel"}, {"peer"}, {"kers"}}));
+        for (int build = 1; build <= 3; ++build) {
+            report.PrepareReport();
+            QCOMPARE(allTexts(report.prepared()), expected);
+        }
+        QCOMPARE(report.dictionary().Get("Teller"), "0");
+    }
+
     void masterDetailFollowsTheMasterRecord() {
         Report report;
         auto* page = reportPage(report);

@@ -30,7 +30,10 @@ QString CapturedJob::documentFile() const {
 }
 
 QString CapturedJob::documentText() const {
-    const QString file = documentFile();
+    return pdfText(documentFile());
+}
+
+QString pdfText(const QString& file) {
     QProcess pdftotext;
     pdftotext.start("pdftotext", {"-layout", file, "-"});
     if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0)

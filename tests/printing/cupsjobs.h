@@ -18,5 +18,8 @@ struct CapturedJob {
     QString documentText() const;
 };
 
+// The text of a PDF file, pages separated by form feeds.
+QString pdfText(const QString& file);
+
 // The jobs whose name starts with prefix, oldest first.
 QList<CapturedJob> capturedJobs(const QString& prefix);

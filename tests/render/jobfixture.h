@@ -35,18 +35,36 @@ struct Folders {
 
     // A job file whose every record carries the given fields (first record: the job's values).
     QString job(const QString& name, const QList<std::pair<QString, QVariant>>& fields, int rows = 1) const {
-        data::MemoryDataset dataset;
-        std::vector<QVariant> values;
+        QStringList names;
+        QVariantList values;
         for (const auto& [field, value] : fields) {
-            const bool number = value.typeId() == QMetaType::Int;
-            dataset.addField({field, number ? data::FieldType::Integer : data::FieldType::String, 0, true});
-            values.push_back(value);
+            names << field;
+            values << value;
         }
-        for (int row = 0; row < rows; ++row)
-            dataset.appendRecord(values);
-        const QString file = path("import/" + name);
+        return recordset("import/" + name, names, QList<QVariantList>(rows, values));
+    }
+
+    // A recordset file of the given rows; whole numbers in the first row make integer fields.
+    QString recordset(const QString& relative, const QStringList& fields,
+                      const QList<QVariantList>& rows) const {
+        data::MemoryDataset dataset;
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            const bool number = !rows.isEmpty() && rows.first().value(i).typeId() == QMetaType::Int;
+            dataset.addField(
+                {fields[i], number ? data::FieldType::Integer : data::FieldType::String, 0, true});
+        }
+        for (const QVariantList& row : rows)
+            dataset.appendRecord(std::vector<QVariant>(row.begin(), row.end()));
+        const QString file = path(relative);
         data::saveRecordsetFile(file, dataset);
         return file;
+    }
+
+    // A layout file as it stands.
+    void layoutFile(const QString& name, const QString& text) const {
+        QFile file(path("Layout/" + name + ".KVF"));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(text.toUtf8());
     }
 
     // A layout of `pages` pages showing the copy number and the duplicate mark, with the given

@@ -1,9 +1,11 @@
 #include "../printing/cupsjobs.h"
+#include "design/dataobjects/kvncomponents.h"
 #include "jobfixture.h"
 #include "printing/cupsprintersystem.h"
 #include "render/kvxjob.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace jobfixture;
@@ -56,7 +58,48 @@ class TestKvxJobPrinting : public QObject {
         return runJob(layout, variables, copies, pages).printed;
     }
 
+    // Runs an unattended job file on the Trays queue: the texts of its printed copies, then of
+    // its PDF.
+    static QStringList copiesAndPdf(const Folders& f, const QString& layout, const QString& job) {
+        RecordingInteraction ui;
+        ordexa::printing::CupsPrinterSystem printers;
+        KvxJobProcessor processor(RunMode::Forms, &printers, ui);
+        processor.ProcessKvxJob(job, true, false, f.settings);
+        QStringList texts;
+        for (const CapturedJob& printed : capturedJobs("Ordexa " + layout + " " + QFileInfo(job).fileName()))
+            texts << printed.documentText();
+        texts << pdfText(f.path("PDF/" + QFileInfo(job).baseName() + ".pdf"));
+        return texts;
+    }
+
+    // A layout that reads the job's rows through its file object "Job", with the given bands.
+    static QString jobLayout(const QString& bands, const QString& dataObjects = {}) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<layout version=\"1\">"
+               "<variable name=\"DataSource\">''</variable><variable name=\"Exemplaar\">0</variable>"
+               "<page class=\"DialogPage\" name=\"Gegevens\"><object class=\"TfrKVNFile\" name=\"Job\"/>" +
+               dataObjects + "</page><page class=\"ReportPage\" name=\"Page1\">" + bands + "</page></layout>";
+    }
+
+    static QString memoBand(const QString& type, const QString& name, const QString& text,
+                            const QString& attributes = {}) {
+        QString escaped = text.toHtmlEscaped();
+        return QString(
+                   "<band type=\"%1\" name=\"%2\" Height=\"20\" %3><object class=\"Memo\" name=\"%2Tekst\" "
+                   "Width=\"500\" Height=\"20\" Text=\"%4\"/></band>")
+            .arg(type, name, attributes, escaped);
+    }
+
+    static QStringList lines(const QString& text) {
+        QStringList result;
+        for (const QString& line : text.split(QRegularExpression("[\n\f]")))
+            if (!line.trimmed().isEmpty())
+                result << line.simplified();
+        return result;
+    }
+
 private Q_SLOTS:
+    void initTestCase() { ordexa::dataobjects::TfrKVNComponents components; }
+
     void init() {
         if (qEnvironmentVariableIsEmpty("CUPS_SERVER") || qEnvironmentVariableIsEmpty("ORDEXA_CUPS_SPOOL"))
             QSKIP("needs the private cupsd of scripts/start-cupsd.sh (CUPS_SERVER and ORDEXA_CUPS_SPOOL)");
@@ -141,6 +184,110 @@ private Q_SLOTS:
         QCOMPARE(outcome.pdfMade, pdfMade);
         QVERIFY(outcome.archived);
         QVERIFY(!outcome.jobFileLeft);
+    }
+
+    // The title reads the job's rows before the data band does. Both copies and the PDF start
+    // at the first row, also when the page count takes a second pass, and differ in nothing but
+    // the copy number.
+    void everyCopyAndThePdfAreTheSameReport_data() {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("footer");
+        QTest::newRow("one pass") << "Klanten"
+                                  << "";
+        QTest::newRow("two passes") << "Klantenpaginas"
+                                    << "Pagina [PAGE#] van [TOTALPAGES]";
+    }
+
+    void everyCopyAndThePdfAreTheSameReport() {
+        QFETCH(QString, layout);
+        QFETCH(QString, footer);
+        Folders f;
+        f.settings.printerDefault = "Trays";
+        QString bands = memoBand("ReportTitle", "Titel", "Titel [_Job.\"Klant\"] exemplaar [Exemplaar]") +
+                        memoBand("MasterData", "Regels", "Regel [_Job.\"Klant\"]", "DataSet=\"_Job\"");
+        if (!footer.isEmpty())
+            bands += memoBand("PageFooter", "Voet", footer);
+        f.layoutFile(layout, jobLayout(bands));
+        const QString job =
+            f.recordset("import/R0001.kvx", {"LayoutFile", "Exemplaren", "PDF", "Klant"},
+                        {{layout, 2, 1, "FIRST"}, {layout, 2, 1, "SECOND"}, {layout, 2, 1, "LAST"}});
+        const QStringList texts = copiesAndPdf(f, layout, job);
+        QCOMPARE(texts.size(), 3);
+        QStringList expected{"Titel FIRST exemplaar 1", "Regel FIRST", "Regel SECOND", "Regel LAST"};
+        if (!footer.isEmpty())
+            expected << "Pagina 1 van 1";
+        QCOMPARE(lines(texts[0]), expected);
+        QCOMPARE(lines(texts[2]), expected);
+        expected[0] = "Titel FIRST exemplaar 2";
+        QCOMPARE(lines(texts[1]), expected);
+    }
+
+    // The shipped invoice heads every page 1 with the customer of the job's first row.
+    void theInvoiceExampleHeadsEveryCopyWithTheFirstRow() {
+        Folders f;
+        f.settings.printerDefault = "Trays";
+        QFile::copy(ORDEXA_SOURCE_DIR "/examples/factuur/Factuur.kvf", f.path("Layout/Voorbeeldfactuur.KVF"));
+        QString job = QString::fromUtf8(readAll(ORDEXA_SOURCE_DIR "/examples/factuur/R0001.kvx"))
+                          .replace("LayoutFile='Factuur' Exemplaren='1'",
+                                   "LayoutFile='Voorbeeldfactuur' Exemplaren='2'");
+        const QString first = "Klant='Bakkerij De Gouden Korrel'";
+        const qsizetype second = job.indexOf(first, job.indexOf(first) + 1);
+        job = job.left(second) + job.mid(second).replace(first, "Klant='Later Klant'");
+        QFile file(f.path("import/R0001.kvx"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(job.toUtf8());
+        file.close();
+        const QStringList texts = copiesAndPdf(f, "Voorbeeldfactuur", file.fileName());
+        QCOMPARE(texts.size(), 3);
+        for (const QString& text : texts) {
+            const QString firstPage = text.section('\f', 0, 0);
+            QVERIFY2(firstPage.contains("Bakkerij De Gouden Korrel"), qPrintable(firstPage));
+            QVERIFY(!firstPage.contains("Later Klant"));
+            QCOMPARE(text, texts.first());
+        }
+    }
+
+    // Two master data bands on one page, each over its own data with its own groups.
+    void twoDataBandsOnOnePagePrintWithTheirOwnGroups() {
+        Folders f;
+        f.settings.printerDefault = "Trays";
+        const QString stock = f.recordset("Voorraad.kvx", {"Soort", "Artikel"},
+                                          {{"pen", "balpen"}, {"pen", "vulpen"}, {"papier", "A4"}});
+        const QString bands =
+            memoBand("GroupHeader", "Groepkop", "Groep [_Job.\"Groep\"]",
+                     "Condition=\"[_Job.&quot;Groep&quot;]\"") +
+            memoBand("MasterData", "Klanten", "Klant [_Job.\"Klant\"]", "DataSet=\"_Job\"") +
+            memoBand("GroupFooter", "Groepvoet", "Einde groep [_Job.\"Groep\"]: [COUNT()] klanten") +
+            memoBand("GroupHeader", "Soortkop", "Soort [_Voorraad.\"Soort\"]",
+                     "Condition=\"[_Voorraad.&quot;Soort&quot;]\"") +
+            memoBand("MasterData", "Artikelen", "Artikel [_Voorraad.\"Artikel\"]", "DataSet=\"_Voorraad\"") +
+            memoBand("GroupFooter", "Soortvoet", "Einde soort [_Voorraad.\"Soort\"]: [COUNT()] artikelen");
+        f.layoutFile("Tweedelig",
+                     jobLayout(bands, "<object class=\"TfrKVNFile\" name=\"Voorraad\" TableName=\"" +
+                                          stock.toHtmlEscaped() + "\"/>"));
+        const QString job =
+            f.recordset("import/R0001.kvx", {"LayoutFile", "Exemplaren", "PDF", "Groep", "Klant"},
+                        {{"Tweedelig", 1, 1, "A", "FIRST"},
+                         {"Tweedelig", 1, 1, "A", "SECOND"},
+                         {"Tweedelig", 1, 1, "B", "LAST"}});
+        const QStringList texts = copiesAndPdf(f, "Tweedelig", job);
+        QCOMPARE(texts.size(), 2);
+        const QStringList expected{"Groep A",
+                                   "Klant FIRST",
+                                   "Klant SECOND",
+                                   "Einde groep A: 2 klanten",
+                                   "Groep B",
+                                   "Klant LAST",
+                                   "Einde groep B: 1 klanten",
+                                   "Soort pen",
+                                   "Artikel balpen",
+                                   "Artikel vulpen",
+                                   "Einde soort pen: 2 artikelen",
+                                   "Soort papier",
+                                   "Artikel A4",
+                                   "Einde soort papier: 1 artikelen"};
+        QCOMPARE(lines(texts[0]), expected);
+        QCOMPARE(lines(texts[1]), expected);
     }
 
     void previewPerCopyInsteadOfPrinting() {

@@ -13,6 +13,8 @@ public:
     TfrKVNDatabase();
     QString className() const override { return QStringLiteral("TfrKVNDatabase"); }
     engine::PreparedContent prepare(engine::RenderContext& context) const override;
+    // A connection made while the report was built stays for the next build.
+    bool keepsBuildChanges(const QString& property) const override { return property == u"Connected"; }
 
     QString connectionString() const { return text(QStringLiteral("DatabaseName")); }
     bool isConnected() const { return m_connection.isOpen(); }

@@ -23,6 +23,8 @@ public:
     engine::PreparedContent prepare(engine::RenderContext& context) const override;
     void finishLoading(engine::Report& report) override;
     void preparing(engine::Report& report, engine::RenderContext* context) override;
+    // Whether it is open: every build rewinds it anyway, and opens it when it first reads it.
+    bool keepsBuildChanges(const QString& property) const override { return property == u"Active"; }
 
     // Makes the object a part of `report`: registers its data set and resolves names there.
     void attach(engine::Report& report);

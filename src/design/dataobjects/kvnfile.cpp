@@ -29,13 +29,31 @@ QString TfrKVNFile::filePath() const {
     return engine::Evaluator().evaluate(expression, noNames).toString();
 }
 
+void TfrKVNFile::preparing(engine::Report& report, engine::RenderContext* context) {
+    TfrKVNDataset::preparing(report, context);
+    if (!context || !isOpen())
+        return;
+    // Opened while the layout loaded or was designed, "DataSource" may have named another file
+    // (the designer's sample) than the job the report is built for now.
+    bool sameFile = false;
+    try {
+        sameFile = filePath() == m_fetchedPath;
+    } catch (const Exception&) {
+        // reading the file reports what is wrong with the variable
+    }
+    if (!sameFile)
+        close();
+}
+
 data::MemoryDataset TfrKVNFile::fetch() {
     const QString path = filePath();
     if (path.trimmed().isEmpty())
         throw EDatabaseError(
             QStringLiteral("%1 has no file to read: neither TableName nor the variable %2 names one")
                 .arg(name(), kDataSourceVariable));
-    return data::readRecordsetFile(path);
+    data::MemoryDataset rows = data::readRecordsetFile(path);
+    m_fetchedPath = path;
+    return rows;
 }
 
 Fr3Attributes TfrKVNFile::ownFr3Attributes() const {

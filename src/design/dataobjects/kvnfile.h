@@ -14,10 +14,14 @@ public:
 
     // The file the object reads now (empty when neither the path nor "DataSource" gives one).
     QString filePath() const;
+    void preparing(engine::Report& report, engine::RenderContext* context) override;
 
 protected:
     data::MemoryDataset fetch() override;
     Fr3Attributes ownFr3Attributes() const override;
+
+private:
+    QString m_fetchedPath; // the file whose rows it read last
 };
 
 } // namespace ordexa::dataobjects

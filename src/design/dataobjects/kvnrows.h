@@ -44,6 +44,8 @@ public:
     int recordCount() const override;
     int recNo() const override;
     void moveTo(int recNo) override;
+    // Back to the first row without fetching or following a master: the next read does that.
+    void rewind() override;
 
 private:
     struct Column {

@@ -1,6 +1,7 @@
 #include "engine/builder/reportbuilder.h"
 
 #include "engine/builder/bandlayout.h"
+#include "engine/builder/buildsnapshot.h"
 #include "engine/expressions/formatdatetime.h"
 #include "engine/expressions/formatfloat.h"
 #include "engine/objects/dialogpages.h"
@@ -149,13 +150,23 @@ ReportBuilder::ReportBuilder(Report& report) : m_report(report) {}
 ReportBuilder::~ReportBuilder() = default;
 
 PreparedReport ReportBuilder::build() {
+    // Every build starts from the same layout and data, so that the copies of a job are the
+    // same report; a second pass starts where the first one did.
+    BuildSnapshot layout(m_report);
+    struct GiveBack {
+        BuildSnapshot& snapshot;
+        ~GiveBack() { snapshot.restore(); }
+    } giveBack{layout};
+    m_report.rewindDatasets();
     if (!showDialogPages(m_report,
                          [this](const QString& script, const QString& owner) { runScript(script, owner); }))
         throw EAbort(QStringLiteral("The report was cancelled"));
+    BuildSnapshot answered(m_report);
     m_needsTotalPages = mentionsTotalPages(m_report);
     runPass();
     if (m_needsTotalPages) {
         m_totalPages = int(m_output.pages.size());
+        answered.restore();
         runPass();
     }
     m_report.m_errors = m_errors;
@@ -163,6 +174,7 @@ PreparedReport ReportBuilder::build() {
 }
 
 void ReportBuilder::runPass() {
+    m_report.rewindDatasets();
     m_output = {};
     m_errors.clear();
     m_lineNumbers.clear();
@@ -258,26 +270,16 @@ void ReportBuilder::nextColumnOrPage() {
 }
 
 void ReportBuilder::printContent(ReportPage& page, int depth) {
-    std::vector<DataLevel> levels;
-    const std::tuple<BandType, BandType, BandType> kinds[] = {
-        {BandType::MasterHeader, BandType::MasterData, BandType::MasterFooter},
-        {BandType::DetailHeader, BandType::DetailData, BandType::DetailFooter},
-        {BandType::SubDetailHeader, BandType::SubDetailData, BandType::SubDetailFooter},
-    };
-    for (const auto& [header, data, footer] : kinds) {
-        Band* dataBand = firstBand(page, data);
-        if (!dataBand)
-            break;
-        levels.push_back({firstBand(page, header), dataBand, firstBand(page, footer)});
-    }
-    if (levels.empty())
+    const std::vector<DataSection> sections = dataSections(page);
+    if (sections.empty())
         return;
     const bool wasInProgress = m_dataInProgress;
     m_dataInProgress = true;
     if (depth == 0)
         if (Band* columnHeader = firstBand(page, BandType::ColumnHeader))
             printBand(columnHeader);
-    printMasterRecords(page, levels, depth);
+    for (const DataSection& section : sections)
+        printMasterRecords(section, depth);
     if (depth == 0)
         if (Band* columnFooter = firstBand(page, BandType::ColumnFooter))
             printBand(columnFooter);
@@ -296,15 +298,15 @@ std::vector<QVariant> ReportBuilder::groupValues(const std::vector<Band*>& group
     return values;
 }
 
-void ReportBuilder::printMasterRecords(ReportPage& page, const std::vector<DataLevel>& levels, int depth) {
+void ReportBuilder::printMasterRecords(const DataSection& section, int depth) {
+    const std::vector<DataLevel>& levels = section.levels;
     const DataLevel& master = levels.front();
     data::Dataset* dataset = datasetOf(*master.data);
     const int count = dataset ? dataset->recordCount() : virtualRecordCount(*master.data);
     if (count == 0)
         return;
-    const std::vector<Band*> groups = bandsOf(page, BandType::GroupHeader);
-    std::vector<Band*> footers = bandsOf(page, BandType::GroupFooter);
-    std::reverse(footers.begin(), footers.end()); // the innermost group's footer comes first
+    const std::vector<Band*>& groups = section.groupHeaders;
+    const std::vector<Band*>& footers = section.groupFooters;
     const auto moveTo = [&](int record) {
         if (dataset)
             dataset->moveTo(record);
@@ -340,7 +342,7 @@ void ReportBuilder::printMasterRecords(ReportPage& page, const std::vector<DataL
         printBand(master.data);
         printSubReports(*master.data, depth);
         if (levels.size() > 1)
-            printDataLevel(page, levels, 1, depth);
+            printDataLevel(levels, 1, depth);
 
         // Footers of the groups that end here still see this record's values.
         size_t ending = 0;
@@ -360,8 +362,7 @@ void ReportBuilder::printMasterRecords(ReportPage& page, const std::vector<DataL
         printBand(master.footer);
 }
 
-void ReportBuilder::printDataLevel(ReportPage& page, const std::vector<DataLevel>& levels, size_t level,
-                                   int depth) {
+void ReportBuilder::printDataLevel(const std::vector<DataLevel>& levels, size_t level, int depth) {
     const DataLevel& current = levels[level];
     data::Dataset* dataset = datasetOf(*current.data);
     const int count = dataset ? dataset->recordCount() : virtualRecordCount(*current.data);
@@ -382,7 +383,7 @@ void ReportBuilder::printDataLevel(ReportPage& page, const std::vector<DataLevel
         printBand(current.data);
         printSubReports(*current.data, depth);
         if (level + 1 < levels.size())
-            printDataLevel(page, levels, level + 1, depth);
+            printDataLevel(levels, level + 1, depth);
     }
     if (headerPrinted && current.footer)
         printBand(current.footer);
@@ -444,20 +445,17 @@ void ReportBuilder::printBand(Band* band, bool fullWidth) {
 }
 
 void ReportBuilder::collectAggregates(ReportPage& page) {
-    Band* masterData = firstBand(page, BandType::MasterData);
+    const std::vector<DataSection> sections = dataSections(page);
+    // An aggregate that names no data band counts the records of its own master data band; one
+    // outside every master's bands counts those of the page's first.
     const auto dataBandFor = [&](const Band& owner, const QString& named) -> const Band* {
         if (!named.isEmpty())
             return page.findBand(named);
-        switch (owner.type()) {
-        case BandType::DetailFooter:
-        case BandType::DetailData:
-            return firstBand(page, BandType::DetailData);
-        case BandType::SubDetailFooter:
-        case BandType::SubDetailData:
-            return firstBand(page, BandType::SubDetailData);
-        default:
-            return masterData;
-        }
+        if (sections.empty())
+            return nullptr;
+        const auto own = std::find_if(sections.begin(), sections.end(),
+                                      [&](const DataSection& section) { return section.holds(&owner); });
+        return (own == sections.end() ? sections.front() : *own).aggregatedBand(owner);
     };
     for (const auto& band : page.bands())
         for (const auto& object : band->objects())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/builder/datasections.h"
 #include "engine/builder/rendercontext.h"
 #include "engine/expressions/expression.h"
 #include "engine/expressions/script.h"
@@ -56,17 +57,11 @@ private:
         void add(const QVariant& value);
         QVariant result() const;
     };
-    struct DataLevel {
-        Band* header = nullptr;
-        Band* data = nullptr;
-        Band* footer = nullptr;
-    };
-
     void runPass();
     void printReportPage(ReportPage& page);
     void printContent(ReportPage& page, int depth);
-    void printDataLevel(ReportPage& page, const std::vector<DataLevel>& levels, size_t level, int depth);
-    void printMasterRecords(ReportPage& page, const std::vector<DataLevel>& levels, int depth);
+    void printDataLevel(const std::vector<DataLevel>& levels, size_t level, int depth);
+    void printMasterRecords(const DataSection& section, int depth);
     void printBand(Band* band, bool fullWidth = false);
     void printSubReports(const Band& band, int depth);
 

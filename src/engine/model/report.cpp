@@ -116,6 +116,11 @@ QStringList Report::datasetNames() const {
     return names;
 }
 
+void Report::rewindDatasets() {
+    for (const auto& [key, entry] : m_datasets)
+        entry.second->rewind();
+}
+
 void Report::forEachObject(const std::function<void(ReportObject&)>& action) {
     for (const auto& page : m_pages) {
         for (const auto& object : page->objects())

@@ -55,6 +55,8 @@ public:
     void removeDataset(const QString& name);
     data::Dataset* findDataset(const QString& name) const; // nullptr when unknown or disabled
     QStringList datasetNames() const;
+    // Every data set back at its first record: each build, and each pass of one, starts there.
+    void rewindDatasets();
 
     // Builds the prepared pages. EExpressionError (naming object and expression) or
     // EDatabaseError stop it; smaller problems end up in errors().

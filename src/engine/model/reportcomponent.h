@@ -38,6 +38,14 @@ public:
     // Properties whose value differs from the default (what a layout file stores).
     bool isDefault(const QString& name) const;
 
+    // Whether a change to the property made while the report is built stays after the build
+    // (BuildSnapshot gives back all others): a dialog control keeps what the user entered, a
+    // data object whether it is open.
+    virtual bool keepsBuildChanges(const QString& property) const {
+        (void)property;
+        return false;
+    }
+
     bool hasMethod(const QString& name) const;
     QVariant callMethod(const QString& name, const QVariantList& args);
 

@@ -10,6 +10,8 @@ namespace ordexa::engine {
 class DialogControl : public ReportObject {
 public:
     PreparedContent prepare(RenderContext& context) const override;
+    // The next build's dialog offers the answers given last.
+    bool keepsBuildChanges(const QString&) const override { return true; }
 };
 
 class LabelControl : public DialogControl {

@@ -1,4 +1,5 @@
 #include "../../engine/reportfixture.h"
+#include "data/recordsetwriter.h"
 #include "databasefixture.h"
 #include "design/dataobjects/fr3export.h"
 #include "design/dataobjects/kvncomponents.h"
@@ -303,6 +304,45 @@ private Q_SLOTS:
         report.PrepareReport();
         QVERIFY(report.PreparedPageCount() > 0);
         QVERIFY(!fixture::allTexts(report.prepared()).isEmpty());
+    }
+
+    // A table opened when the layout loads, and read before its band (the title): every build
+    // and both passes of one begin at its first row, its detail following along.
+    void everyBuildReadsATableFromItsFirstRow() {
+        Report built;
+        buildCustomerLayout(built, sqliteConnection());
+        built.findComponent("Klanten")->setProperty("Active", true);
+        ReportPage* customers = built.findPage("Page2");
+        fixture::memo(fixture::band(customers, BandType::ReportTitle, 20), "Eerste [_Klanten.\"naam\"]");
+        fixture::memo(fixture::band(customers, BandType::PageFooter, 20), "[PAGE#]/[TOTALPAGES]");
+        auto report = reloaded(built);
+        QVERIFY(report->findDataset("_Klanten")->recordCount() == 3);
+        for (int build = 1; build <= 2; ++build) {
+            report->PrepareReport();
+            QCOMPARE(
+                fixture::pageTexts(report->prepared().pages.front()),
+                QStringList({"Eerste Jansen", "Jansen", "101", "102", "Peeters", "Claes", "301", "1/2"}));
+        }
+    }
+
+    // The designer opened the file object on a sample; the job's build reads the job.
+    void fileObjectOpenedOnTheDesignersSampleReadsTheJob() {
+        const auto recordset = [this](const QString& name, const QString& klant) {
+            auto rows = fixture::table({"Klant"}, {{klant}});
+            const QString path = m_dir.filePath(name);
+            data::saveRecordsetFile(path, *rows);
+            return path;
+        };
+        Report built;
+        built.dictionary().Set("DataSource", Dictionary::quoted(recordset("voorbeeld.kvx", "Voorbeeld")));
+        addObject<TfrKVNFile>(dialogPage(built), "Job", {{"Active", true}});
+        fixture::memo(fixture::band(fixture::reportPage(built), BandType::MasterData, 20, "_Job"),
+                      "[_Job.\"Klant\"]");
+        auto report = reloaded(built);
+        QVERIFY(report->findComponent("Job")->property("Active").toBool());
+        report->dictionary().Set("DataSource", Dictionary::quoted(recordset("R0001.kvx", "Echt")));
+        report->PrepareReport();
+        QCOMPARE(fixture::allTexts(report->prepared()), QStringList{"Echt"});
     }
 
     void parameterTypeBeyondTableStopsLoading() {
