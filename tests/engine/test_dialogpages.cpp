@@ -70,6 +70,17 @@ private Q_SLOTS:
         QCOMPARE(allTexts(m_report.prepared()), QStringList{"getypt/True/Noord"});
     }
 
+    // What the user answered lasts: the second pass and the next build (the next copy) see it.
+    void answersLastForTheSecondPassAndTheNextBuild() {
+        memo(band(m_report.pages().back().get(), BandType::PageFooter, 20), "[TOTALPAGES]");
+        setDialogPageRunner(&m_user);
+        m_report.PrepareReport();
+        setDialogPageRunner(nullptr);
+        m_report.PrepareReport();
+        QCOMPARE(m_user.shown, 1);
+        QCOMPARE(allTexts(m_report.prepared()), QStringList({"getypt/True/Noord", "1"}));
+    }
+
     void cancelStopsTheReport() {
         setDialogPageRunner(&m_user);
         m_report.PrepareReport();

@@ -325,6 +325,23 @@ private Q_SLOTS:
         }
     }
 
+    // A script that adds to a query's SQL does so once in every build, not once more per copy.
+    void scriptChangesToTheSqlLastOneBuild() {
+        Report report;
+        ReportPage* dialog = dialogPage(report);
+        addSqliteDatabase(dialog);
+        addObject<TfrKVNQuery>(dialog, "Namen",
+                               {{"Database", "Database1"}, {"SQL", "SELECT naam FROM klanten"}});
+        ReportPage* page = fixture::reportPage(report);
+        fixture::band(page, BandType::ReportTitle, 20)
+            ->setProperty("OnBeforePrint", "Namen.SQL.Add('ORDER BY naam')");
+        fixture::memo(fixture::band(page, BandType::MasterData, 20, "_Namen"), "[_Namen.\"naam\"]");
+        for (int build = 1; build <= 2; ++build) {
+            report.PrepareReport();
+            QCOMPARE(fixture::allTexts(report.prepared()), QStringList({"Claes", "Jansen", "Peeters"}));
+        }
+    }
+
     // The designer opened the file object on a sample; the job's build reads the job.
     void fileObjectOpenedOnTheDesignersSampleReadsTheJob() {
         const auto recordset = [this](const QString& name, const QString& klant) {
