@@ -38,7 +38,9 @@ private Q_SLOTS:
     }
 
     void barChartHasLabelsBarsAndLegend() {
-        m_data->moveTo(1);
+        // Read after the chart: the chart leaves the data set where it found it.
+        memo(m_report.pages().front()->bands().front().get(), "Na [Cijfers.\"Maand\"]", 0, 300, 20)
+            ->setProperty("Top", 200.0);
         m_report.PrepareReport();
         QVERIFY2(m_report.errors().isEmpty(), qPrintable(m_report.errors().join('\n')));
         const PreparedPage& page = m_report.prepared().pages[0];
@@ -58,7 +60,7 @@ private Q_SLOTS:
         for (const DisplayItem* item : itemsOf(page, "Object1"))
             if (const auto* path = std::get_if<PathItem>(&item->element))
                 QVERIFY(QRectF(20, 20, 300, 200).contains(path->path.boundingRect()));
-        QCOMPARE(m_data->recNo(), 1);
+        QVERIFY(texts.contains("Na jan"));
     }
 
     void lineAndPie_data() {

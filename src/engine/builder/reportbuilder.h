@@ -57,6 +57,7 @@ private:
         void add(const QVariant& value);
         QVariant result() const;
     };
+
     void runPass();
     void printReportPage(ReportPage& page);
     void printContent(ReportPage& page, int depth);
