@@ -1,0 +1,94 @@
+#include "design/querybuilder/querybuildersession.h"
+
+#include "design/dataobjects/queryparameters.h"
+#include "design/querybuilder/builderstate.h"
+#include "support/exceptions.h"
+
+#include <algorithm>
+
+namespace ordexa::querybuilder {
+
+QueryBuilderSession::QueryBuilderSession() {
+    m_design.setFieldSource([this](const QString& table) { return fieldsOf(table); });
+}
+
+void QueryBuilderSession::connect(const QString& connectionString,
+                                  const std::function<void()>& betweenEntries) {
+    m_connection.open(connectionString);
+    closeQuery();
+    QStringList names;
+    for (const dataobjects::SqlConnection::CatalogEntry& entry : m_connection.catalog()) {
+        if (betweenEntries)
+            betweenEntries();
+        if (entry.type == u"TABLE" || entry.type == u"VIEW")
+            names << entry.name;
+    }
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    m_tableNames = names;
+    clearDesign();
+}
+
+QString QueryBuilderSession::fieldQuery(const QString& table) {
+    return QStringLiteral("SELECT * FROM %1 WHERE 0 = 1").arg(table);
+}
+
+QStringList QueryBuilderSession::fieldsOf(const QString& table) {
+    closeQuery();
+    const data::MemoryDataset fields = m_connection.select(fieldQuery(table));
+    QStringList names;
+    for (int i = 0; i < fields.fieldCount(); ++i)
+        names << fields.fieldDef(i).name;
+    return names;
+}
+
+int QueryBuilderSession::dropTable(const QString& name, const QPoint& position) {
+    const int index = m_design.addTable(name, fieldsOf(name));
+    if (index >= 0 && position.x() != 0 && position.y() != 0) {
+        QRect box = m_design.tableGeometry(index);
+        box.moveTopLeft(position);
+        m_design.setTableGeometry(index, box);
+    }
+    return index;
+}
+
+QueryBuilderSession::RunResult QueryBuilderSession::run(const QString& sql) {
+    closeQuery();
+    m_querySql = sql;
+    m_lastError.clear();
+    if (!dataobjects::sqlParameterNames(sql).isEmpty())
+        return RunResult::HasParameters;
+    try {
+        m_rows = m_connection.select(sql);
+        m_queryOpen = true;
+        return RunResult::Ran;
+    } catch (const Exception& error) {
+        m_lastError = error.message();
+        return RunResult::Failed;
+    }
+}
+
+void QueryBuilderSession::refresh() {
+    if (!m_querySql.isEmpty())
+        run(m_querySql);
+}
+
+void QueryBuilderSession::closeQuery() {
+    m_queryOpen = false;
+    m_rows = data::MemoryDataset();
+}
+
+void QueryBuilderSession::clearDesign() {
+    m_design.clear();
+    closeQuery();
+}
+
+QString QueryBuilderSession::builderState() const {
+    return saveBuilderState(m_design);
+}
+
+void QueryBuilderSession::restoreBuilderState(const QString& state) {
+    querybuilder::restoreBuilderState(m_design, state);
+}
+
+} // namespace ordexa::querybuilder

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "data/dataset.h"
+#include "design/dataobjects/sqlconnection.h"
+#include "design/querybuilder/querydesign.h"
+
+#include <QPoint>
+#include <functional>
+
+namespace ordexa::querybuilder {
+
+// What the query builder editor does, apart from its windows: its own connection with the list
+// of tables and views, the diagram and its fields, and the query it runs for the Result page.
+class QueryBuilderSession {
+public:
+    QueryBuilderSession();
+
+    QueryDesign& design() { return m_design; }
+    const QueryDesign& design() const { return m_design; }
+
+    // Connects, then lists the tables and views and empties the design. `betweenEntries` runs
+    // between two catalog entries (the window handles its events there). EDatabaseError when
+    // the connection cannot be opened.
+    void connect(const QString& connectionString, const std::function<void()>& betweenEntries = {});
+    bool isConnected() const { return m_connection.isOpen(); }
+    // The tables and views of the database, sorted by name without regard to case.
+    const QStringList& tableNames() const { return m_tableNames; }
+
+    // The statement that reads a table's fields: the name as the database's catalog gives it.
+    static QString fieldQuery(const QString& table);
+    // EDatabaseError when the field query fails.
+    QStringList fieldsOf(const QString& table);
+    // Adds the table to the diagram; a drop point with a zero X or Y leaves the box where the
+    // diagram put it. The new table's index, or -1. EDatabaseError when its fields cannot be read.
+    int dropTable(const QString& name, const QPoint& position = QPoint());
+
+    enum class RunResult { Ran, HasParameters, Failed };
+    // Runs `sql` for the Result page. A statement with parameters is not run; a failing one
+    // leaves the query closed with its message in lastError().
+    RunResult run(const QString& sql);
+    void refresh(); // runs the last statement again
+    bool isQueryOpen() const { return m_queryOpen; }
+    const data::MemoryDataset& rows() const { return m_rows; }
+    QString lastError() const { return m_lastError; }
+    void closeQuery();
+
+    // Empties the diagram and closes the query.
+    void clearDesign();
+
+    QString builderState() const;
+    void restoreBuilderState(const QString& state);
+
+private:
+    dataobjects::SqlConnection m_connection;
+    QStringList m_tableNames;
+    QueryDesign m_design;
+    QString m_querySql;
+    bool m_queryOpen = false;
+    data::MemoryDataset m_rows;
+    QString m_lastError;
+};
+
+} // namespace ordexa::querybuilder

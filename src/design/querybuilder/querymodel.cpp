@@ -1,0 +1,32 @@
+#include "design/querybuilder/querymodel.h"
+
+namespace ordexa::querybuilder {
+
+namespace {
+
+bool sameParts(const QStringList& a, const QStringList& b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i].compare(b[i], Qt::CaseInsensitive) != 0)
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool QueryTable::answersTo(const QStringList& qualifier) const {
+    if (!alias.isEmpty())
+        return sameParts(qualifier, {alias});
+    return sameParts(qualifier, name) || (!name.isEmpty() && sameParts(qualifier, {name.last()}));
+}
+
+int QueryModel::findTable(const QStringList& qualifier, int count) const {
+    const int end = count < 0 ? int(tables.size()) : std::min(count, int(tables.size()));
+    for (int i = end - 1; i >= 0; --i)
+        if (tables[size_t(i)].answersTo(qualifier))
+            return i;
+    return -1;
+}
+
+} // namespace ordexa::querybuilder

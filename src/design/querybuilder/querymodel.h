@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace ordexa::querybuilder {
+
+// A table or view of the diagram, as the FROM clause names it.
+struct QueryTable {
+    QStringList name; // the parts of a qualified name, without quotes: {"dbo", "orders"}
+    QString alias;
+
+    QString fullName() const { return name.join(u'.'); }
+    // Whether a column qualified with `qualifier` belongs to this table: its alias when it has
+    // one, otherwise its name or the name's last part; without regard to case.
+    bool answersTo(const QStringList& qualifier) const;
+    // What columns of this table are qualified with: the alias, or the name.
+    QStringList reference() const { return alias.isEmpty() ? name : QStringList{alias}; }
+};
+
+enum class JoinKind {
+    Inner,
+    LeftOuter,  // every row of the left end's table
+    RightOuter, // every row of the right end's table
+    FullOuter,
+};
+
+struct JoinEnd {
+    int table = -1; // index into QueryModel::tables
+    QString field;
+
+    bool operator==(const JoinEnd&) const = default;
+};
+
+// A line between two fields: the tables are joined on their equality.
+struct QueryJoin {
+    JoinEnd left;
+    JoinEnd right;
+    JoinKind kind = JoinKind::Inner;
+};
+
+enum class SortDirection { None, Ascending, Descending };
+
+// A row of the columns grid: shown in the result when `output` is set, sorted when `sort` is.
+struct QueryColumn {
+    QStringList qualifier; // the table's alias or name as the SQL writes it; empty when none
+    QString field;         // a field name or "*"; empty for a calculated column
+    QString expression;    // the SQL of a calculated column
+    QString alias;
+    bool output = true;
+    SortDirection sort = SortDirection::None;
+    int sortOrder = 0; // the place among the sorted columns, from 1
+
+    bool isField() const { return expression.isEmpty(); }
+};
+
+enum class Connective { And, Or };
+
+// A row of the conditions grid. Rows combine in order through each row's connective; the
+// parentheses group them.
+struct QueryCondition {
+    int openParens = 0;
+    QString field; // the left-hand side as SQL
+    int op = 0;    // index into conditionOperators()
+    QString value; // SQL; for IN and NOT IN the comma list
+    QString value2;
+    int closeParens = 0;
+    Connective next = Connective::And; // how the following row combines with this one
+
+    bool operator==(const QueryCondition&) const = default;
+};
+
+struct QueryModel {
+    bool distinct = false;
+    std::vector<QueryTable> tables; // in the FROM clause's order
+    std::vector<QueryJoin> joins;
+    std::vector<QueryColumn> columns;
+    std::vector<QueryCondition> conditions;
+
+    // The last table among the first `count` (all by default) that answers to `qualifier`, or -1.
+    int findTable(const QStringList& qualifier, int count = -1) const;
+};
+
+} // namespace ordexa::querybuilder

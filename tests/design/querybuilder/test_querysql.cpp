@@ -1,0 +1,284 @@
+#include "design/querybuilder/builderstate.h"
+#include "design/querybuilder/conditionoperators.h"
+#include "design/querybuilder/querydesign.h"
+#include "design/querybuilder/sqlgenerator.h"
+#include "design/querybuilder/sqlparser.h"
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace ordexa;
+using namespace ordexa::querybuilder;
+
+namespace {
+
+QString normalised(QString sql) {
+    return sql.replace(QRegularExpression("\\s+"), " ").trimmed();
+}
+
+// Fields of the tables these tests name; other tables have none.
+QStringList fixtureFields(const QString& table) {
+    if (table.compare("klanten", Qt::CaseInsensitive) == 0)
+        return {"id", "naam", "plaats"};
+    if (table == "orders")
+        return {"klant_id", "nummer"};
+    return {};
+}
+
+} // namespace
+
+class TestQuerySql : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void roundTrip_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("generated");
+        const auto same = [](const char* name, const char* sql) { QTest::newRow(name) << sql << sql; };
+        same("star", "SELECT * FROM klanten");
+        same("columns and aliases", "SELECT k.naam AS klant, k.plaats, o.nummer AS [order nummer] "
+                                    "FROM klanten k INNER JOIN orders o ON k.id = o.klant_id");
+        same("three tables", "SELECT k.naam, o.nummer, r.bedrag FROM klanten k "
+                             "INNER JOIN orders o ON k.id = o.klant_id "
+                             "LEFT OUTER JOIN regels r ON o.nummer = r.order_nummer");
+        same("outer joins written from the new table",
+             "SELECT * FROM orders o RIGHT OUTER JOIN klanten k ON k.id = o.klant_id "
+             "FULL OUTER JOIN regels r ON r.order_nummer = o.nummer");
+        same("join on two fields", "SELECT * FROM a INNER JOIN b ON a.x = b.x AND a.y = b.y");
+        same("self join",
+             "SELECT a.naam, b.naam AS buur FROM klanten a INNER JOIN klanten b ON a.plaats = b.plaats");
+        same("tables without join", "SELECT * FROM klanten, orders WHERE klanten.id = orders.klant_id");
+        same("qualified star and calculated columns",
+             "SELECT k.*, o.nummer * 2 AS dubbel, UPPER(k.naam) AS naam, -1 AS min, "
+             "CAST(o.nummer AS VARCHAR(10)) AS tekst FROM klanten k, orders o");
+        same("brackets where needed", "SELECT [Order Details].[Unit Price], [order].[select] "
+                                      "FROM [Order Details], dbo.[order]");
+        same("distinct", "SELECT DISTINCT plaats FROM klanten ORDER BY plaats");
+        same("and, or and parentheses",
+             "SELECT * FROM klanten WHERE (plaats = 'Gent' OR plaats = 'Brugge') AND id > 1");
+        same("nested parentheses", "SELECT * FROM klanten WHERE ((id = 1 OR id = 2) AND (naam LIKE 'J%' OR "
+                                   "naam IS NULL)) OR plaats <> 'Gent'");
+        same("order by with desc", "SELECT naam, plaats FROM klanten ORDER BY plaats DESC, naam");
+        same("order by a column not shown", "SELECT naam FROM klanten ORDER BY id DESC");
+        same("order by an expression", "SELECT naam FROM klanten ORDER BY LEN(naam) DESC, naam");
+        same("parameter", "SELECT * FROM klanten WHERE plaats = :plaats");
+        same("texts with quotes", "SELECT * FROM klanten WHERE naam = 'D''Hondt' OR naam = N'Müller'");
+        for (const ConditionOperator& op : conditionOperators()) {
+            const QString operands = op.operands == ConditionOperator::Operands::None  ? ""
+                                     : op.operands == ConditionOperator::Operands::One ? " 'Gent'"
+                                     : op.operands == ConditionOperator::Operands::List
+                                         ? " ('Gent', 'Brugge')"
+                                         : " 'A' AND 'M'";
+            const QString sql = "SELECT naam FROM klanten WHERE plaats " + op.caption + operands;
+            QTest::newRow(qPrintable("operator " + op.caption)) << sql << sql;
+        }
+        const auto canonical = [](const char* name, const char* sql, const char* generated) {
+            QTest::newRow(name) << sql << generated;
+        };
+        canonical("keywords and spacing", "select naam from \"klanten\" where plaats='Gent'and(id>=2)",
+                  "SELECT naam FROM klanten WHERE plaats = 'Gent' AND (id >= 2)");
+        canonical("plain join and parentheses", "SELECT * FROM a JOIN b ON (a.x = b.x)",
+                  "SELECT * FROM a INNER JOIN b ON a.x = b.x");
+        canonical("left join", "SELECT * FROM a LEFT JOIN b AS c ON c.x = a.x",
+                  "SELECT * FROM a LEFT OUTER JOIN b c ON c.x = a.x");
+        canonical("alias without AS, sort by alias", "SELECT naam n FROM klanten ORDER BY n ASC;",
+                  "SELECT naam AS n FROM klanten ORDER BY naam");
+        canonical("join written before the table it needs", "SELECT * FROM a, b INNER JOIN c ON a.x = c.x",
+                  "SELECT * FROM a INNER JOIN c ON a.x = c.x, b");
+    }
+    void roundTrip() {
+        QFETCH(QString, sql);
+        QFETCH(QString, generated);
+        QueryDesign design;
+        design.setFieldSource(fixtureFields);
+        QVERIFY(design.setSql(sql));
+        QCOMPARE(normalised(design.sql()), generated);
+        // What the diagram writes it reads back the same.
+        QVERIFY(design.setSql(design.sql()));
+        QCOMPARE(normalised(design.sql()), generated);
+    }
+
+    void unreadableSqlIsKept_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("token");
+        QTest::newRow("group by") << "SELECT plaats FROM klanten GROUP BY plaats"
+                                  << "GROUP";
+        QTest::newRow("comment") << "SELECT naam -- de naam\nFROM klanten"
+                                 << "-- de naam";
+        QTest::newRow("join not on equality") << "SELECT * FROM a INNER JOIN b ON a.x > b.x"
+                                              << ">";
+        QTest::newRow("join not naming the new table")
+            << "SELECT * FROM a INNER JOIN b ON a.x = b.x INNER JOIN c ON a.y = b.y"
+            << "y";
+        QTest::newRow("column number") << "SELECT naam FROM klanten ORDER BY 1"
+                                       << "1";
+        QTest::newRow("open parenthesis") << "SELECT * FROM klanten WHERE (id = 1"
+                                          << "";
+        QTest::newRow("open text") << "SELECT * FROM klanten WHERE naam = 'Jan"
+                                   << "'Jan";
+        QTest::newRow("subquery") << "SELECT * FROM (SELECT 1) x"
+                                  << "(";
+        QTest::newRow("not a select") << "DELETE FROM klanten"
+                                      << "DELETE";
+    }
+    void unreadableSqlIsKept() {
+        QFETCH(QString, sql);
+        QFETCH(QString, token);
+        QueryDesign design;
+        design.setSql("SELECT * FROM klanten");
+        QSignalSpy errors(&design, &QueryDesign::parserError);
+        QVERIFY(!design.setSql(sql));
+        QVERIFY(!design.parsed());
+        QCOMPARE(design.sql(), sql);
+        QCOMPARE(design.tableCount(), 0);
+        QCOMPARE(errors.count(), 1);
+        const int position = errors[0][1].toInt();
+        const QString reported = errors[0][2].toString();
+        QCOMPARE(reported.left(token.size()), token);
+        // Where the editor selects the token.
+        QCOMPARE(sql.mid(position - reported.size() - 1, reported.size()), reported);
+        QVERIFY(!errors[0][0].toString().isEmpty());
+        // Editing the diagram afterwards writes the diagram's SQL again.
+        design.addTable("orders", {});
+        QCOMPARE(normalised(design.sql()), QString("SELECT * FROM orders"));
+    }
+
+    void diagramEditsMakeTheSql() {
+        QueryDesign design;
+        const int klanten = design.addTable("klanten", fixtureFields("klanten"));
+        const int orders = design.addTable("orders", fixtureFields("orders"));
+        QVERIFY(design.tableGeometry(orders).left() > design.tableGeometry(klanten).right());
+        QCOMPARE(normalised(design.sql()), QString("SELECT * FROM klanten, orders"));
+
+        const int join = design.addJoin({klanten, "id"}, {orders, "klant_id"});
+        QCOMPARE(design.addJoin({orders, "klant_id"}, {klanten, "id"}), join); // the same line
+        QCOMPARE(design.addJoin({klanten, "id"}, {klanten, "naam"}), -1);
+        design.setJoinKind(join, JoinKind::RightOuter);
+        design.setFieldOutput(klanten, "naam", true);
+        design.setFieldOutput(orders, "nummer", true);
+        QVERIFY(design.isFieldOutput(orders, "NUMMER"));
+        QueryColumn nummer = design.model().columns[1];
+        nummer.alias = "nr";
+        nummer.sort = SortDirection::Descending;
+        nummer.sortOrder = 1;
+        design.setColumn(1, nummer);
+        design.addCondition(
+            {1, "klanten.plaats", findConditionOperator("IN"), "'Gent', 'Brugge'", "", 0, Connective::Or});
+        design.addCondition({0, "orders.nummer", findConditionOperator("BETWEEN"), "100", "200", 1});
+        design.addCondition({0, "", findConditionOperator("="), "1", "", 0}); // no field: left out
+        const QString expected =
+            "SELECT klanten.naam, orders.nummer AS nr FROM klanten "
+            "RIGHT OUTER JOIN orders ON klanten.id = orders.klant_id "
+            "WHERE (klanten.plaats IN ('Gent', 'Brugge') OR orders.nummer BETWEEN 100 AND 200) "
+            "ORDER BY orders.nummer DESC";
+        QCOMPARE(normalised(design.sql()), expected);
+
+        // Unticking a sorted field keeps it for the sort; an unsorted one goes.
+        design.setFieldOutput(orders, "nummer", false);
+        design.setFieldOutput(klanten, "naam", false);
+        QCOMPARE(design.model().columns.size(), size_t(1));
+        QVERIFY(!design.isFieldOutput(orders, "nummer"));
+
+        design.removeTable(klanten);
+        QCOMPARE(design.tableCount(), 1);
+        QVERIFY(design.model().joins.empty());
+        QCOMPARE(design.model().columns.size(), size_t(1));
+        QCOMPARE(design.columnTable(design.model().columns[0]), 0);
+    }
+
+    void secondBoxOfATableGetsAnAlias() {
+        QueryDesign design;
+        design.addTable("klanten", {"id", "naam"});
+        const int second = design.addTable("klanten", {"id", "naam"});
+        QCOMPARE(design.table(second).alias, QString("klanten_1"));
+        design.setFieldOutput(second, "naam", true);
+        QCOMPARE(normalised(design.sql()), QString("SELECT klanten_1.naam FROM klanten, klanten klanten_1"));
+        QCOMPARE(design.addTable("  ", {}), -1);
+    }
+
+    void columnsFindTheirBoxes() {
+        QueryDesign design;
+        design.setFieldSource(fixtureFields);
+        design.setSql("SELECT naam, nummer, k.id, plaats + naam AS x FROM klanten k, orders");
+        QVERIFY(design.isFieldOutput(0, "naam")); // the one table with such a field
+        QVERIFY(design.isFieldOutput(1, "nummer"));
+        QVERIFY(design.isFieldOutput(0, "id"));      // by alias
+        QVERIFY(!design.isFieldOutput(0, "plaats")); // only in a calculated column
+        design.setSql("SELECT * FROM klanten");
+        QVERIFY(design.isFieldOutput(0, "*"));
+    }
+
+    void builderStateIsSavedAsText() {
+        QueryDesign design;
+        design.setFieldSource(fixtureFields);
+        design.setSql("SELECT k.naam FROM klanten k INNER JOIN orders o ON k.id = o.klant_id");
+        design.setTableGeometry(1, QRect(250, 40, 180, 120));
+        const QString sql = design.sql();
+        QVERIFY(sql.contains('\n'));
+        const QString state = saveBuilderState(design);
+        QCOMPARE(state, "SQL=" + QString(sql).replace('\n', QChar(1)) + "\r\n" +
+                            "TABLE_0=klanten,16,16,98,170\r\n" + "TABLE_1=orders,250,40,120,180");
+        QCOMPARE(builderStateSql(state), sql);
+
+        QueryDesign restored;
+        restored.setFieldSource(fixtureFields);
+        restoreBuilderState(restored, state);
+        QCOMPARE(restored.sql(), sql);
+        QCOMPARE(restored.tableGeometry(1), QRect(250, 40, 180, 120));
+    }
+
+    void builderStateRestores_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QRect>("first");
+        QTest::addColumn<QRect>("second");
+        const QRect placedFirst(16, 16, 170, 98);
+        const QRect placedSecond(226, 16, 170, 80);
+        QTest::newRow("multi-line SQL, names in any case")
+            << "SQL=SELECT *\x01"
+               "FROM klanten\x01"
+               "  INNER JOIN orders ON klanten.id = orders.klant_id\r\n"
+               "TABLE_0=KLANTEN,5,6,70,80\r\nTABLE_1=orders,100,200,90,120"
+            << QRect(5, 6, 80, 70) << QRect(100, 200, 120, 90);
+        QTest::newRow("a table named twice: every box of that name, the last line wins")
+            << "SQL=SELECT * FROM klanten a, klanten "
+               "b\r\nTABLE_0=klanten,1,2,30,40\r\nTABLE_1=klanten,300,20,110,160"
+            << QRect(300, 20, 160, 110) << QRect(300, 20, 160, 110);
+        QTest::newRow("a table the SQL lacks is ignored, as are lines beyond the boxes")
+            << "SQL=SELECT * FROM klanten, "
+               "orders\r\nTABLE_0=leveranciers,9,9,9,9\r\nTABLE_1=orders,50,60,70,80\r\n"
+               "TABLE_2=klanten,1,1,1,1"
+            << placedFirst << QRect(50, 60, 80, 70);
+        QTest::newRow("lines in another order and LF alone")
+            << "TABLE_1=orders,50,60,70,80\nSQL=SELECT * FROM klanten, orders" << placedFirst
+            << QRect(50, 60, 80, 70);
+        QTest::newRow("no state lines for the boxes")
+            << "SQL=SELECT * FROM klanten, orders" << placedFirst << placedSecond;
+    }
+    void builderStateRestores() {
+        QFETCH(QString, state);
+        QueryDesign design;
+        design.setFieldSource(fixtureFields);
+        restoreBuilderState(design, state);
+        QVERIFY(design.parsed());
+        QCOMPARE(design.tableCount(), 2);
+        QTEST(design.tableGeometry(0), "first");
+        QTEST(design.tableGeometry(1), "second");
+    }
+
+    void builderStateWithoutIntegersFails_data() {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("not a number") << "TABLE_0=klanten,10,abc,100,150";
+        QTest::newRow("a fraction") << "TABLE_0=klanten,10,20,100.5,150";
+        QTest::newRow("missing") << "TABLE_0=klanten,10,20";
+    }
+    void builderStateWithoutIntegersFails() {
+        QFETCH(QString, line);
+        QueryDesign design;
+        QVERIFY_THROWS_EXCEPTION(EConvertError,
+                                 restoreBuilderState(design, "SQL=SELECT * FROM klanten\r\n" + line));
+    }
+};
+
+QTEST_MAIN(TestQuerySql)
+#include "test_querysql.moc"
