@@ -1,0 +1,61 @@
+#include "design/querybuilder/widgets/querybuilderwidget.h"
+
+#include "design/querybuilder/querydesign.h"
+#include "design/querybuilder/widgets/columnsgrid.h"
+#include "design/querybuilder/widgets/conditionsgrid.h"
+#include "design/querybuilder/widgets/querydiagram.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace ordexa::querybuilder {
+
+QueryBuilderWidget::QueryBuilderWidget(QueryDesign& design, QWidget* parent)
+    : QWidget(parent), m_diagram(new QueryDiagram(design)), m_columns(new ColumnsGrid(design)),
+      m_conditions(new ConditionsGrid(design)), m_distinct(new QCheckBox(QStringLiteral("Distinct rows"))),
+      m_grids(new QTabWidget) {
+    auto* columnsPage = new QWidget;
+    auto* columnsLayout = new QVBoxLayout(columnsPage);
+    columnsLayout->setContentsMargins(4, 4, 4, 4);
+    columnsLayout->addWidget(m_columns);
+    columnsLayout->addWidget(m_distinct);
+
+    auto* conditionsPage = new QWidget;
+    auto* conditionsLayout = new QVBoxLayout(conditionsPage);
+    conditionsLayout->setContentsMargins(4, 4, 4, 4);
+    conditionsLayout->addWidget(m_conditions);
+    auto* buttons = new QHBoxLayout;
+    auto* add = new QPushButton(QStringLiteral("Add condition"));
+    auto* remove = new QPushButton(QStringLiteral("Remove condition"));
+    buttons->addWidget(add);
+    buttons->addWidget(remove);
+    buttons->addStretch();
+    conditionsLayout->addLayout(buttons);
+
+    m_grids->addTab(columnsPage, QStringLiteral("Columns"));
+    m_grids->addTab(conditionsPage, QStringLiteral("Conditions"));
+
+    auto* splitter = new QSplitter(Qt::Vertical);
+    splitter->addWidget(m_diagram);
+    splitter->addWidget(m_grids);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(splitter);
+
+    connect(add, &QPushButton::clicked, m_conditions, &ConditionsGrid::addRow);
+    connect(remove, &QPushButton::clicked, m_conditions, &ConditionsGrid::removeCurrentRow);
+    connect(m_distinct, &QCheckBox::toggled, this, [&design](bool on) {
+        if (on != design.model().distinct)
+            design.setDistinct(on);
+    });
+    connect(&design, &QueryDesign::changed, this,
+            [this, &design] { m_distinct->setChecked(design.model().distinct); });
+}
+
+} // namespace ordexa::querybuilder

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QTabWidget;
+
+namespace ordexa::querybuilder {
+
+class ColumnsGrid;
+class ConditionsGrid;
+class QueryDesign;
+class QueryDiagram;
+
+// The visual query builder: the diagram above, the columns and conditions grids below.
+class QueryBuilderWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit QueryBuilderWidget(QueryDesign& design, QWidget* parent = nullptr);
+
+    QueryDiagram* diagram() const { return m_diagram; }
+    ColumnsGrid* columnsGrid() const { return m_columns; }
+    ConditionsGrid* conditionsGrid() const { return m_conditions; }
+    QCheckBox* distinct() const { return m_distinct; }
+    QTabWidget* grids() const { return m_grids; }
+
+private:
+    QueryDiagram* m_diagram;
+    ColumnsGrid* m_columns;
+    ConditionsGrid* m_conditions;
+    QCheckBox* m_distinct;
+    QTabWidget* m_grids;
+};
+
+} // namespace ordexa::querybuilder

@@ -1,0 +1,436 @@
+#include "../dataobjects/databasefixture.h"
+#include "design/dataobjects/kvndatabase.h"
+#include "design/dataobjects/kvnquery.h"
+#include "design/querybuilder/builderstate.h"
+#include "design/querybuilder/querydesign.h"
+#include "design/querybuilder/widgets/dbsqleditorform.h"
+#include "design/querybuilder/widgets/editquerysql.h"
+#include "design/querybuilder/widgets/joinline.h"
+#include "design/querybuilder/widgets/kvndbsqleditorform.h"
+#include "design/querybuilder/widgets/querybuilderwidget.h"
+#include "design/querybuilder/widgets/querydiagram.h"
+#include "design/querybuilder/widgets/resultgrid.h"
+#include "design/querybuilder/widgets/sqleditorprompts.h"
+#include "design/querybuilder/widgets/tablelist.h"
+
+#include <QAction>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <deque>
+
+using namespace ordexa;
+using namespace ordexa::dataobjects;
+using namespace ordexa::querybuilder;
+
+namespace {
+
+QString normalised(QString sql) {
+    return sql.replace(QRegularExpression("\\s+"), " ").trimmed();
+}
+
+// Answers the editors' questions: records the boxes, hands out file names, and runs each modal
+// window by the next step the test queued (the window is shown; the step ends it).
+class ScriptedPrompts : public SqlEditorPrompts {
+public:
+    QStringList errors;
+    QStringList warnings;
+    QString fileName;
+    std::deque<std::function<void(QDialog&)>> steps;
+
+    void showError(QWidget*, const QString& text) override { errors << text; }
+    void showWarning(QWidget*, const QString& text) override { warnings << text; }
+    QString openFileName(QWidget*) override { return fileName; }
+    QString saveFileName(QWidget*) override { return fileName; }
+    int runModal(QDialog& dialog) override {
+        if (steps.empty()) {
+            qWarning("no step for %s", qPrintable(dialog.metaObject()->className()));
+            return QDialog::Rejected;
+        }
+        auto step = std::move(steps.front());
+        steps.pop_front();
+        dialog.show();
+        step(dialog);
+        dialog.hide();
+        return dialog.result();
+    }
+};
+
+void dropTable(QueryDiagram* diagram, const QString& name, const QPoint& at) {
+    QMimeData mime;
+    mime.setData(QueryDiagram::kTableMimeType, name.toUtf8());
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(diagram->viewport(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(diagram->viewport(), &drop);
+}
+
+void dragField(QueryDiagram* diagram, int fromTable, const QString& from, int toTable, const QString& to) {
+    const QPoint start = diagram->fieldPosition(fromTable, from);
+    const QPoint end = diagram->fieldPosition(toTable, to);
+    QTest::mousePress(diagram->viewport(), Qt::LeftButton, {}, start);
+    QTest::mouseMove(diagram->viewport(), (start + end) / 2);
+    QTest::mouseMove(diagram->viewport(), end);
+    QTest::mouseRelease(diagram->viewport(), Qt::LeftButton, {}, end);
+}
+
+void tick(QueryDiagram* diagram, int table, const QString& field) {
+    QTest::mouseClick(diagram->viewport(), Qt::LeftButton, {}, diagram->tickPosition(table, field));
+}
+
+} // namespace
+
+class TestSqlEditors : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_connection;
+
+    struct Layout {
+        engine::Report report;
+        TfrKVNQuery* query = nullptr;
+    };
+    // A layout with Database1 on the fixture database and ADOQuery1 on it.
+    std::unique_ptr<Layout> layout(const QString& sql, const QString& state = QString()) {
+        auto result = std::make_unique<Layout>();
+        auto* page =
+            result->report.addPage(std::make_unique<engine::ReportPage>(engine::ReportPage::Kind::Dialog));
+        auto* database = static_cast<TfrKVNDatabase*>(page->addObject(std::make_unique<TfrKVNDatabase>()));
+        database->setName("Database1");
+        database->setProperty("DatabaseName", m_connection);
+        result->query = static_cast<TfrKVNQuery*>(page->addObject(std::make_unique<TfrKVNQuery>()));
+        result->query->setName("ADOQuery1");
+        result->query->setProperty("Database", "Database1");
+        result->query->setProperty("SQL", sql);
+        result->query->setProperty("BuilderState", state);
+        return result;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        m_connection = "Provider=SQLite;Data Source=" + m_dir.filePath("k.db");
+        dbfixture::fill(m_connection);
+    }
+
+    void builderJoinsTicksAndRuns() {
+        ScriptedPrompts prompts;
+        Tzrfr_KVNDBSQLEditorForm form(prompts);
+        QCOMPARE(form.windowTitle(), QString("SQL editor"));
+        QVERIFY(form.windowState() & Qt::WindowMaximized);
+        form.connectTo(m_connection);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.lvTables->headerItem()->text(0), QString("Tables"));
+        QCOMPARE(form.lvTables->topLevelItemCount(), 3);
+        QCOMPARE(form.lvTables->topLevelItem(0)->text(0), QString("gentenaars")); // the view too, sorted
+        QVERIFY(!form.Pages->isTabVisible(form.Pages->indexOf(form.tsResult)));
+
+        QueryDiagram* diagram = form.QueryBuilder->diagram();
+        dropTable(diagram, "klanten", QPoint(30, 40));
+        dropTable(diagram, "orders", QPoint(300, 60));
+        QueryDesign& design = form.session().design();
+        QCOMPARE(design.tableCount(), 2);
+        QCOMPARE(design.tableGeometry(1).topLeft(), diagram->mapToScene(QPoint(300, 60)).toPoint());
+        dragField(diagram, 0, "id", 1, "klant_id");
+        QCOMPARE(design.model().joins.size(), size_t(1));
+        tick(diagram, 0, "naam");
+        tick(diagram, 1, "nummer");
+        QCOMPARE(normalised(form.sql()), QString("SELECT klanten.naam, orders.nummer FROM klanten "
+                                                 "INNER JOIN orders ON klanten.id = orders.klant_id"));
+
+        form.btnExecute->click();
+        QCOMPARE(form.Pages->currentWidget(), form.tsResult);
+        QCOMPARE(form.DBGrid->grid()->model()->rowCount(), 3);
+        QCOMPARE(form.DBGrid->grid()->model()->columnCount(), 2);
+        form.DBGrid->button(ResultGrid::Last)->click();
+        QCOMPARE(form.DBGrid->grid()->currentIndex().row(), 2);
+        form.DBGrid->button(ResultGrid::Prior)->click();
+        QCOMPARE(form.DBGrid->grid()->currentIndex().row(), 1);
+
+        // The join's menu makes it an outer join: the customer without orders comes too.
+        QObject menu;
+        const QList<QAction*> actions = diagram->joinActions(0, &menu);
+        QVERIFY(actions[1]->text().contains("klanten"));
+        actions[1]->trigger();
+        QVERIFY(normalised(form.sql()).contains("FROM klanten LEFT OUTER JOIN orders"));
+        QCOMPARE(diagram->joinLine(0)->mark(), QString("*="));
+        form.Pages->setCurrentWidget(form.tsBuilder);
+        form.btnExecute->click();
+        QCOMPARE(form.DBGrid->grid()->model()->rowCount(), 4);
+        QVERIFY(prompts.errors.isEmpty());
+
+        // A drop on the left edge leaves the box where the diagram put it; a view drops too.
+        form.Pages->setCurrentWidget(form.tsBuilder);
+        dropTable(diagram, "gentenaars", QPoint(0, 200));
+        QCOMPARE(design.tableGeometry(2).topLeft(), QPoint(design.tableGeometry(1).right() + 41, 16));
+        QVERIFY(!form.Pages->isTabVisible(form.Pages->indexOf(form.tsResult)));
+    }
+
+    void builderBoxesMoveAndResize() {
+        ScriptedPrompts prompts;
+        Tzrfr_KVNDBSQLEditorForm form(prompts);
+        form.connectTo(m_connection);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.addTable("klanten");
+        QueryDiagram* diagram = form.QueryBuilder->diagram();
+        QueryDesign& design = form.session().design();
+        const QRect before = design.tableGeometry(0);
+        const QPoint title = diagram->mapFromScene(before.topLeft() + QPoint(40, 8));
+        QTest::mousePress(diagram->viewport(), Qt::LeftButton, {}, title);
+        QTest::mouseMove(diagram->viewport(), title + QPoint(60, 30));
+        QTest::mouseRelease(diagram->viewport(), Qt::LeftButton, {}, title + QPoint(60, 30));
+        QCOMPARE(design.tableGeometry(0), before.translated(60, 30));
+        const QPoint grip = diagram->mapFromScene(design.tableGeometry(0).bottomRight() - QPoint(3, 3));
+        QTest::mousePress(diagram->viewport(), Qt::LeftButton, {}, grip);
+        QTest::mouseMove(diagram->viewport(), grip + QPoint(40, 20));
+        QTest::mouseRelease(diagram->viewport(), Qt::LeftButton, {}, grip + QPoint(40, 20));
+        QCOMPARE(design.tableGeometry(0).size(), before.size() + QSize(40, 20));
+        QVERIFY(saveBuilderState(design).endsWith(QString("TABLE_0=klanten,%1,%2,%3,%4")
+                                                      .arg(before.left() + 60)
+                                                      .arg(before.top() + 30)
+                                                      .arg(before.height() + 20)
+                                                      .arg(before.width() + 40)));
+    }
+
+    void tableListToggleAndDoubleClick() {
+        ScriptedPrompts prompts;
+        Tzrfr_KVNDBSQLEditorForm form(prompts);
+        form.connectTo(m_connection);
+        form.show();
+        QVERIFY(form.btnTables->isChecked());
+        QCOMPARE(form.btnTables->toolTip(), QString("Hide table list"));
+        form.btnTables->click();
+        QVERIFY(!form.paTables->isVisible());
+        QCOMPARE(form.btnTables->toolTip(), QString("Show table list"));
+        form.btnTables->click();
+        QVERIFY(form.paTables->isVisible());
+        QCOMPARE(form.btnExecute->toolTip(), QString("Execute Query"));
+        QCOMPARE(form.btnClear->toolTip(), QString("Clear Design"));
+        QCOMPARE(form.OkBtn->toolTip(), QString("Save Changes"));
+        QCOMPARE(form.CancelBtn->toolTip(), QString("Cancel"));
+
+        QTreeWidgetItem* orders = form.lvTables->topLevelItem(2);
+        Q_EMIT form.lvTables->itemDoubleClicked(orders, 0);
+        QCOMPARE(form.session().design().tableCount(), 1);
+        QCOMPARE(normalised(form.mmSQL->toPlainText()), QString("SELECT * FROM orders"));
+        form.btnClear->click();
+        QCOMPARE(form.session().design().tableCount(), 0);
+        QVERIFY(form.mmSQL->toPlainText().isEmpty());
+    }
+
+    void sqlPageHoldsWhatTheDiagramCannotRead() {
+        ScriptedPrompts prompts;
+        Tzrfr_KVNDBSQLEditorForm form(prompts);
+        form.connectTo(m_connection);
+        form.setSql("SELECT * FROM klanten");
+        form.show();
+        QCOMPARE(form.Pages->currentWidget(), form.tsBuilder);
+        form.Pages->setCurrentWidget(form.tsSQL);
+        QCOMPARE(normalised(form.mmSQL->toPlainText()), QString("SELECT * FROM klanten"));
+        QVERIFY(!form.mmSQL->document()->isModified());
+
+        const QString grouped = "SELECT plaats FROM klanten\nGROUP BY plaats";
+        form.mmSQL->selectAll();
+        QTest::keyClicks(form.mmSQL, "SELECT plaats FROM klanten");
+        QTest::keyClick(form.mmSQL, Qt::Key_Return);
+        QTest::keyClicks(form.mmSQL, "GROUP BY plaats");
+        QCOMPARE(form.mmSQL->toPlainText(), grouped);
+        form.Pages->setCurrentWidget(form.tsBuilder);
+        QCOMPARE(form.Pages->currentWidget(), form.tsSQL); // refused
+        QCOMPARE(prompts.errors.size(), 1);
+        QCOMPARE(form.mmSQL->textCursor().selectedText(), QString("GROUP"));
+        QVERIFY(form.mmSQL->document()->isModified());
+        // It still runs, and OK keeps the text as it stands.
+        form.btnExecute->click();
+        QCOMPARE(form.DBGrid->grid()->model()->rowCount(), 2);
+        form.Pages->setCurrentWidget(form.tsSQL);
+        form.accept();
+        QCOMPARE(form.sql(), grouped);
+
+        // Given such a text, the editor opens on the SQL page with the token selected.
+        prompts.errors.clear();
+        form.setSql("SELECT naam FROM klanten ORDER BY 1");
+        QCOMPARE(form.Pages->currentWidget(), form.tsSQL);
+        QCOMPARE(form.mmSQL->textCursor().selectedText(), QString("1"));
+        QCOMPARE(prompts.errors.size(), 1);
+        // Mended, the page can be left.
+        form.mmSQL->setPlainText("SELECT naam FROM klanten ORDER BY naam");
+        form.mmSQL->document()->setModified(true);
+        form.Pages->setCurrentWidget(form.tsBuilder);
+        QCOMPARE(form.Pages->currentWidget(), form.tsBuilder);
+        QCOMPARE(form.session().design().tableCount(), 1);
+    }
+
+    void parameterMessages() {
+        ScriptedPrompts prompts;
+        TfrDBSQLEditorForm editor(prompts);
+        editor.builder().connectTo(m_connection);
+        editor.setSql("SELECT * FROM klanten WHERE plaats = :plaats");
+        editor.SQLBtn->click();
+        QCOMPARE(prompts.errors, QStringList({"QueryBuilder werkt niet indien er parameters bestaan."}));
+        QVERIFY(!editor.builder().isVisible());
+
+        Tzrfr_KVNDBSQLEditorForm& builder = editor.builder();
+        builder.show();
+        builder.Pages->setCurrentWidget(builder.tsSQL);
+        builder.mmSQL->setPlainText("SELECT naam FROM klanten WHERE plaats = :plaats");
+        builder.btnExecute->click();
+        QCOMPARE(prompts.warnings,
+                 QStringList({"Query met parameters kan niet uitgevoerd worden binnen de QueryBuilder !"}));
+        QCOMPARE(builder.Pages->currentWidget(), builder.tsSQL);
+        QVERIFY(!builder.Pages->isTabVisible(builder.Pages->indexOf(builder.tsResult)));
+    }
+
+    void textEditorCommands() {
+        ScriptedPrompts prompts;
+        TfrDBSQLEditorForm editor(prompts);
+        QCOMPARE(editor.windowTitle(), QString("SQL editor"));
+        QCOMPARE(editor.SQLBtn->text(), QString("SQL builder..."));
+        QCOMPARE(editor.OpenBtn->toolTip(), QString("Load SQL from file"));
+        QCOMPARE(editor.SaveBtn->toolTip(), QString("Save SQL to file"));
+        QCOMPARE(editor.Memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QVERIFY(editor.Memo->font().fixedPitch());
+        QVERIFY(!editor.builder().isVisible());
+
+        prompts.fileName = m_dir.filePath("vraag.sql");
+        editor.setSql("SELECT naam\nFROM klanten");
+        editor.SaveBtn->click();
+        editor.setSql(QString());
+        editor.OpenBtn->click();
+        QCOMPARE(editor.sql(), QString("SELECT naam\nFROM klanten"));
+        QFile ansi(m_dir.filePath("ansi.sql"));
+        QVERIFY(ansi.open(QIODevice::WriteOnly));
+        ansi.write("SELECT 'caf\xe9'");
+        ansi.close();
+        prompts.fileName = ansi.fileName();
+        editor.OpenBtn->click();
+        QCOMPARE(editor.sql(), QString("SELECT 'café'"));
+
+        // SQL builder: OK replaces the text with the builder's SQL.
+        editor.builder().connectTo(m_connection);
+        editor.setSql("select naam from klanten");
+        prompts.steps.push_back([](QDialog& dialog) {
+            auto& builder = static_cast<Tzrfr_KVNDBSQLEditorForm&>(dialog);
+            QCOMPARE(builder.session().design().tableCount(), 1);
+            builder.OkBtn->click();
+        });
+        editor.SQLBtn->click();
+        QCOMPARE(normalised(editor.sql()), QString("SELECT naam FROM klanten"));
+
+        editor.show();
+        editor.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        editor.Memo->setFocus();
+        QTest::keyClick(editor.Memo, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(editor.result(), int(QDialog::Accepted));
+        QVERIFY(!editor.sql().endsWith('\n')); // the key did not type a line break
+        editor.show();
+        editor.Memo->setFocus();
+        QTest::keyClick(editor.Memo, Qt::Key_Escape);
+        QCOMPARE(editor.result(), int(QDialog::Rejected));
+    }
+
+    void editQuerySql_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("builderOk");
+        QTest::addColumn<bool>("editorOk");
+        QTest::addColumn<bool>("restricted");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("cancel after a run") << "" << false << false << false << false;
+        QTest::newRow("builder OK, editor cancel") << "" << true << false << false << false;
+        QTest::newRow("both OK") << "" << true << true << false << true;
+        QTest::newRow("both OK, restricted") << "" << true << true << true << false;
+        QTest::newRow("both OK, from a state") << "SQL=SELECT naam\x01"
+                                                  "FROM klanten\r\nTABLE_0=klanten,200,100,120,180"
+                                               << true << true << false << true;
+    }
+    void editQuerySql() {
+        QFETCH(QString, state);
+        QFETCH(bool, builderOk);
+        QFETCH(bool, editorOk);
+        QFETCH(bool, restricted);
+        QFETCH(bool, changed);
+        const auto layout = this->layout("SELECT naam FROM klanten WHERE plaats = 'Gent'", state);
+        ScriptedPrompts prompts;
+        prompts.steps.push_back([&](QDialog& dialog) {
+            auto& editor = static_cast<TfrDBSQLEditorForm&>(dialog);
+            QCOMPARE(editor.sql(), layout->query->sql());
+            editor.SQLBtn->click();
+            (editorOk ? editor.OkBtn : editor.CancelBtn)->click();
+        });
+        prompts.steps.push_back([&](QDialog& dialog) {
+            auto& builder = static_cast<Tzrfr_KVNDBSQLEditorForm&>(dialog);
+            QCOMPARE(normalised(builder.sql()), QString("SELECT naam FROM klanten WHERE plaats = 'Gent'"));
+            builder.addTable("orders");
+            builder.btnExecute->click();
+            QCOMPARE(builder.DBGrid->grid()->model()->rowCount(), 6);
+            (builderOk ? builder.OkBtn : builder.CancelBtn)->click();
+        });
+        const QString sql = layout->query->sql();
+        QCOMPARE(querybuilder::editQuerySql(layout->report, *layout->query, prompts, nullptr, restricted),
+                 changed);
+        QVERIFY(prompts.steps.empty());
+        QVERIFY(prompts.errors.isEmpty());
+        if (!changed) {
+            QCOMPARE(layout->query->sql(), sql);
+            QCOMPARE(layout->query->builderState(), state);
+            return;
+        }
+        QCOMPARE(normalised(layout->query->sql()),
+                 QString("SELECT naam FROM klanten, orders WHERE plaats = 'Gent'"));
+        const QStringList lines = layout->query->builderState().split("\r\n");
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(builderStateSql(layout->query->builderState()), layout->query->sql());
+        QVERIFY(lines[1].startsWith("TABLE_0=klanten,"));
+        QVERIFY(lines[2].startsWith("TABLE_1=orders,"));
+    }
+
+    void editQuerySqlStopsEarly_data() {
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no database") << ""
+                                     << ""
+                                     << "Property: Database is empty";
+        QTest::newRow("a database that is not there") << "Database9"
+                                                      << ""
+                                                      << "Property: Database is empty";
+        QTest::newRow("a builder state with a number that is none")
+            << "Database1"
+            << "SQL=SELECT * FROM klanten\r\nTABLE_0=klanten,1,x,3,4"
+            << "'x' is not a valid integer value";
+    }
+    void editQuerySqlStopsEarly() {
+        QFETCH(QString, database);
+        QFETCH(QString, state);
+        QFETCH(QString, error);
+        const auto layout = this->layout("SELECT * FROM klanten", state);
+        layout->query->setProperty("Database", database);
+        ScriptedPrompts prompts;
+        QVERIFY(!querybuilder::editQuerySql(layout->report, *layout->query, prompts));
+        QCOMPARE(prompts.errors, QStringList({error}));
+    }
+
+    void editQuerySqlWithoutConnection() {
+        const auto layout = this->layout("SELECT * FROM klanten");
+        auto* database = static_cast<TfrKVNDatabase*>(layout->report.findComponent("Database1"));
+        database->setProperty(
+            "DatabaseName",
+            "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=x;User ID=u;Password=Geheim42");
+        ScriptedPrompts prompts;
+        QVERIFY(!querybuilder::editQuerySql(layout->report, *layout->query, prompts));
+        QCOMPARE(prompts.errors.size(), 1);
+        QVERIFY(!prompts.errors[0].contains("Geheim42"));
+    }
+};
+
+QTEST_MAIN(TestSqlEditors)
+#include "test_sqleditors.moc"
