@@ -2,6 +2,7 @@
 
 #include "design/dataobjects/queryparameters.h"
 #include "design/querybuilder/builderstate.h"
+#include "design/querybuilder/sqltext.h"
 #include "support/exceptions.h"
 
 #include <algorithm>
@@ -35,7 +36,11 @@ QString QueryBuilderSession::fieldQuery(const QString& table) {
 
 QStringList QueryBuilderSession::fieldsOf(const QString& table) {
     closeQuery();
-    const data::MemoryDataset fields = m_connection.select(fieldQuery(table));
+    const QStringList parts = table.split(u'.');
+    const bool plain = std::all_of(parts.begin(), parts.end(),
+                                   [](const QString& part) { return quoteIdentifier(part) == part; });
+    const data::MemoryDataset fields =
+        m_connection.select(fieldQuery(plain ? table : m_connection.quotedTableName(table)));
     QStringList names;
     for (int i = 0; i < fields.fieldCount(); ++i)
         names << fields.fieldDef(i).name;

@@ -26,9 +26,11 @@ public:
     // The tables and views of the database, sorted by name without regard to case.
     const QStringList& tableNames() const { return m_tableNames; }
 
-    // The statement that reads a table's fields: the name as the database's catalog gives it.
+    // The statement that reads a table's fields, with the name as it stands in the statement.
     static QString fieldQuery(const QString& table);
-    // EDatabaseError when the field query fails.
+    // Runs the field query with the name as the catalog gives it; only a name that cannot stand
+    // there plainly (a blank in it, a reserved word) is quoted for the database. EDatabaseError
+    // when the field query fails.
     QStringList fieldsOf(const QString& table);
     // Adds the table to the diagram; a drop point with a zero X or Y leaves the box where the
     // diagram put it. The new table's index, or -1. EDatabaseError when its fields cannot be read.

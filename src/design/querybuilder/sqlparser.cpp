@@ -71,6 +71,12 @@ public:
             while (acceptSymbol(u","));
         }
         acceptSymbol(u";");
+        static const QStringList clauses{QStringLiteral("GROUP"),     QStringLiteral("HAVING"),
+                                         QStringLiteral("UNION"),     QStringLiteral("EXCEPT"),
+                                         QStringLiteral("INTERSECT"), QStringLiteral("OPTION"),
+                                         QStringLiteral("FOR")};
+        if (current().kind == SqlToken::Kind::Word && clauses.contains(current().text, Qt::CaseInsensitive))
+            failAt(current(), QStringLiteral("The diagram cannot show %1").arg(current().text.toUpper()));
         if (current().kind != SqlToken::Kind::End)
             unexpected();
         return std::move(m_model);

@@ -27,6 +27,7 @@ private Q_SLOTS:
         connection.open(m_connection);
         connection.execute("CREATE TABLE Adressen (klant_id INTEGER, straat VARCHAR(40))");
         connection.execute("CREATE INDEX adressen_klant ON Adressen (klant_id)");
+        connection.execute("CREATE TABLE [Order Details] (nummer INTEGER)");
     }
 
     void connectListsTablesAndViewsSorted() {
@@ -34,8 +35,9 @@ private Q_SLOTS:
         session.design().setSql("SELECT * FROM klanten");
         int entries = 0;
         session.connect(m_connection, [&] { ++entries; });
-        QCOMPARE(session.tableNames(), QStringList({"Adressen", "gentenaars", "klanten", "orders"}));
-        QCOMPARE(entries, 4);
+        QCOMPARE(session.tableNames(),
+                 QStringList({"Adressen", "gentenaars", "klanten", "Order Details", "orders"}));
+        QCOMPARE(entries, 5);
         QCOMPARE(session.design().tableCount(), 0); // connecting clears the design
     }
 
@@ -44,12 +46,14 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, session.connect("Provider=Nothing;Data Source=x"));
     }
 
-    void fieldQueryNamesTheTableAsItIs() {
-        QCOMPARE(QueryBuilderSession::fieldQuery("Order Details"),
-                 QString("SELECT * FROM Order Details WHERE 0 = 1"));
+    void fieldQueryNamesTheTable() {
+        QCOMPARE(QueryBuilderSession::fieldQuery("dbo.klanten"),
+                 QString("SELECT * FROM dbo.klanten WHERE 0 = 1"));
         QueryBuilderSession session;
         session.connect(m_connection);
         QCOMPARE(session.fieldsOf("gentenaars"), QStringList({"naam"}));
+        // A name that cannot stand plainly in the statement is quoted for the database.
+        QCOMPARE(session.fieldsOf("Order Details"), QStringList({"nummer"}));
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, session.fieldsOf("bestaat_niet"));
     }
 

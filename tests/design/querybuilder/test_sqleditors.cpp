@@ -2,7 +2,10 @@
 #include "design/dataobjects/kvndatabase.h"
 #include "design/dataobjects/kvnquery.h"
 #include "design/querybuilder/builderstate.h"
+#include "design/querybuilder/conditionoperators.h"
 #include "design/querybuilder/querydesign.h"
+#include "design/querybuilder/widgets/columnsgrid.h"
+#include "design/querybuilder/widgets/conditionsgrid.h"
 #include "design/querybuilder/widgets/dbsqleditorform.h"
 #include "design/querybuilder/widgets/editquerysql.h"
 #include "design/querybuilder/widgets/joinline.h"
@@ -14,6 +17,9 @@
 #include "design/querybuilder/widgets/tablelist.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -198,6 +204,50 @@ private Q_SLOTS:
                                                       .arg(before.top() + 30)
                                                       .arg(before.height() + 20)
                                                       .arg(before.width() + 40)));
+    }
+
+    void gridsEditTheDesign() {
+        QueryDesign design;
+        design.setFieldSource([](const QString&) { return QStringList{"id", "naam", "plaats"}; });
+        design.setSql("SELECT naam, plaats FROM klanten");
+        QueryBuilderWidget builder(design);
+        builder.show();
+        ColumnsGrid* columns = builder.columnsGrid();
+        columns->item(0, ColumnsGrid::AliasColumn)->setText("klant");
+        QCoreApplication::processEvents();
+        auto* sort = qobject_cast<QComboBox*>(columns->cellWidget(1, ColumnsGrid::SortColumn));
+        sort->setCurrentIndex(int(SortDirection::Descending));
+        Q_EMIT sort->activated(sort->currentIndex());
+        QCoreApplication::processEvents();
+        QCOMPARE(columns->item(1, ColumnsGrid::SortOrderColumn)->text(), QString("1"));
+        columns->item(1, ColumnsGrid::OutputColumn)->setCheckState(Qt::Unchecked); // still sorts
+        QCoreApplication::processEvents();
+        builder.distinct()->setChecked(true);
+        QCOMPARE(normalised(design.sql()),
+                 QString("SELECT DISTINCT naam AS klant FROM klanten ORDER BY plaats DESC"));
+
+        ConditionsGrid* conditions = builder.conditionsGrid();
+        conditions->addRow();
+        QCoreApplication::processEvents();
+        QCOMPARE(conditions->rowCount(), 1);
+        auto* field = qobject_cast<QComboBox*>(conditions->cellWidget(0, ConditionsGrid::FieldColumn));
+        QCOMPARE(field->count(), 3); // the diagram's fields to choose from
+        field->setEditText("klanten.plaats");
+        Q_EMIT field->lineEdit()->editingFinished();
+        QCoreApplication::processEvents();
+        auto* op = qobject_cast<QComboBox*>(conditions->cellWidget(0, ConditionsGrid::OperatorColumn));
+        op->setCurrentIndex(findConditionOperator("NOT IN"));
+        Q_EMIT op->activated(op->currentIndex());
+        QCoreApplication::processEvents();
+        conditions->item(0, ConditionsGrid::ValueColumn)->setText("'Gent', 'Brugge'");
+        QCoreApplication::processEvents();
+        QVERIFY(!(conditions->item(0, ConditionsGrid::Value2Column)->flags() & Qt::ItemIsEnabled));
+        QCOMPARE(normalised(design.sql()),
+                 QString("SELECT DISTINCT naam AS klant FROM klanten "
+                         "WHERE klanten.plaats NOT IN ('Gent', 'Brugge') ORDER BY plaats DESC"));
+        conditions->setCurrentCell(0, ConditionsGrid::ValueColumn);
+        conditions->removeCurrentRow();
+        QVERIFY(!design.sql().contains("WHERE"));
     }
 
     void tableListToggleAndDoubleClick() {

@@ -44,7 +44,6 @@ ResultGrid::ResultGrid(QWidget* parent) : QWidget(parent), m_grid(new QTableView
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 8);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
 
     const std::pair<QStyle::StandardPixmap, QString> buttons[] = {
         {QStyle::SP_MediaSkipBackward, QStringLiteral("First record")},
@@ -81,6 +80,8 @@ ResultGrid::ResultGrid(QWidget* parent) : QWidget(parent), m_grid(new QTableView
 void ResultGrid::setRows(const data::MemoryDataset& rows) {
     m_model.setRows(rows);
     m_grid->resizeColumnsToContents();
+    for (int column = 0; column < m_model.columnCount(); ++column)
+        m_grid->setColumnWidth(column, std::clamp(m_grid->columnWidth(column), 80, 400));
     moveTo(0);
 }
 
