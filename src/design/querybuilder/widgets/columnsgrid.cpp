@@ -2,7 +2,6 @@
 
 #include "design/querybuilder/querydesign.h"
 #include "design/querybuilder/sqlgenerator.h"
-#include "design/querybuilder/widgets/gridrefresh.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -18,30 +17,22 @@ const QStringList& sortNames() {
 
 } // namespace
 
-ColumnsGrid::ColumnsGrid(QueryDesign& design, QWidget* parent) : QTableWidget(parent), m_design(design) {
-    setColumnCount(5);
-    setHorizontalHeaderLabels({QStringLiteral("Output"), QStringLiteral("Column"), QStringLiteral("Alias"),
-                               QStringLiteral("Sort"), QStringLiteral("Sort order")});
+ColumnsGrid::ColumnsGrid(QueryDesign& design, QWidget* parent)
+    : DesignGrid(design,
+                 {QStringLiteral("Output"), QStringLiteral("Column"), QStringLiteral("Alias"),
+                  QStringLiteral("Sort"), QStringLiteral("Sort order")},
+                 parent) {
     horizontalHeader()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
     horizontalHeader()->setSectionResizeMode(AliasColumn, QHeaderView::Stretch);
     setColumnWidth(OutputColumn, 60);
     setColumnWidth(SortColumn, 110);
     setColumnWidth(SortOrderColumn, 80);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 10);
-    verticalHeader()->hide();
     setSelectionBehavior(SelectRows);
-    connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (!m_refreshing)
-            applyRow(item->row());
-    });
-    connect(&m_design, &QueryDesign::changed, this,
-            [this] { queueRefresh(this, m_refreshQueued, [this] { refresh(); }); });
     refresh();
 }
 
-void ColumnsGrid::refresh() {
-    m_refreshing = true;
-    const auto& columns = m_design.model().columns;
+void ColumnsGrid::fillRows() {
+    const auto& columns = design().model().columns;
     setRowCount(int(columns.size()));
     for (int row = 0; row < rowCount(); ++row) {
         const QueryColumn& column = columns[size_t(row)];
@@ -62,13 +53,12 @@ void ColumnsGrid::refresh() {
         connect(sort, &QComboBox::activated, this, [this, row] { applyRow(row); });
         setCellWidget(row, SortColumn, sort);
     }
-    m_refreshing = false;
 }
 
 void ColumnsGrid::applyRow(int row) {
-    if (row < 0 || row >= int(m_design.model().columns.size()))
+    if (row < 0 || row >= int(design().model().columns.size()))
         return;
-    QueryColumn column = m_design.model().columns[size_t(row)];
+    QueryColumn column = design().model().columns[size_t(row)];
     column.output = item(row, OutputColumn)->checkState() == Qt::Checked;
     column.alias = item(row, AliasColumn)->text().trimmed();
     const auto sort = SortDirection(static_cast<QComboBox*>(cellWidget(row, SortColumn))->currentIndex());
@@ -77,7 +67,7 @@ void ColumnsGrid::applyRow(int row) {
     if (sort != SortDirection::None && column.sort == SortDirection::None && !numbered) {
         // Newly sorted: after the columns sorted so far.
         int last = 0;
-        for (const QueryColumn& other : m_design.model().columns)
+        for (const QueryColumn& other : design().model().columns)
             if (other.sort != SortDirection::None)
                 last = std::max(last, other.sortOrder);
         column.sortOrder = last + 1;
@@ -86,9 +76,9 @@ void ColumnsGrid::applyRow(int row) {
     }
     column.sort = sort;
     if (!column.output && column.sort == SortDirection::None)
-        m_design.removeColumn(row); // neither shown nor sorted: it does nothing
+        design().removeColumn(row); // neither shown nor sorted: it does nothing
     else
-        m_design.setColumn(row, column);
+        design().setColumn(row, column);
 }
 
 } // namespace ordexa::querybuilder

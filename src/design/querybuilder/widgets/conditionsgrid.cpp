@@ -3,7 +3,6 @@
 #include "design/querybuilder/conditionoperators.h"
 #include "design/querybuilder/querydesign.h"
 #include "design/querybuilder/sqlgenerator.h"
-#include "design/querybuilder/widgets/gridrefresh.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -12,11 +11,11 @@
 namespace ordexa::querybuilder {
 
 ConditionsGrid::ConditionsGrid(QueryDesign& design, QWidget* parent)
-    : QTableWidget(parent), m_design(design) {
-    setColumnCount(7);
-    setHorizontalHeaderLabels({QStringLiteral("("), QStringLiteral("Field"), QStringLiteral("Operator"),
-                               QStringLiteral("Value"), QStringLiteral("And value"), QStringLiteral(")"),
-                               QStringLiteral("Next")});
+    : DesignGrid(design,
+                 {QStringLiteral("("), QStringLiteral("Field"), QStringLiteral("Operator"),
+                  QStringLiteral("Value"), QStringLiteral("And value"), QStringLiteral(")"),
+                  QStringLiteral("Next")},
+                 parent) {
     horizontalHeader()->setSectionResizeMode(FieldColumn, QHeaderView::Stretch);
     horizontalHeader()->setSectionResizeMode(ValueColumn, QHeaderView::Stretch);
     setColumnWidth(OpenColumn, 40);
@@ -24,32 +23,23 @@ ConditionsGrid::ConditionsGrid(QueryDesign& design, QWidget* parent)
     setColumnWidth(Value2Column, 110);
     setColumnWidth(CloseColumn, 40);
     setColumnWidth(NextColumn, 70);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 10);
-    verticalHeader()->hide();
-    connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (!m_refreshing)
-            applyRow(item->row());
-    });
-    connect(&m_design, &QueryDesign::changed, this,
-            [this] { queueRefresh(this, m_refreshQueued, [this] { refresh(); }); });
     refresh();
 }
 
 QStringList ConditionsGrid::fieldChoices() const {
     QStringList choices;
-    for (int table = 0; table < m_design.tableCount(); ++table)
-        for (const QString& field : m_design.tableFields(table)) {
+    for (int table = 0; table < design().tableCount(); ++table)
+        for (const QString& field : design().tableFields(table)) {
             QueryColumn column;
-            column.qualifier = m_design.table(table).reference();
+            column.qualifier = design().table(table).reference();
             column.field = field;
             choices << columnSql(column);
         }
     return choices;
 }
 
-void ConditionsGrid::refresh() {
-    m_refreshing = true;
-    const auto& conditions = m_design.model().conditions;
+void ConditionsGrid::fillRows() {
+    const auto& conditions = design().model().conditions;
     const QStringList fields = fieldChoices();
     setRowCount(int(conditions.size()));
     for (int row = 0; row < rowCount(); ++row) {
@@ -87,11 +77,10 @@ void ConditionsGrid::refresh() {
         connect(next, &QComboBox::activated, this, [this, row] { applyRow(row); });
         setCellWidget(row, NextColumn, next);
     }
-    m_refreshing = false;
 }
 
 void ConditionsGrid::applyRow(int row) {
-    if (m_refreshing || row < 0 || row >= int(m_design.model().conditions.size()))
+    if (refreshing() || row < 0 || row >= int(design().model().conditions.size()))
         return;
     QueryCondition condition;
     condition.openParens = int(item(row, OpenColumn)->text().count(u'('));
@@ -103,17 +92,17 @@ void ConditionsGrid::applyRow(int row) {
     condition.next = static_cast<QComboBox*>(cellWidget(row, NextColumn))->currentIndex() == 1
                          ? Connective::Or
                          : Connective::And;
-    if (condition != m_design.model().conditions[size_t(row)])
-        m_design.setCondition(row, condition);
+    if (condition != design().model().conditions[size_t(row)])
+        design().setCondition(row, condition);
 }
 
 void ConditionsGrid::addRow() {
-    m_design.addCondition(QueryCondition());
+    design().addCondition(QueryCondition());
 }
 
 void ConditionsGrid::removeCurrentRow() {
-    if (currentRow() >= 0 && currentRow() < int(m_design.model().conditions.size()))
-        m_design.removeCondition(currentRow());
+    if (currentRow() >= 0 && currentRow() < int(design().model().conditions.size()))
+        design().removeCondition(currentRow());
 }
 
 } // namespace ordexa::querybuilder

@@ -1,16 +1,14 @@
 #pragma once
 
-#include <QTableWidget>
+#include "design/querybuilder/widgets/designgrid.h"
 
 namespace ordexa::querybuilder {
-
-class QueryDesign;
 
 // The conditions grid: a row per condition with its opening parentheses, the field (any SQL
 // expression; the list offers the diagram's fields), the operator, its values, the closing
 // parentheses and how the next row combines with it. Values are SQL: 'text', numbers, fields;
 // for IN a comma list.
-class ConditionsGrid : public QTableWidget {
+class ConditionsGrid : public DesignGrid {
     Q_OBJECT
 public:
     enum Column {
@@ -25,17 +23,15 @@ public:
 
     explicit ConditionsGrid(QueryDesign& design, QWidget* parent = nullptr);
 
-    void refresh();
     void addRow();
     void removeCurrentRow();
 
-private:
-    void applyRow(int row);
-    QStringList fieldChoices() const;
+protected:
+    void fillRows() override;
+    void applyRow(int row) override;
 
-    QueryDesign& m_design;
-    bool m_refreshing = false;
-    bool m_refreshQueued = false;
+private:
+    QStringList fieldChoices() const;
 };
 
 } // namespace ordexa::querybuilder

@@ -1,9 +1,9 @@
 #include "design/querybuilder/widgets/dbsqleditorform.h"
 
 #include "design/querybuilder/querysqledit.h"
+#include "design/querybuilder/widgets/editorparts.h"
 #include "design/querybuilder/widgets/kvndbsqleditorform.h"
 #include "design/querybuilder/widgets/sqleditorprompts.h"
-#include "design/querybuilder/widgets/sqlmemo.h"
 #include "support/codepage.h"
 #include "support/exceptions.h"
 #include "support/safefile.h"
@@ -102,17 +102,10 @@ TfrDBSQLEditorForm::TfrDBSQLEditorForm(SqlEditorPrompts& prompts, QWidget* paren
 
 QToolButton* TfrDBSQLEditorForm::toolButton(const QString& name, const QString& text,
                                             const QString& themeIcon, int fallbackIcon) {
-    auto* button = new QToolButton;
-    button->setObjectName(name);
-    button->setText(text);
-    button->setToolTip(text);
     QIcon icon = QIcon::fromTheme(themeIcon);
     if (icon.isNull() && fallbackIcon >= 0)
         icon = style()->standardIcon(QStyle::StandardPixmap(fallbackIcon));
-    button->setIcon(icon);
-    button->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
-    button->setAutoRaise(true);
-    return button;
+    return createToolButton(name, text, text, icon);
 }
 
 QString TfrDBSQLEditorForm::sql() const {

@@ -2,11 +2,11 @@
 
 #include "design/querybuilder/builderstate.h"
 #include "design/querybuilder/querysqledit.h"
+#include "design/querybuilder/widgets/editorparts.h"
 #include "design/querybuilder/widgets/querybuilderwidget.h"
 #include "design/querybuilder/widgets/querydiagram.h"
 #include "design/querybuilder/widgets/resultgrid.h"
 #include "design/querybuilder/widgets/sqleditorprompts.h"
-#include "design/querybuilder/widgets/sqlmemo.h"
 #include "design/querybuilder/widgets/tablelist.h"
 
 #include "support/exceptions.h"
@@ -110,14 +110,7 @@ Tzrfr_KVNDBSQLEditorForm::Tzrfr_KVNDBSQLEditorForm(SqlEditorPrompts& prompts, QW
 
 QToolButton* Tzrfr_KVNDBSQLEditorForm::toolButton(const QString& name, const QString& text,
                                                   const QString& hint, int icon) {
-    auto* button = new QToolButton;
-    button->setObjectName(name);
-    button->setText(text);
-    button->setToolTip(hint);
-    button->setIcon(style()->standardIcon(QStyle::StandardPixmap(icon)));
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setAutoRaise(true);
-    return button;
+    return createToolButton(name, text, hint, style()->standardIcon(QStyle::StandardPixmap(icon)));
 }
 
 void Tzrfr_KVNDBSQLEditorForm::buildPages() {
