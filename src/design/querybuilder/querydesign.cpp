@@ -19,6 +19,8 @@ bool sameName(const QString& a, const QString& b) {
 } // namespace
 
 bool QueryDesign::setSql(const QString& sql) {
+    const std::vector<QueryTable> oldTables = std::move(m_model.tables);
+    std::vector<Box> oldBoxes = std::move(m_boxes);
     m_model = QueryModel();
     m_boxes.clear();
     m_unreadText.reset();
@@ -26,7 +28,18 @@ bool QueryDesign::setSql(const QString& sql) {
         QueryModel model = sql.trimmed().isEmpty() ? QueryModel() : parseQuery(sql);
         for (const QueryTable& table : model.tables) {
             const QStringList fields = fieldsOf(table.fullName());
-            m_boxes.push_back({newBoxGeometry(int(fields.size())), fields});
+            // A table the diagram showed already keeps its box where the user left it.
+            const auto kept = std::find_if(oldTables.begin(), oldTables.end(), [&](const QueryTable& old) {
+                return !oldBoxes[size_t(&old - oldTables.data())].geometry.isNull() &&
+                       sameName(old.fullName(), table.fullName()) && sameName(old.alias, table.alias);
+            });
+            if (kept == oldTables.end()) {
+                m_boxes.push_back({newBoxGeometry(int(fields.size())), fields});
+                continue;
+            }
+            Box& old = oldBoxes[size_t(kept - oldTables.begin())];
+            m_boxes.push_back({old.geometry, fields});
+            old.geometry = QRect(); // taken
         }
         m_model = std::move(model);
         m_parsed = true;

@@ -28,8 +28,9 @@ public:
 
     void setFieldSource(FieldSource source) { m_fieldSource = std::move(source); }
 
-    // Rebuilds the diagram from `sql` (empty text: an empty diagram). Returns and records
-    // whether the diagram could read it; when not, parserError tells why.
+    // Rebuilds the diagram from `sql` (empty text: an empty diagram); a table that was in the
+    // diagram already keeps its box's place and size. Returns and records whether the diagram
+    // could read it; when not, parserError tells why.
     bool setSql(const QString& sql);
     QString sql() const;
     bool parsed() const { return m_parsed; }

@@ -226,6 +226,12 @@ private Q_SLOTS:
         restoreBuilderState(restored, state);
         QCOMPARE(restored.sql(), sql);
         QCOMPARE(restored.tableGeometry(1), QRect(250, 40, 180, 120));
+
+        // The builder opened on the text again keeps the boxes it has; a new table goes beside them.
+        restored.setSql("SELECT * FROM orders o, klanten k, klanten");
+        QCOMPARE(restored.tableGeometry(0), QRect(250, 40, 180, 120));
+        QCOMPARE(restored.tableGeometry(1), QRect(16, 16, 170, 98));
+        QCOMPARE(restored.tableGeometry(2).topLeft(), QPoint(470, 16));
     }
 
     void builderStateRestores_data() {

@@ -440,6 +440,8 @@ private Q_SLOTS:
         QCOMPARE(lines.size(), 3);
         QCOMPARE(builderStateSql(layout->query->builderState()), layout->query->sql());
         QVERIFY(lines[1].startsWith("TABLE_0=klanten,"));
+        if (!state.isEmpty()) // the box stays where the state put it
+            QCOMPARE(lines[1], QString("TABLE_0=klanten,200,100,120,180"));
         QVERIFY(lines[2].startsWith("TABLE_1=orders,"));
     }
 
