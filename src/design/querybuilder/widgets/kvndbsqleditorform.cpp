@@ -97,6 +97,10 @@ Tzrfr_KVNDBSQLEditorForm::Tzrfr_KVNDBSQLEditorForm(SqlEditorPrompts& prompts, QW
     connect(QueryBuilder->diagram(), &QueryDiagram::tableDropped, this,
             [this](const QString& name, const QPoint& position) { addTable(name, position); });
     connect(&m_session.design(), &QueryDesign::parserError, this, &Tzrfr_KVNDBSQLEditorForm::parserError);
+    m_session.design().setFieldSource([this](const QString& table) {
+        const WaitCursor wait;
+        return m_session.fieldsOf(table);
+    });
     connect(DBGrid, &ResultGrid::refreshRequested, this, [this] {
         m_session.refresh();
         DBGrid->setRows(m_session.rows());
@@ -106,6 +110,10 @@ Tzrfr_KVNDBSQLEditorForm::Tzrfr_KVNDBSQLEditorForm(SqlEditorPrompts& prompts, QW
     showTableList(true);
     setResultVisible(false);
     m_loading = false;
+}
+
+Tzrfr_KVNDBSQLEditorForm::~Tzrfr_KVNDBSQLEditorForm() {
+    delete Splitter; // the widgets that show the design go before the design
 }
 
 QToolButton* Tzrfr_KVNDBSQLEditorForm::toolButton(const QString& name, const QString& text,

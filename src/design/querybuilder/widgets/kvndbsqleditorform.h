@@ -23,6 +23,7 @@ class Tzrfr_KVNDBSQLEditorForm : public QDialog {
     Q_OBJECT
 public:
     explicit Tzrfr_KVNDBSQLEditorForm(SqlEditorPrompts& prompts, QWidget* parent = nullptr);
+    ~Tzrfr_KVNDBSQLEditorForm() override;
 
     QueryBuilderSession& session() { return m_session; }
     const QueryBuilderSession& session() const { return m_session; }
