@@ -16,6 +16,8 @@ namespace {
 
 using namespace recordset;
 
+constexpr int maxInsertNesting = 100;
+
 struct DeclaredField {
     FieldDef def;
     QString attributeName; // the name rows use; the field's own name may not be a valid XML name
@@ -130,16 +132,28 @@ private:
             field.def.nullable = maybeNull.compare(u"false", Qt::CaseInsensitive) != 0;
     }
 
+    // Rows inside <rs:insert> (rows added since the file was last saved in full) count too. The
+    // reader keeps count of the open inserts instead of recursing, and refuses nesting no writer
+    // produces, so that a hostile file cannot exhaust the stack or the memory of the service.
     void readData() {
         if (!m_schemaRead)
             fail(QStringLiteral("the rows come before the schema"));
-        while (m_xml.readNextStartElement()) {
-            if (is(rowNamespace, u"row"))
+        int openInserts = 0;
+        for (;;) {
+            if (!m_xml.readNextStartElement()) {
+                if (openInserts == 0 || m_xml.hasError())
+                    break;
+                --openInserts; // the end of an <rs:insert>
+                continue;
+            }
+            if (is(rowNamespace, u"row")) {
                 readRow();
-            else if (is(rowsetNamespace, u"insert"))
-                readData(); // rows added since the file was last saved in full
-            else
+            } else if (is(rowsetNamespace, u"insert")) {
+                if (++openInserts > maxInsertNesting)
+                    fail(QStringLiteral("<rs:insert> is nested more than %1 deep").arg(maxInsertNesting));
+            } else {
                 m_xml.skipCurrentElement();
+            }
         }
         checkXml();
     }

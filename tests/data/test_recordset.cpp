@@ -176,6 +176,42 @@ private Q_SLOTS:
         QCOMPARE(dataset.recordCount(), 2);
     }
 
+    // Elements nested far deeper than any writer nests them: no stack overflow, whatever the depth.
+    void deepNesting_data() {
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<QString>("close");
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<int>("rows"); // -1: refused
+        QTest::newRow("inserts, 100 deep") << "<rs:insert><z:row v='1'/>"
+                                           << "</rs:insert>" << 100 << 100;
+        QTest::newRow("inserts, 101 deep") << "<rs:insert>"
+                                           << "</rs:insert>" << 101 << -1;
+        QTest::newRow("inserts, 100000 deep") << "<rs:insert>"
+                                              << "</rs:insert>" << 100000 << -1;
+        QTest::newRow("other elements in the data") << "<x>"
+                                                    << "</x>" << 100000 << 0;
+        QTest::newRow("elements in a row") << "<z:row v='1'><x>"
+                                           << "</x></z:row>" << 100000 << 1;
+    }
+    void deepNesting() {
+        QFETCH(QString, open);
+        QFETCH(QString, close);
+        QFETCH(int, depth);
+        QFETCH(int, rows);
+        const QByteArray bytes =
+            recordsetXml(attributeType("v", "int"), open.repeated(depth) + close.repeated(depth));
+        if (rows < 0) {
+            try {
+                readRecordset(bytes);
+                QFAIL("read inserts nested beyond the limit");
+            } catch (const EDatabaseError& error) {
+                QVERIFY2(error.message().contains("nested more than 100 deep"), qPrintable(error.message()));
+            }
+            return;
+        }
+        QCOMPARE(readRecordset(bytes).recordCount(), rows);
+    }
+
     void honoursTheEncoding_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("expected");

@@ -155,6 +155,32 @@ private Q_SLOTS:
             QVERIFY(QFileInfo::exists(path("import/Archief/" + job)));
     }
 
+    // A job nested far deeper than any writer nests it once overflowed the stack at every start.
+    // It fails and is set aside; the next job is printed.
+    void deeplyNestedJobIsSetAside() {
+        QFile sample(kSample);
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        QByteArray job = sample.readAll();
+        job.replace("<rs:data>", "<rs:data>" + QByteArray("<rs:insert>").repeated(100000) +
+                                     QByteArray("</rs:insert>").repeated(100000));
+        QFile deep(path("import/D1.kvx"));
+        QVERIFY(deep.open(QIODevice::WriteOnly));
+        deep.write(job);
+        deep.close();
+        age("D1.kvx");
+        drop(kSample, "D2.kvx");
+
+        QCOMPARE(runOnce("lumexa"), 1);
+        QVERIFY(QFileInfo::exists(path("import/D1.kvx.err")));
+        QFile log(path("Lumexa.txt"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QByteArray logged = log.readAll();
+        QVERIFY(logged.contains("D1.kvx") && logged.contains("<rs:insert> is nested more than 100 deep"));
+        QCOMPARE(runOnce("lumexa"), 0);
+        QVERIFY(QFileInfo::exists(path("import/PDF/D2.pdf")));
+        QVERIFY(QFileInfo::exists(path("import/Archief/D2.kvx")));
+    }
+
     void serviceStopsOnSigterm() {
         QProcess service;
         service.setProcessEnvironment(environment());
