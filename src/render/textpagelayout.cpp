@@ -3,6 +3,7 @@
 #include "render/canvasfont.h"
 #include "render/texttokens.h"
 #include "support/codepage.h"
+#include "support/exceptions.h"
 #include "support/kor.h"
 
 #include <QCoreApplication>
@@ -18,13 +19,17 @@ constexpr int ExtraLinesTwoUp = 5;
 constexpr double LeftMarginMillimetres = 5;
 constexpr int TopOffset = 100; // device pixels
 constexpr int MaxPicaSize = 30;
+// A font asked for at height 0 comes in the printer's default size, so a pica size of 0 prints.
+constexpr int DefaultPicaSize = 12;
 constexpr qint64 EventInterval = 20; // milliseconds
 
 // The cell height of the base font in device pixels; two pages per sheet halve it and then
 // stretch it by 29/21, which the extra lines per page leave room for.
 int baseCellHeight(const TextLayoutOptions& options, int verticalResolution) {
     // The setting's range; anything outside it would overflow the arithmetic below.
-    const int points = int(qBound(0.0, options.picaSize, double(MaxPicaSize)));
+    int points = int(qBound(0.0, options.picaSize, double(MaxPicaSize)));
+    if (points == 0)
+        points = DefaultPicaSize;
     const int full = int(std::lround(points * double(verticalResolution) / 72.0));
     return options.twoPagesPerSheet ? int(full / 2.0 * 29 / 21) : full;
 }
@@ -72,7 +77,12 @@ public:
         }
     }
 
-    engine::PreparedReport take() { return std::move(m_report); }
+    // A job whose text came out invisible must not count as printed: its file would be deleted.
+    engine::PreparedReport take() {
+        if (m_textSeen && !m_textShown)
+            throw Exception(QStringLiteral("The text job's pages show none of its text"));
+        return std::move(m_report);
+    }
 
 private:
     void printPiece(const QByteArray& piece) {
@@ -152,6 +162,10 @@ private:
         const int top = m_line * m_linePitch + TopOffset + m_baseTextHeight -
                         m_font.textExtent(QStringLiteral("gM")).height();
         CanvasFont::DrawnText drawn = m_font.draw(text, QPoint(m_slot * m_halfWidth + m_x, top));
+        if (!text.trimmed().isEmpty()) {
+            m_textSeen = true;
+            m_textShown = m_textShown || (drawn.width > 0 && drawn.run.font.size > 0);
+        }
         m_report.pages.back().items.push_back({std::move(drawn.run), QString()});
         m_x += drawn.width;
     }
@@ -174,6 +188,8 @@ private:
     int m_baseTextHeight = 0;
     CanvasFont m_font;
     engine::PreparedReport m_report;
+    bool m_textSeen = false;  // a run with more than blanks
+    bool m_textShown = false; // such a run drawn at a size that shows
     QElapsedTimer m_sinceEvents;
 };
 

@@ -8,7 +8,7 @@
 namespace ordexa::render {
 
 struct TextLayoutOptions {
-    double picaSize = 11;          // points of the base font, fraction dropped
+    double picaSize = 11;          // points of the base font, fraction dropped; 0: 12
     bool twoPagesPerSheet = false; // two logical pages side by side on a landscape sheet
     bool oem = true;               // the text is in the OEM (DOS) code page
 };
@@ -16,7 +16,9 @@ struct TextLayoutOptions {
 // Lays out line-printer text the way the printer canvas took it: in device pixels of the page's
 // printable area, 68 lines per page (73 with two pages per sheet), a fixed-pitch font whose
 // pitch, bold and italic the markup switches. Nothing is wrapped or clipped. The result has at
-// least one sheet; `page` is the sheet as it lies (turned already for two pages per sheet).
+// least one sheet; `page` is the sheet as it lies (turned already for two pages per sheet). A pica
+// size of 0 prints at 12 points. Throws Exception when text that is more than blanks would come
+// out invisible.
 engine::PreparedReport layoutTextPages(QByteArrayView text, const printing::PageGeometry& page,
                                        const TextLayoutOptions& options);
 

@@ -157,6 +157,17 @@ private Q_SLOTS:
         QVERIFY(same(bottom("zeventien"), bottom("basis")));
     }
 
+    // A pica size of 0 prints at the default size instead of blank pages that delete the job.
+    void picaSizeZeroPrintsAtTwelvePoints() {
+        m_settings.picaSize = 12;
+        const double twelve = printedSheets("tekst\r\n").first().word("tekst").box.height();
+        m_settings.picaSize = 0;
+        const PrintedSheet sheet = printedSheets("tekst\r\n").first();
+        QCOMPARE(sheet.words.size(), 1);
+        QVERIFY(qAbs(sheet.word("tekst").box.height() - twelve) < 0.01);
+        QVERIFY(!QFile::exists(m_folder.filePath("R0001.kvt")));
+    }
+
     void lowerCaseMarkupIsText() {
         QCOMPARE(printedSheets("<b>vet</b>\r\n").first().words.first().text, "<b>vet</b>");
     }

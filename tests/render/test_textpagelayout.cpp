@@ -1,4 +1,5 @@
 #include "render/textpagelayout.h"
+#include "support/exceptions.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -98,6 +99,39 @@ private Q_SLOTS:
         const double twoUp = runs(layout("x", true).pages[0]).first().font.size;
         // Half the cell height, stretched by 29/21: 46 pixels become 31.
         QCOMPARE(qRound(twoUp / single * 46), 31);
+    }
+
+    void picaSizeZeroPrintsAtTwelvePoints() {
+        const auto size = [](double pica) {
+            TextLayoutOptions options;
+            options.picaSize = pica;
+            return runs(layoutTextPages("x", page(false), options).pages[0]).first().font.size;
+        };
+        QCOMPARE(size(0), size(12));
+        QCOMPARE(size(0.5), size(12)); // the fraction is dropped first
+        QVERIFY(size(11) < size(12));
+    }
+
+    // At 72 dpi one point is one pixel: "<20>" halves a one-pixel font to nothing.
+    void textThatWouldNotShowFails_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("all text invisible") << QByteArray("<20>tekst\r\n") << true;
+        QTest::newRow("only blanks invisible") << QByteArray("tekst<20>   \r\n") << false;
+        QTest::newRow("some text shows") << QByteArray("<20>klein</20>tekst\r\n") << false;
+        QTest::newRow("no text") << QByteArray("<20>\r\n\f") << false;
+    }
+    void textThatWouldNotShowFails() {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, fails);
+        printing::PageGeometry coarse;
+        coarse.resolution = QSize(72, 72);
+        TextLayoutOptions options;
+        options.picaSize = 1;
+        if (fails)
+            QVERIFY_THROWS_EXCEPTION(Exception, layoutTextPages(text, coarse, options));
+        else
+            QVERIFY(!layoutTextPages(text, coarse, options).pages.empty());
     }
 
     void anyBytesLayOut() {
