@@ -222,6 +222,12 @@ private Q_SLOTS:
         QTest::newRow("member path") << "Query.SQL.Count"
                                      << "3"
                                      << "int";
+        QTest::newRow("indexed member") << "Rows.Fields['naam']"
+                                        << "Rows.Fields[naam]"
+                                        << "QString";
+        QTest::newRow("index is an expression") << "rows.FIELDS['na' + 'am'] + [rows.Fields[[Name]]]"
+                                                << "rows.FIELDS[naam]rows.Fields[Ann]"
+                                                << "QString";
         QTest::newRow("page counters") << "[PAGE#] + ' of ' + TOTALPAGES"
                                        << "3 of 7"
                                        << "QString";
@@ -455,6 +461,21 @@ private Q_SLOTS:
                                           << "Expression \"NOFUNC(1)\": unknown function \"NOFUNC\"";
         QTest::newRow("unknown field") << "Items.\"Nope\""
                                        << "Expression \"Items.\"Nope\"\": unknown field Items.\"Nope\"";
+        QTest::newRow("unknown indexed property")
+            << "Memo1.Lines[1]"
+            << "Expression \"Memo1.Lines[1]\": unknown indexed property Memo1.Lines";
+        QTest::newRow("empty index")
+            << "Rows.Fields[ ]"
+            << "Expression \"Rows.Fields[ ]\": syntax error at position 12: an index is missing between the "
+               "brackets";
+        QTest::newRow("index after a field")
+            << "Items.\"Name\"['x']"
+            << "Expression \"Items.\"Name\"['x']\": syntax error at position 13: an operator or the end "
+               "expected but ['x'] found";
+        QTest::newRow("bad index")
+            << "Rows.Fields[1 +]"
+            << "Expression \"Rows.Fields[1 +]\": syntax error at position 16: an operand "
+               "is missing";
         QTest::newRow("bad operands")
             << "'a' - 1"
             << "Expression \"'a' - 1\": bad operand types for \"-\": text 'a' and number 1";
@@ -499,6 +520,7 @@ private Q_SLOTS:
         QTest::newRow("minus signs") << QString(5000, '-') + "1";
         QTest::newRow("not") << QString("not ").repeated(5000) + "True";
         QTest::newRow("calls") << QString("INT(").repeated(5000) + "1" + QString(5000, ')');
+        QTest::newRow("indexes") << QString("Rows.Fields[").repeated(5000) + "1" + QString(5000, ']');
     }
 
     void deepInputFailsCleanly() {

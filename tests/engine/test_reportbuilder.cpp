@@ -1,5 +1,6 @@
 #include "reportfixture.h"
 
+#include "engine/expressions/expression.h"
 #include "engine/output/recordingprinter.h"
 
 #include <QTest>
@@ -271,6 +272,42 @@ private Q_SLOTS:
         QCOMPARE(jobsAtStart, size_t(0));
         QCOMPARE(printer.jobs().size(), size_t(1));
         QCOMPARE(printer.jobs()[0].pages, QList<int>({2, 0, 2}));
+    }
+
+    // A title band A with child B, whose child is C; C's own child ends the chain or leads back.
+    void childBandsPrintInTheirChain_data() {
+        QTest::addColumn<QString>("childOfC");
+        QTest::addColumn<bool>("hideB");
+        QTest::addColumn<QStringList>("printed"); // empty: the report fails
+        QTest::newRow("chain ends") << "" << false << QStringList({"A", "B", "C"});
+        QTest::newRow("hidden child ends it") << "" << true << QStringList({"A"});
+        QTest::newRow("unknown child ends it") << "Nergens" << false << QStringList({"A", "B", "C"});
+        QTest::newRow("back to the first") << "A" << false << QStringList();
+        QTest::newRow("its own child") << "C" << false << QStringList();
+    }
+    void childBandsPrintInTheirChain() {
+        QFETCH(QString, childOfC);
+        QFETCH(bool, hideB);
+        QFETCH(QStringList, printed);
+        Report report;
+        auto* page = reportPage(report);
+        const auto named = [](Band* band, const QString& name, const QString& child) {
+            band->setName(name);
+            band->setProperty("Child", child);
+            memo(band, name);
+            return band;
+        };
+        named(band(page, BandType::ReportTitle, 16), "A", "B");
+        named(band(page, BandType::Child, 16), "B", "C")->setProperty("Visible", !hideB);
+        named(band(page, BandType::Child, 16), "C", childOfC);
+        try {
+            report.PrepareReport();
+            QCOMPARE(allTexts(report.prepared()), printed);
+        } catch (const EExpressionError& error) {
+            QVERIFY2(printed.isEmpty(), qPrintable(error.message()));
+            QVERIFY2(error.message().contains(childOfC + ": its child bands lead back to it"),
+                     qPrintable(error.message()));
+        }
     }
 
     void errorsNameTheObjectAndTheExpression_data() {

@@ -24,6 +24,13 @@ public:
     std::optional<QVariant> member(const QString& object, const QString& property) override {
         return find(members, object + '.' + property);
     }
+    // Rows.Fields[index] answers with what it was asked.
+    std::optional<QVariant> indexedMember(const QString& object, const QString& property,
+                                          const QVariant& index) override {
+        if (object.compare("Rows", Qt::CaseInsensitive) != 0)
+            return std::nullopt;
+        return object + '.' + property + '[' + index.toString() + ']';
+    }
     QVariant aggregate(const ordexa::engine::AggregateCall& call) override {
         aggregatesAsked.append(call);
         return call.function + '(' + call.argument + ';' + call.band + ')';

@@ -11,22 +11,25 @@ TfrKVNDataset::TfrKVNDataset() {
     defineProperty(QStringLiteral("Database"), QString());
     defineProperty(QStringLiteral("Filter"), QString());
     m_rows->beforeRead = [this] { beforeRead(); };
-    m_rows->changed = [this] { refreshState(); };
 }
 
 TfrKVNDataset::~TfrKVNDataset() {
     // The report may keep the rows a little longer than this object lives.
     m_rows->beforeRead = nullptr;
-    m_rows->changed = nullptr;
 }
 
 void TfrKVNDataset::defineStateProperties() {
     defineProperty(QStringLiteral("Active"), false);
     defineProperty(QStringLiteral("Fields"), QString());
-    defineProperty(QStringLiteral("FieldCount"), 0, true);
-    defineProperty(QStringLiteral("EOF"), true, true);
-    defineProperty(QStringLiteral("RecordCount"), 0, true);
-    defineProperty(QStringLiteral("IsEmpty"), true, true);
+    // Read through the rows, so that a detail answers for its master's current record.
+    const KvnRows& rows = *m_rows;
+    defineComputedProperty(QStringLiteral("FieldCount"), 0, [&rows] { return rows.fieldCount(); });
+    defineComputedProperty(QStringLiteral("EOF"), true, [&rows] { return rows.eof(); });
+    defineComputedProperty(QStringLiteral("RecordCount"), 0, [&rows] { return rows.recordCount(); });
+    defineComputedProperty(QStringLiteral("IsEmpty"), true, [&rows] { return rows.isEmpty(); });
+    defineIndexedProperty(QStringLiteral("Fields"), [&rows](const QVariant& field) {
+        return rows.fieldByName(field.toString().trimmed()).value();
+    });
     defineMethod(QStringLiteral("Open"), [this](const QVariantList&) {
         setProperty(QStringLiteral("Active"), true);
         return QVariant();
@@ -59,6 +62,11 @@ void TfrKVNDataset::attach(engine::Report& report) {
         m_registeredName = datasetName();
     }
     report.addDataset(m_registeredName, m_rows);
+}
+
+void TfrKVNDataset::nameChanged() {
+    if (m_report)
+        attach(*m_report);
 }
 
 void TfrKVNDataset::finishLoading(engine::Report& report) {
@@ -114,7 +122,6 @@ void TfrKVNDataset::open() {
                  });
     m_rows->setFilter(filter());
     setStateProperty(QStringLiteral("Active"), true);
-    refreshState();
 }
 
 void TfrKVNDataset::close() {
@@ -159,16 +166,6 @@ void TfrKVNDataset::setStateProperty(const QString& name, const QVariant& value)
         ~Done() { flag = false; }
     } done{m_settingState};
     setProperty(name, value, true);
-}
-
-void TfrKVNDataset::refreshState() {
-    if (m_settingState)
-        return;
-    const KvnRows& rows = *m_rows;
-    setStateProperty(QStringLiteral("FieldCount"), rows.fieldCount());
-    setStateProperty(QStringLiteral("RecordCount"), rows.shownCount());
-    setStateProperty(QStringLiteral("EOF"), rows.position() >= rows.shownCount());
-    setStateProperty(QStringLiteral("IsEmpty"), rows.shownCount() == 0);
 }
 
 void TfrKVNDataset::propertyChanged(const QString& name) {

@@ -44,12 +44,15 @@ public:
     void setPersistentFields(const std::vector<PersistentField>& fields);
 
     Fr3Attributes fr3Attributes() const override;
+    bool renamableByScripts() const override { return true; }
 
 protected:
     TfrKVNDataset();
     // Active, Fields and the read-only state: stored after each class's own properties.
     void defineStateProperties();
     void propertyChanged(const QString& name) override;
+    // The data source and the data set follow the new name.
+    void nameChanged() override;
 
     // The rows the wrapped data set holds now.
     virtual data::MemoryDataset fetch() = 0;
@@ -69,7 +72,6 @@ private:
     void beforeRead();
     void openForReport();
     void applyActive();
-    void refreshState();
     void setStateProperty(const QString& name, const QVariant& value);
     std::optional<RecordFilter> filter() const;
 

@@ -22,6 +22,45 @@ bool isNumber(const QVariant& value) {
     }
 }
 
+// Data objects lean on each other: a detail on its master's current record, a lookup field on
+// another object's rows. A layout can chain them without end, or in a circle; past this depth
+// that is an error rather than a stack overflow.
+constexpr int maxChainDepth = 64;
+thread_local int chainDepth = 0;
+
+class ChainStep {
+public:
+    ChainStep() {
+        if (chainDepth >= maxChainDepth)
+            throw EDatabaseError(QStringLiteral("Data objects lean on each other more than %1 deep "
+                                                "(masters, data sources and lookup fields)")
+                                     .arg(maxChainDepth));
+        ++chainDepth;
+    }
+    ~ChainStep() { --chainDepth; }
+    ChainStep(const ChainStep&) = delete;
+    ChainStep& operator=(const ChainStep&) = delete;
+};
+
+// Marks a lookup field while its value is being looked up; a lookup that needs its own value
+// on the way (its key fields lead back to it) is refused, naming the field.
+class LookupInProgress {
+public:
+    LookupInProgress(bool& flag, const QString& field) : m_flag(flag) {
+        if (m_flag)
+            throw EDatabaseError(
+                QStringLiteral("Lookup field '%1' needs its own value: its key fields lead back to it")
+                    .arg(field));
+        m_flag = true;
+    }
+    ~LookupInProgress() { m_flag = false; }
+    LookupInProgress(const LookupInProgress&) = delete;
+    LookupInProgress& operator=(const LookupInProgress&) = delete;
+
+private:
+    bool& m_flag;
+};
+
 } // namespace
 
 bool sameValue(const QVariant& a, const QVariant& b) {
@@ -65,8 +104,6 @@ void KvnRows::close() {
     m_columns.clear();
     m_visible.clear();
     m_recNo = 0;
-    if (changed)
-        changed();
 }
 
 void KvnRows::setFilter(std::optional<RecordFilter> filter) {
@@ -94,8 +131,6 @@ void KvnRows::select() {
                 m_visible.push_back(row);
         }
     }
-    if (changed)
-        changed();
 }
 
 int KvnRows::columnIndex(const QString& name) const {
@@ -122,6 +157,8 @@ QVariant KvnRows::cell(int row, int column) const {
     const KvnRows* other = m_lookupSource ? m_lookupSource(source.lookup.lookupDataset) : nullptr;
     if (!other || other == this)
         return {};
+    const LookupInProgress inProgress(source.lookingUp, source.def.name);
+    const ChainStep step;
     const QStringList keyFields = source.lookup.keyFields.split(u';', Qt::SkipEmptyParts);
     std::vector<QVariant> keys;
     for (const QString& key : keyFields)
@@ -157,6 +194,7 @@ QStringList KvnRows::fieldNames() const {
 void KvnRows::sync() const {
     if (!beforeRead || m_syncing)
         return;
+    const ChainStep step;
     m_syncing = true;
     struct Done {
         bool& flag;
@@ -195,8 +233,6 @@ int KvnRows::recNo() const {
 void KvnRows::moveTo(int recNo) {
     sync();
     m_recNo = std::clamp(recNo, 0, int(m_visible.size()));
-    if (changed)
-        changed();
 }
 
 void KvnRows::rewind() {

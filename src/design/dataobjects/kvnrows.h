@@ -18,8 +18,6 @@ class KvnRows : public data::Dataset {
 public:
     // Called before every read, so that a detail can follow its master's current record.
     std::function<void()> beforeRead;
-    // Called after the position or the rows changed.
-    std::function<void()> changed;
 
     // EDatabaseError for a persistent field the rows do not have, or a filter naming an unknown field.
     void open(data::MemoryDataset rows, std::vector<PersistentField> fields, LookupSource lookupSource);
@@ -34,9 +32,6 @@ public:
     std::optional<QVariant> lookup(const QStringList& keyFields, const std::vector<QVariant>& keys,
                                    const QString& resultField) const;
     QStringList fieldNames() const;
-    // The shown rows and the position as they stand, without asking the owner to catch up first.
-    int shownCount() const { return int(m_visible.size()); }
-    int position() const { return m_recNo; }
 
     int fieldCount() const override;
     const data::FieldDef& fieldDef(int index) const override;
@@ -52,6 +47,7 @@ private:
         data::FieldDef def;
         int baseIndex = -1; // -1: a lookup field
         PersistentField lookup;
+        mutable bool lookingUp = false;
     };
 
     void sync() const;

@@ -101,12 +101,29 @@ std::vector<SqlConnection::CatalogEntry> SqlConnection::catalog() const {
     return entries;
 }
 
+// Every part is quoted, whatever it holds: a name that looks quoted already, or that holds
+// a quote or SQL of its own, still names a table and never becomes part of the statement.
 QString SqlConnection::quotedTableName(const QString& table) const {
-    const QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    const auto [open, close] = identifierQuotes();
     QStringList parts = table.split(u'.');
-    for (QString& part : parts)
-        part = db.driver()->escapeIdentifier(part, QSqlDriver::TableName);
+    for (QString& part : parts) {
+        part.replace(close, QString(2, close));
+        part = open + part + close;
+    }
     return parts.join(u'.');
+}
+
+std::pair<QChar, QChar> SqlConnection::identifierQuotes() const {
+    constexpr std::pair<QChar, QChar> standard{u'"', u'"'}; // SQLite and PostgreSQL
+    const QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    if (db.driverName() != u"QODBC" || !db.driver())
+        return standard;
+    // An ODBC driver names its own quote character, which Qt's driver puts around a plain name.
+    const QString probe = db.driver()->escapeIdentifier(QStringLiteral("x"), QSqlDriver::TableName);
+    const auto isQuote = [](QChar c) { return !c.isLetterOrNumber() && !c.isSpace(); };
+    if (probe.size() == 3 && probe[1] == u'x' && isQuote(probe[0]) && isQuote(probe[2]))
+        return {probe[0], probe[2]};
+    return standard;
 }
 
 QSqlQuery SqlConnection::run(const QString& sql, const QVariantList& values) const {

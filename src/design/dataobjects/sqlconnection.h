@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
+#include <utility>
 #include <vector>
 
 namespace ordexa::dataobjects {
@@ -29,13 +30,15 @@ public:
 
     // Tables first, then views, each in the driver's order.
     std::vector<CatalogEntry> catalog() const;
-    // A table name ("orders" or "schema.orders") quoted for the connection's SQL dialect.
+    // A table name ("orders" or "schema.orders") quoted for the connection's SQL dialect: each
+    // part between the dialect's quotes, a quote inside it doubled.
     QString quotedTableName(const QString& table) const;
     // Runs a statement whose "?" placeholders take `values` in order; the rows it returns.
     data::MemoryDataset select(const QString& sql, const QVariantList& values = {}) const;
     void execute(const QString& sql, const QVariantList& values = {}) const;
 
 private:
+    std::pair<QChar, QChar> identifierQuotes() const; // opening and closing
     QSqlQuery run(const QString& sql, const QVariantList& values) const;
     [[noreturn]] void fail(const QString& what, const QString& driverText) const;
 

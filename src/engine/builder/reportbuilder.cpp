@@ -404,10 +404,23 @@ void ReportBuilder::printSubReports(const Band& band, int depth) {
 }
 
 void ReportBuilder::printBand(Band* band, bool fullWidth) {
+    // A band's child prints right after it, the child's own child after that, and so on; a
+    // chain that comes back to a band of its own would never end.
+    std::set<const Band*> chain;
+    for (Band* next = band; next;
+         next = next->childBand().isEmpty() ? nullptr : m_page->findBand(next->childBand())) {
+        if (!chain.insert(next).second)
+            throw EExpressionError(QStringLiteral("%1: its child bands lead back to it").arg(next->name()));
+        if (!printOneBand(next, fullWidth))
+            return;
+    }
+}
+
+bool ReportBuilder::printOneBand(Band* band, bool fullWidth) {
     m_currentBand = band;
     runScript(band->beforePrintScript(), band->name());
     if (!band->visible())
-        return;
+        return false;
     if (band->startNewPage() && !m_placer->atColumnTop())
         nextColumnOrPage();
 
@@ -439,9 +452,7 @@ void ReportBuilder::printBand(Band* band, bool fullWidth) {
     }
     m_placer->emit(wholeBand(prepared), fullWidth);
     resetAggregates(band);
-    if (!band->childBand().isEmpty())
-        if (Band* child = m_page->findBand(band->childBand()); child && child != band)
-            printBand(child, fullWidth);
+    return true;
 }
 
 void ReportBuilder::collectAggregates(ReportPage& page) {
@@ -556,6 +567,14 @@ std::optional<QVariant> ReportBuilder::member(const QString& object, const QStri
     return component->property(property);
 }
 
+std::optional<QVariant> ReportBuilder::indexedMember(const QString& object, const QString& property,
+                                                     const QVariant& index) {
+    ReportComponent* component = m_report.findComponent(object);
+    if (!component || !component->hasIndexedProperty(property))
+        return std::nullopt;
+    return component->indexedProperty(property, index);
+}
+
 QVariant ReportBuilder::aggregate(const AggregateCall& call) {
     const auto it = m_accumulators.find({m_currentBand, call.key()});
     if (it == m_accumulators.end())
@@ -633,6 +652,11 @@ void ReportBuilder::runScript(const QString& script, const QString& owner) {
 
 bool ReportBuilder::setMember(const QString& object, const QString& propertyPath, const QVariant& value) {
     ReportComponent* component = m_report.findComponent(object);
+    if (component && component->renamableByScripts() &&
+        propertyPath.compare(QStringLiteral("Name"), Qt::CaseInsensitive) == 0) {
+        m_report.renameComponent(*component, valueToText(value));
+        return true;
+    }
     if (!component || !component->hasProperty(propertyPath))
         return false;
     component->setProperty(propertyPath, value);

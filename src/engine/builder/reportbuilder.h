@@ -27,6 +27,8 @@ public:
     std::optional<QVariant> variable(const QString& name) override;
     std::optional<QVariant> field(const QString& dataset, const QString& field) override;
     std::optional<QVariant> member(const QString& object, const QString& property) override;
+    std::optional<QVariant> indexedMember(const QString& object, const QString& property,
+                                          const QVariant& index) override;
     QVariant aggregate(const AggregateCall& call) override;
     std::optional<QVariant> systemValue(const QString& name) override;
 
@@ -64,6 +66,7 @@ private:
     void printDataLevel(const std::vector<DataLevel>& levels, size_t level, int depth);
     void printMasterRecords(const DataSection& section, int depth);
     void printBand(Band* band, bool fullWidth = false);
+    bool printOneBand(Band* band, bool fullWidth); // false when the band is hidden
     void printSubReports(const Band& band, int depth);
 
     void startPage();

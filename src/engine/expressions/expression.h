@@ -54,6 +54,14 @@ public:
         (void)property;
         return std::nullopt;
     }
+    // Object.Property[index]: an indexed property, such as a data set's Fields['name'].
+    virtual std::optional<QVariant> indexedMember(const QString& object, const QString& property,
+                                                  const QVariant& index) {
+        (void)object;
+        (void)property;
+        (void)index;
+        return std::nullopt;
+    }
     virtual QVariant aggregate(const AggregateCall& call) {
         throw EExpressionError(QStringLiteral("%1 is not available here").arg(call.function));
     }

@@ -73,6 +73,13 @@ QVariant PathNode::evaluate(EvalState& state) const {
     fail(QStringLiteral("unknown name %1.%2").arg(m_object, m_path));
 }
 
+QVariant IndexNode::evaluate(EvalState& state) const {
+    const QVariant index = m_index->evaluate(state);
+    if (auto value = state.context.indexedMember(m_object, m_path, index))
+        return *value;
+    fail(QStringLiteral("unknown indexed property %1.%2").arg(m_object, m_path));
+}
+
 QVariant UnaryNode::evaluate(EvalState& state) const {
     return applyUnary(m_op, m_operand->evaluate(state));
 }

@@ -56,6 +56,20 @@ private:
     bool m_quotedField;
 };
 
+// Object.Property[index].
+class IndexNode : public Node {
+public:
+    IndexNode(QString object, QString path, NodePtr index)
+        : m_object(std::move(object)), m_path(std::move(path)), m_index(std::move(index)) {}
+    QVariant evaluate(EvalState& state) const override;
+    void collectAggregates(QList<AggregateCall>& calls) const override { m_index->collectAggregates(calls); }
+
+private:
+    QString m_object;
+    QString m_path;
+    NodePtr m_index;
+};
+
 class UnaryNode : public Node {
 public:
     UnaryNode(UnaryOperator op, NodePtr operand) : m_op(op), m_operand(std::move(operand)) {}

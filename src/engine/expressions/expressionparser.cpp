@@ -139,15 +139,20 @@ private:
         fail(QStringLiteral("unexpected %1").arg(describe(token)), token.position);
     }
 
-    NodePtr bracket(const Token& token) {
+    // Parses what a bracket token holds; a fault's position points into the whole text.
+    template <typename Parse> NodePtr inside(const Token& token, Parse parse) {
         Nested nested(*this);
         try {
-            return parseBracketContents(token.text, m_nesting);
+            return parse();
         } catch (ExpressionFault& fault) {
             if (fault.position >= 0)
                 fault.position += token.position + 1;
             throw;
         }
+    }
+
+    NodePtr bracket(const Token& token) {
+        return inside(token, [&] { return parseBracketContents(token.text, m_nesting); });
     }
 
     NodePtr name(const Token& token) {
@@ -177,7 +182,18 @@ private:
                 fail(QStringLiteral("a field name must follow the data set's name"), part.position);
             parts.append(part.text);
         }
+        if (!quotedField && m_cursor.peek().kind == TokenKind::Bracket)
+            return index(first.text, parts.join(u'.'));
         return std::make_unique<PathNode>(first.text, parts.join(u'.'), quotedField);
+    }
+
+    // Object.Property[index]: the brackets hold an expression, such as a field's name as a text.
+    NodePtr index(const QString& object, const QString& path) {
+        const Token token = m_cursor.take();
+        if (token.text.trimmed().isEmpty())
+            fail(QStringLiteral("an index is missing between the brackets"), token.position);
+        return std::make_unique<IndexNode>(
+            object, path, inside(token, [&] { return parseExpressionText(token.text, m_nesting); }));
     }
 
     NodePtr call(const Token& nameToken) {

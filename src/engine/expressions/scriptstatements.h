@@ -23,6 +23,10 @@ public:
     std::optional<QVariant> member(const QString& object, const QString& property) override {
         return m_host.member(object, property);
     }
+    std::optional<QVariant> indexedMember(const QString& object, const QString& property,
+                                          const QVariant& index) override {
+        return m_host.indexedMember(object, property, index);
+    }
     QVariant aggregate(const AggregateCall& call) override { return m_host.aggregate(call); }
     std::optional<QVariant> systemValue(const QString& name) override { return m_host.systemValue(name); }
 

@@ -53,8 +53,10 @@ void writeProperties(QXmlStreamWriter& xml, const ReportComponent& component) {
         if (isStored(component, def) && !needsElement(component.property(def.name)))
             xml.writeAttribute(def.name, valueText(component.property(def.name)));
     for (const auto& def : component.propertyDefs()) {
+        if (!isStored(component, def))
+            continue;
         const QVariant value = component.property(def.name);
-        if (!isStored(component, def) || !needsElement(value))
+        if (!needsElement(value))
             continue;
         xml.writeStartElement(QStringLiteral("property"));
         xml.writeAttribute(QStringLiteral("name"), def.name);

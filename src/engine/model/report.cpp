@@ -1,6 +1,7 @@
 #include "engine/model/report.h"
 
 #include "engine/builder/reportbuilder.h"
+#include "engine/expressions/expression.h"
 #include "engine/model/layoutfile.h"
 #include "engine/output/reportprinter.h"
 #include "support/safefile.h"
@@ -91,6 +92,17 @@ ReportComponent* Report::findComponent(const QString& name) const {
                 return object.get();
     }
     return nullptr;
+}
+
+void Report::renameComponent(ReportComponent& component, const QString& name) {
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        throw EExpressionError(QStringLiteral("%1 cannot take a blank name").arg(component.name()));
+    const ReportComponent* other = findComponent(trimmed);
+    if (other && other != &component)
+        throw EExpressionError(QStringLiteral("%1 cannot be renamed: a component named %2 already exists")
+                                   .arg(component.name(), trimmed));
+    component.setName(trimmed);
 }
 
 void Report::addDataset(const QString& name, std::shared_ptr<data::Dataset> dataset) {

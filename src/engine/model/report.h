@@ -49,6 +49,8 @@ public:
     ReportPage* findPage(const QString& name) const;
     // Any named component: page, band or object.
     ReportComponent* findComponent(const QString& name) const;
+    // EExpressionError when the name is blank or another component has it.
+    void renameComponent(ReportComponent& component, const QString& name);
 
     // The data sets the layout's bands and expressions can use, by name.
     void addDataset(const QString& name, std::shared_ptr<data::Dataset> dataset);

@@ -17,22 +17,36 @@ void ReportComponent::defineProperty(const QString& name, const QVariant& defaul
     if (existing >= 0) {
         m_defs[size_t(existing)] = {name, defaultValue, readOnly};
         m_values[size_t(existing)] = defaultValue;
+        m_computed[size_t(existing)] = nullptr;
         return;
     }
     m_index.insert(name.toLower(), int(m_defs.size()));
     m_exactIndex.insert(name, int(m_defs.size()));
     m_defs.push_back({name, defaultValue, readOnly});
     m_values.push_back(defaultValue);
+    m_computed.emplace_back();
+}
+
+void ReportComponent::defineComputedProperty(const QString& name, const QVariant& defaultValue,
+                                             std::function<QVariant()> compute) {
+    defineProperty(name, defaultValue, true);
+    m_computed[size_t(index(name))] = std::move(compute);
 }
 
 void ReportComponent::defineMethod(const QString& name, Method method) {
     m_methods.insert(name.toLower(), std::move(method));
 }
 
+void ReportComponent::defineIndexedProperty(const QString& name, IndexedRead read) {
+    m_indexed.insert(name.toLower(), std::move(read));
+}
+
 QVariant ReportComponent::property(const QString& name) const {
     const int i = index(name);
     if (i < 0)
         throw EExpressionError(QStringLiteral("%1 has no property %2").arg(m_name, name));
+    if (const auto& compute = m_computed[size_t(i)])
+        return compute();
     return m_values[size_t(i)];
 }
 
@@ -72,6 +86,17 @@ QVariant ReportComponent::callMethod(const QString& name, const QVariantList& ar
     if (it == m_methods.constEnd())
         throw EExpressionError(QStringLiteral("%1 has no method %2").arg(m_name, name));
     return (*it)(args);
+}
+
+bool ReportComponent::hasIndexedProperty(const QString& name) const {
+    return m_indexed.contains(name.toLower());
+}
+
+QVariant ReportComponent::indexedProperty(const QString& name, const QVariant& index) const {
+    const auto it = m_indexed.constFind(name.toLower());
+    if (it == m_indexed.constEnd())
+        throw EExpressionError(QStringLiteral("%1 has no indexed property %2").arg(m_name, name));
+    return (*it)(index);
 }
 
 } // namespace ordexa::engine

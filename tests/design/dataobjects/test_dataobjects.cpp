@@ -84,6 +84,31 @@ class TestDataObjects : public QObject {
         addObject<TfrKVNDatabase>(dialog, "Database1", {{"DatabaseName", sqliteConnection()}});
     }
 
+    // What the layout prints, read back from the PDF that ordexa-tool makes of it; on failure the
+    // tool's message, prefixed with "failed: ".
+    QString printedText(Report& report) {
+        report.SaveToFile(layoutPath());
+        const QString pdf = m_dir.filePath("layout.pdf");
+        QFile::remove(pdf);
+        QProcess tool;
+        tool.start(ORDEXA_BINARY_DIR "/src/app/tool/ordexa-tool", {"render", layoutPath(), "--pdf", pdf});
+        if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit)
+            return "crashed";
+        if (tool.exitCode() != 0)
+            return "failed: " + QString::fromUtf8(tool.readAllStandardError()).trimmed();
+        QProcess pdftotext;
+        pdftotext.start("pdftotext", {"-layout", pdf, "-"});
+        pdftotext.waitForFinished(30000);
+        return QString::fromUtf8(pdftotext.readAllStandardOutput());
+    }
+    QStringList printedLines(Report& report) {
+        QStringList lines = printedText(report).split('\n', Qt::SkipEmptyParts);
+        for (QString& line : lines)
+            line = line.simplified();
+        lines.removeAll(QString());
+        return lines;
+    }
+
     // Saves the report and reads it back, as the program meets a layout.
     std::unique_ptr<Report> reloaded(Report& report) {
         report.SaveToFile(layoutPath());
@@ -292,6 +317,194 @@ private Q_SLOTS:
         report->PrepareReport();
         QCOMPARE(fixture::allTexts(report->prepared()),
                  QStringList({"101 Jansen", "102 Jansen", "301 Claes"}));
+    }
+
+    // The state a detail reports follows its master's current record, also when no band reads the
+    // detail's rows.
+    void detailStateFollowsTheMaster() {
+        Report report;
+        ReportPage* dialog = dialogPage(report);
+        addSqliteDatabase(dialog);
+        addObject<TfrKVNTable>(dialog, "Klanten", {{"Database", "Database1"}, {"TableName", "klanten"}});
+        addObject<TfrKVNTable>(dialog, "Orders",
+                               {{"Database", "Database1"},
+                                {"TableName", "orders"},
+                                {"MasterSource", "Klanten"},
+                                {"MasterFields", "id"}});
+        auto* query = addObject<TfrKVNQuery>(dialog, "Bestellingen",
+                                             {{"Database", "Database1"},
+                                              {"DataSource", "Klanten"},
+                                              {"SQL", "SELECT nummer FROM orders WHERE klant_id = :id"}});
+        query->setParameters({{"id", ParamType::Integer, ParamKind::MasterValue, {}}});
+        fixture::memo(fixture::band(fixture::reportPage(report), BandType::MasterData, 20, "_Klanten"),
+                      "[_Klanten.\"naam\"] table [Orders.RecordCount] [Orders.IsEmpty] [Orders.EOF] "
+                      "query [Bestellingen.RecordCount] [Bestellingen.IsEmpty] [Bestellingen.EOF]",
+                      0, 500);
+        QCOMPARE(printedLines(report), QStringList({"Jansen table 2 False False query 2 False False",
+                                                    "Peeters table 0 True True query 0 True True",
+                                                    "Claes table 1 False False query 1 False False"}));
+    }
+
+    // Lookup fields that need their own value: the report fails naming the field, the program lives.
+    void lookupCycleIsRefused_data() {
+        QTest::addColumn<QString>("orderKeys");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<bool>("klantenLookBack");
+        QTest::newRow("its own name as key") << "klant"
+                                             << "naam" << false;
+        QTest::newRow("a circle through another object") << "klant_id"
+                                                         << "bestelling" << true;
+    }
+    void lookupCycleIsRefused() {
+        QFETCH(QString, orderKeys);
+        QFETCH(QString, result);
+        QFETCH(bool, klantenLookBack);
+        Report report;
+        ReportPage* dialog = dialogPage(report);
+        addSqliteDatabase(dialog);
+        auto* klanten =
+            addObject<TfrKVNTable>(dialog, "Klanten", {{"Database", "Database1"}, {"TableName", "klanten"}});
+        auto* orders =
+            addObject<TfrKVNTable>(dialog, "Orders", {{"Database", "Database1"}, {"TableName", "orders"}});
+        orders->setPersistentFields(
+            {{data::FieldType::Integer, "klant_id", false, 0, {}, {}, {}, {}},
+             {data::FieldType::String, "klant", true, 40, orderKeys, "Klanten", "id", result}});
+        if (klantenLookBack)
+            klanten->setPersistentFields(
+                {{data::FieldType::Integer, "id", false, 0, {}, {}, {}, {}},
+                 {data::FieldType::String, "bestelling", true, 40, "id", "Orders", "klant_id", "klant"}});
+        fixture::memo(fixture::band(fixture::reportPage(report), BandType::MasterData, 20, "_Orders"),
+                      "[_Orders.\"klant\"]");
+        const QString printed = printedText(report);
+        QVERIFY2(printed.startsWith("failed: ") && printed.contains("Lookup field 'klant'"),
+                 qPrintable(printed));
+    }
+
+    // Masters chained further than any layout needs end in an error, not in a stack overflow.
+    void longMasterChainFails() {
+        Report report;
+        ReportPage* dialog = dialogPage(report);
+        addSqliteDatabase(dialog);
+        addObject<TfrKVNTable>(dialog, "T0", {{"Database", "Database1"}, {"TableName", "klanten"}});
+        for (int i = 1; i < 100; ++i)
+            addObject<TfrKVNTable>(dialog, QString("T%1").arg(i),
+                                   {{"Database", "Database1"},
+                                    {"TableName", "klanten"},
+                                    {"MasterSource", QString("T%1").arg(i - 1)},
+                                    {"MasterFields", "id"}});
+        fixture::memo(fixture::band(fixture::reportPage(report), BandType::MasterData, 20, "_T99"),
+                      "[_T99.\"naam\"]");
+        try {
+            report.PrepareReport();
+            QFAIL("a chain of 100 masters was followed");
+        } catch (const EDatabaseError& error) {
+            QVERIFY2(error.message().contains("more than 64 deep"), qPrintable(error.message()));
+        }
+    }
+
+    // A script renames a table object (its data set follows) and reads fields through Fields[...].
+    void scriptRenamesAndReadsFieldsByName() {
+        Report report;
+        ReportPage* dialog = dialogPage(report);
+        addSqliteDatabase(dialog);
+        addObject<TfrKVNTable>(dialog, "Klanten", {{"Database", "Database1"}, {"TableName", "klanten"}});
+        ReportPage* page = fixture::reportPage(report);
+        Band* title = fixture::band(page, BandType::ReportTitle, 20);
+        title->setProperty("OnBeforePrint", "Klanten.name := 'Klant'");
+        fixture::memo(title, "[Klant.FIELDS['naam']]");
+        fixture::memo(fixture::band(page, BandType::MasterData, 20, "_Klant"),
+                      "[Klant.Fields['naam']] in [Klant.Fields['pl' + 'aats']]");
+        QCOMPARE(printedLines(report),
+                 QStringList({"Jansen", "Jansen in Gent", "Peeters in Brugge", "Claes in Gent"}));
+
+        report.PrepareReport();
+        auto* table = dynamic_cast<TfrKVNTable*>(report.findComponent("Klant"));
+        QVERIFY(table);
+        QCOMPARE(table->dataSourceName(), QString("SKlant"));
+        QVERIFY(report.findDataset("_Klant"));
+        QVERIFY(!report.findDataset("_Klanten"));
+    }
+
+    void scriptRenameAndFieldsErrors_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("name taken") << "Klanten.Name := 'Database1'"
+                                    << "a component named Database1 already exists";
+        QTest::newRow("blank name") << "Klanten.Name := '  '"
+                                    << "blank name";
+        QTest::newRow("database not renamable") << "Database1.Name := 'Db'"
+                                                << "cannot set Database1.Name";
+        QTest::newRow("unknown field") << "x := Klanten.Fields['nergens']"
+                                       << "nergens";
+        QTest::newRow("empty index") << "x := Klanten.Fields[]"
+                                     << "an index is missing";
+    }
+    void scriptRenameAndFieldsErrors() {
+        QFETCH(QString, script);
+        QFETCH(QString, message);
+        Report report;
+        ReportPage* dialog = dialogPage(report);
+        addSqliteDatabase(dialog);
+        addObject<TfrKVNTable>(dialog, "Klanten", {{"Database", "Database1"}, {"TableName", "klanten"}});
+        Band* title = fixture::band(fixture::reportPage(report), BandType::ReportTitle, 20);
+        title->setProperty("OnBeforePrint", script);
+        try {
+            report.PrepareReport();
+            QFAIL("the script ran");
+        } catch (const Exception& error) {
+            QVERIFY2(error.message().contains(message), qPrintable(error.message()));
+        }
+    }
+
+    // Table names reach the database quoted, whatever they hold.
+    void tableNamesAreAlwaysQuoted_data() {
+        QTest::addColumn<QString>("connectionString");
+        QTest::addColumn<QString>("schema");
+        QTest::newRow("SQLite") << sqliteConnection() << "main";
+        QTest::newRow("ODBC") << "Driver=SQLite3;Database=" + m_sqlite << "main";
+        QTest::newRow("PostgreSQL") << dbfixture::postgresConnectionString() << "public";
+    }
+    void tableNamesAreAlwaysQuoted() {
+        QFETCH(QString, connectionString);
+        QFETCH(QString, schema);
+        if (connectionString.isEmpty())
+            QSKIP("No PostgreSQL server: PGHOST and PGPORT are not set (scripts/test.sh starts one)");
+        SqlConnection connection;
+        try {
+            connection.open(connectionString);
+        } catch (const Exception& error) {
+            QSKIP(qPrintable("database not reachable: " + error.message()));
+        }
+        dbfixture::fill(connectionString);
+        const QString injection = "klanten WHERE 0 UNION SELECT 9, 'gestolen', 'x' --\"";
+        const QString injectionTable = "\"klanten WHERE 0 UNION SELECT 9, 'gestolen', 'x' --\"\"\"";
+        for (const QString& statement : {QString("DROP TABLE IF EXISTS \"weird \"\"name\"\"\""),
+                                         QString("DROP TABLE IF EXISTS ") + injectionTable,
+                                         QString("CREATE TABLE \"weird \"\"name\"\"\" (naam VARCHAR(40))"),
+                                         QString("INSERT INTO \"weird \"\"name\"\"\" VALUES ('raar')")})
+            connection.execute(statement);
+
+        const auto rowsOf = [&](const QString& tableName) {
+            Report report;
+            ReportPage* dialog = dialogPage(report);
+            addObject<TfrKVNDatabase>(dialog, "Database1", {{"DatabaseName", connectionString}});
+            addObject<TfrKVNTable>(dialog, "T", {{"Database", "Database1"}, {"TableName", tableName}});
+            fixture::memo(fixture::band(fixture::reportPage(report), BandType::MasterData, 20, "_T"),
+                          "[_T.\"naam\"]");
+            try {
+                report.PrepareReport();
+            } catch (const EDatabaseError&) {
+                return QStringList{"error"};
+            }
+            return fixture::allTexts(report.prepared());
+        };
+        QCOMPARE(rowsOf("weird \"name\""), QStringList{"raar"});
+        QCOMPARE(rowsOf(schema + ".klanten"), QStringList({"Jansen", "Peeters", "Claes"}));
+        QCOMPARE(rowsOf("\"klanten\""), QStringList{"error"}); // quotes are part of the name
+        QCOMPARE(rowsOf(injection), QStringList{"error"});
+        connection.execute("CREATE TABLE " + injectionTable + " (naam VARCHAR(40))");
+        connection.execute("INSERT INTO " + injectionTable + " VALUES ('echt')");
+        QCOMPARE(rowsOf(injection), QStringList{"echt"});
     }
 
     void fileObjectReadsTheJobThatDataSourceNames() {
