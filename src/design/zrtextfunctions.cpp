@@ -1,5 +1,6 @@
 #include "design/zrtextfunctions.h"
 
+#include "engine/expressions/expression.h"
 #include "support/exceptions.h"
 #include "support/trimblanks.h"
 
@@ -43,6 +44,11 @@ QString removeCharacters(const QString& text, const QString& characters) {
 QString replaceAll(const QString& text, const QString& search, const QString& replacement) {
     if (search.isEmpty())
         return text;
+    // Checked before it is made: a long replacement of a short text multiplies the length.
+    const qsizetype growth = text.count(search, Qt::CaseSensitive) * (replacement.size() - search.size());
+    if (text.size() + growth > engine::maxTextLength)
+        throw ERangeError(
+            QStringLiteral("the result would be longer than %1 characters").arg(engine::maxTextLength));
     return QString(text).replace(search, replacement, Qt::CaseSensitive);
 }
 

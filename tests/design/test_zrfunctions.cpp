@@ -99,6 +99,8 @@ private Q_SLOTS:
                                     << "the fill character is empty";
         QTest::newRow("huge width") << "zrSTRLEFTFILL(2000000000, '0', 1)"
                                     << "width 2000000000 is too large";
+        QTest::newRow("huge replacement") << "zrSTRREPLACE('xxxx', 'x', '" + QString(5'000'000, 'y') + "')"
+                                          << "the result would be longer than 16777216 characters";
         QTest::newRow("argument fails") << "zrABS(1 div 0)"
                                         << "Expression \"1 div 0\": division by zero";
         QTest::newRow("unused argument fails") << "zrINSERTSPACES('a', 'b', Nothing)"

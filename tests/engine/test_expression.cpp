@@ -529,6 +529,28 @@ private Q_SLOTS:
         QVERIFY(errorOf(expression, context).contains("nested too deeply"));
     }
 
+    // Texts past the language's limit fail, whether an operator or a memo would join them.
+    void overlongTextFails_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("isMemo");
+        QTest::newRow("operator") << "[Big] + [Big]" << false;
+        QTest::newRow("memo") << "[Big] and [Big]" << true;
+    }
+    void overlongTextFails() {
+        QFETCH(QString, text);
+        QFETCH(bool, isMemo);
+        TestContext context;
+        context.variables.insert("BIG", QString(9'000'000, 'x'));
+        Evaluator evaluator;
+        try {
+            isMemo ? evaluator.expandText(text, context) : evaluator.evaluate(text, context).toString();
+            QFAIL("no error");
+        } catch (const EExpressionError& error) {
+            QCOMPARE(error.message(),
+                     "Expression \"" + text + "\": the text would be longer than 16777216 characters");
+        }
+    }
+
     void selfReferringVariableFails() {
         SelfReferringContext context;
         QVERIFY(errorOf("[Loop]", context).contains("evaluate each other too deeply"));

@@ -135,6 +135,12 @@ private Q_SLOTS:
         }
     }
 
+    // A text that doubles in a loop stops at the language's text limit instead of taking all memory.
+    void doublingTextStops() {
+        QCOMPARE(errorOf("s := 'x';\nwhile True do\n  s := s + s"),
+                 QString("Script line 3: the text would be longer than 16777216 characters"));
+    }
+
     void errorCarriesLine() {
         try {
             Script::parse("\n\nx := ");

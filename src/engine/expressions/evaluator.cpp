@@ -2,6 +2,7 @@
 
 #include "engine/expressions/expressionerrors.h"
 #include "engine/expressions/expressionnodes.h"
+#include "engine/expressions/expressionvalues.h"
 #include "engine/expressions/memotext.h"
 
 #include <QHash>
@@ -76,7 +77,9 @@ QString Evaluator::expandText(const QString& text, EvalContext& context,
         }
         const QVariant value =
             runNamed(expressionSubject(part.text), [&] { return part.node->evaluate(state); });
-        result += format ? format(value) : valueToText(value);
+        const QString piece = format ? format(value) : valueToText(value);
+        runNamed(expressionSubject(text), [&] { checkTextLength(result.size() + piece.size()); });
+        result += piece;
     }
     return result;
 }

@@ -14,6 +14,10 @@ namespace ordexa::engine {
 // Values of the expression language travel as QVariant: invalid for null, double or qint64 for
 // numbers, QString, bool, QDateTime / QDate / QTime.
 
+// The longest text an operator, a function or a memo may make, in characters: a text that a
+// script doubles in a loop ends in an error instead of taking all memory.
+constexpr qsizetype maxTextLength = 16 * 1024 * 1024;
+
 // A failing expression: the message names the expression and what is wrong with it.
 class EExpressionError : public Exception {
 public:

@@ -110,6 +110,13 @@ CallNode::CallNode(QString name, const StandardFunction* standard, std::vector<N
       m_argumentTexts(std::move(argumentTexts)) {}
 
 QVariant CallNode::evaluate(EvalState& state) const {
+    const QVariant result = call(state);
+    if (kindOf(result) == ValueKind::Text)
+        checkTextLength(result.toString().size());
+    return result;
+}
+
+QVariant CallNode::call(EvalState& state) const {
     if (m_standard) {
         LazyArguments arguments(m_arguments, state);
         return m_standard->call(arguments);

@@ -114,6 +114,8 @@ public:
     QVariantList argumentValues(EvalState& state) const;
 
 private:
+    QVariant call(EvalState& state) const;
+
     QString m_name;
     const StandardFunction* m_standard;
     std::vector<NodePtr> m_arguments;

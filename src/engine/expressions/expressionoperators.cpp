@@ -112,8 +112,12 @@ QString operatorText(BinaryOperator op) {
 QVariant applyBinary(BinaryOperator op, const QVariant& left, const QVariant& right) {
     switch (op) {
     case BinaryOperator::Add:
-        if (kindOf(left) == ValueKind::Text || kindOf(right) == ValueKind::Text)
-            return valueToText(left) + valueToText(right);
+        if (kindOf(left) == ValueKind::Text || kindOf(right) == ValueKind::Text) {
+            const QString a = valueToText(left);
+            const QString b = valueToText(right);
+            checkTextLength(a.size() + b.size());
+            return a + b;
+        }
         if (kindOf(left) == ValueKind::Null && kindOf(right) == ValueKind::Null)
             return QVariant();
         [[fallthrough]];

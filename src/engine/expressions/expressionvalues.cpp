@@ -197,4 +197,9 @@ QString valueToText(const QVariant& value) {
     return formatShortDate(moment.date()) + u' ' + formatLongTime(moment.time());
 }
 
+void checkTextLength(qsizetype length) {
+    if (length > maxTextLength)
+        fail(QStringLiteral("the text would be longer than %1 characters").arg(maxTextLength));
+}
+
 } // namespace ordexa::engine

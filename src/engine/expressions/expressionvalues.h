@@ -24,6 +24,9 @@ double toDouble(const QVariant& value, const QString& what);
 qint64 toInteger(const QVariant& value, const QString& what); // whole numbers only
 bool toBoolean(const QVariant& value, const QString& what);
 
+// ExpressionFault when a text of that many characters would be longer than maxTextLength.
+void checkTextLength(qsizetype length);
+
 // <0, 0, >0. Texts compare case-sensitively, null as empty text or 0.
 int compareValues(const QVariant& left, const QVariant& right);
 
