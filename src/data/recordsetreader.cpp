@@ -6,6 +6,7 @@
 #include "support/exceptions.h"
 
 #include <QFile>
+#include <QSet>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <climits>
@@ -71,6 +72,7 @@ private:
         if (m_schemaRead)
             fail(QStringLiteral("the file has a second schema"));
         std::vector<DeclaredField> fields;
+        QSet<QString> names; // a schema of many thousand fields must not take quadratic time
         while (m_xml.readNextStartElement()) {
             if (!is(schemaNamespace, u"ElementType")) {
                 m_xml.skipCurrentElement();
@@ -78,7 +80,7 @@ private:
             }
             while (m_xml.readNextStartElement()) {
                 if (is(schemaNamespace, u"AttributeType"))
-                    fields.push_back(readAttributeType(fields));
+                    fields.push_back(readAttributeType(names));
                 else
                     m_xml.skipCurrentElement();
             }
@@ -94,14 +96,14 @@ private:
         m_schemaRead = true;
     }
 
-    DeclaredField readAttributeType(const std::vector<DeclaredField>& earlier) {
+    DeclaredField readAttributeType(QSet<QString>& earlierNames) {
         DeclaredField field;
         field.attributeName = m_xml.attributes().value(QStringLiteral("name")).toString();
         if (field.attributeName.isEmpty())
             fail(QStringLiteral("a field of the schema has no name"));
-        for (const DeclaredField& other : earlier)
-            if (other.attributeName == field.attributeName)
-                fail(QStringLiteral("the schema declares the field \"%1\" twice").arg(field.attributeName));
+        if (earlierNames.contains(field.attributeName))
+            fail(QStringLiteral("the schema declares the field \"%1\" twice").arg(field.attributeName));
+        earlierNames.insert(field.attributeName);
         const QStringView shownName = attribute(rowsetNamespace, QStringLiteral("name"));
         field.def.name = shownName.isEmpty() ? field.attributeName : shownName.toString();
         bool numbered = false;
