@@ -6,6 +6,7 @@
 #include "support/exceptions.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -209,6 +210,10 @@ MemoryDataset readRecordset(const QByteArray& bytes) {
 }
 
 MemoryDataset readRecordsetFile(const QString& fileName) {
+    // A device or a pipe named by a layout would be read without end.
+    const QFileInfo info(fileName);
+    if (info.exists() && !info.isFile())
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\": it is not a file").arg(fileName));
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));

@@ -281,6 +281,9 @@ private Q_SLOTS:
         QTemporaryDir folder;
         const QString fileName = folder.filePath("R0001.kvx");
         QVERIFY_THROWS_EXCEPTION(EFOpenError, readRecordsetFile(fileName));
+        // A device would be read without end, a folder cannot be read.
+        QVERIFY_THROWS_EXCEPTION(EFOpenError, readRecordsetFile("/dev/zero"));
+        QVERIFY_THROWS_EXCEPTION(EFOpenError, readRecordsetFile(folder.path()));
         QFile file(fileName);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("<xml/>");
