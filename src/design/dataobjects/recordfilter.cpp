@@ -62,15 +62,21 @@ namespace {
 
 using NodePtr = std::shared_ptr<const RecordFilter::Node>;
 
+// Terms joined by one kind of operator, side by side rather than nested, so that a long chain
+// of ANDs deepens neither the stack nor the tree.
 struct Junction : RecordFilter::Node {
     bool isAnd = true;
-    NodePtr left;
-    NodePtr right;
+    std::vector<NodePtr> terms;
     bool matches(const RecordFilter::FieldValue& field) const override {
-        return isAnd ? left->matches(field) && right->matches(field)
-                     : left->matches(field) || right->matches(field);
+        for (const NodePtr& term : terms)
+            if (term->matches(field) != isAnd)
+                return !isAnd;
+        return isAnd;
     }
 };
+
+// Parentheses deeper than any filter needs are refused: each level is a level of the stack.
+constexpr int maxNesting = 100;
 
 struct Comparison : RecordFilter::Node {
     QString field;
@@ -181,33 +187,31 @@ private:
         return false;
     }
 
-    NodePtr junction(NodePtr left, bool isAnd, NodePtr right) {
+    // term (keyword term)*: one node for the whole chain.
+    template <typename Term> NodePtr junction(Term term, const QString& word, bool isAnd) {
+        NodePtr first = (this->*term)();
+        if (!keyword(word))
+            return first;
         auto node = std::make_shared<Junction>();
         node->isAnd = isAnd;
-        node->left = std::move(left);
-        node->right = std::move(right);
+        node->terms.push_back(std::move(first));
+        do
+            node->terms.push_back((this->*term)());
+        while (keyword(word));
         return node;
     }
 
-    NodePtr disjunction() {
-        NodePtr left = conjunction();
-        while (keyword(QStringLiteral("OR")))
-            left = junction(left, false, conjunction());
-        return left;
-    }
-
-    NodePtr conjunction() {
-        NodePtr left = factor();
-        while (keyword(QStringLiteral("AND")))
-            left = junction(left, true, factor());
-        return left;
-    }
+    NodePtr disjunction() { return junction(&Parser::conjunction, QStringLiteral("OR"), false); }
+    NodePtr conjunction() { return junction(&Parser::factor, QStringLiteral("AND"), true); }
 
     NodePtr factor() {
         if (symbol(u'(')) {
+            if (++m_nesting > maxNesting)
+                fail(QStringLiteral("parentheses nested more than %1 deep").arg(maxNesting));
             NodePtr inner = disjunction();
             if (!symbol(u')'))
                 fail(QStringLiteral("a ')' is missing"));
+            --m_nesting;
             return inner;
         }
         auto node = std::make_shared<Comparison>();
@@ -320,6 +324,7 @@ private:
 
     const QString& m_text;
     qsizetype m_pos = 0;
+    int m_nesting = 0;
 };
 
 } // namespace

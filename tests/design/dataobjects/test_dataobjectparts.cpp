@@ -88,6 +88,12 @@ private Q_SLOTS:
         QTest::newRow("not null") << "Naam <> NULL" << true;
         QTest::newRow("bracketed name") << "[Plaats] = 'Gent'" << true;
         QTest::newRow("doubled quote") << "Naam = 'Jan''sen'" << false;
+        QTest::newRow("or after and") << "Bedrag < 0 AND Naam = 'x' OR Plaats = 'Gent'" << true;
+        // Long chains and the deepest parentheses allowed: no stack overflow.
+        QTest::newRow("300000 ands") << QStringList(300000, "Bedrag > 1").join(" AND ") << true;
+        QTest::newRow("300000 ors, one holds")
+            << QStringList(300000, "Bedrag < 1").join(" or ") + " or Bedrag = 150" << true;
+        QTest::newRow("100 parentheses") << QString(100, '(') + "Naam = 'Jansen'" + QString(100, ')') << true;
     }
     void filter() {
         QFETCH(QString, filter);
@@ -109,6 +115,8 @@ private Q_SLOTS:
         QTest::newRow("open quote") << "Naam = 'x";
         QTest::newRow("bad date") << "Datum = #morgen#";
         QTest::newRow("trailing") << "Naam = 'x' Plaats";
+        QTest::newRow("101 parentheses") << QString(101, '(') + "Naam = 'x'" + QString(101, ')');
+        QTest::newRow("100000 parentheses") << QString(100000, '(') + "Naam = 'x'" + QString(100000, ')');
     }
     void badFilterSaysWhat() {
         QFETCH(QString, filter);
