@@ -42,11 +42,8 @@ ReportPage* dialogPage(Report& report) {
     return page;
 }
 
-// Customers with their orders (master table and detail table), then the customers of the city
-// in the variable Stad (a query with an expression parameter).
-void buildCustomerLayout(Report& report, const QString& connectionString) {
-    report.dictionary().Set("Stad", "'Brugge'");
-    ReportPage* dialog = dialogPage(report);
+// The database, the customers (Klanten) and their orders (Orders, a detail table).
+void addCustomersWithOrders(ReportPage* dialog, const QString& connectionString) {
     addObject<TfrKVNDatabase>(dialog, "Database1", {{"DatabaseName", connectionString}});
     addObject<TfrKVNTable>(dialog, "Klanten", {{"Database", "Database1"}, {"TableName", "klanten"}});
     addObject<TfrKVNTable>(dialog, "Orders",
@@ -54,6 +51,14 @@ void buildCustomerLayout(Report& report, const QString& connectionString) {
                             {"TableName", "orders"},
                             {"MasterSource", "Klanten"},
                             {"MasterFields", "id"}});
+}
+
+// Customers with their orders (master table and detail table), then the customers of the city
+// in the variable Stad (a query with an expression parameter).
+void buildCustomerLayout(Report& report, const QString& connectionString) {
+    report.dictionary().Set("Stad", "'Brugge'");
+    ReportPage* dialog = dialogPage(report);
+    addCustomersWithOrders(dialog, connectionString);
     auto* query =
         addObject<TfrKVNQuery>(dialog, "Stadgenoten",
                                {{"Database", "Database1"},
@@ -107,6 +112,15 @@ class TestDataObjects : public QObject {
             line = line.simplified();
         lines.removeAll(QString());
         return lines;
+    }
+
+    // The object's data source and data set carry its new name; its old data set is gone.
+    static void checkRenamed(const Report& report, const TfrKVNDataset& object, const QString& name,
+                             const QString& oldName) {
+        QCOMPARE(object.dataSourceName(), "S" + name);
+        QCOMPARE(object.datasetName(), "_" + name);
+        QVERIFY(report.findDataset("_" + name));
+        QVERIFY(!report.findDataset("_" + oldName));
     }
 
     // Saves the report and reads it back, as the program meets a layout.
@@ -172,11 +186,7 @@ private Q_SLOTS:
         auto* table = addObject<TfrKVNTable>(dialogPage(report), "ADOTable1");
         table->attach(report);
         table->setName("Orders");
-        table->attach(report);
-        QCOMPARE(table->dataSourceName(), QString("SOrders"));
-        QCOMPARE(table->datasetName(), QString("_Orders"));
-        QVERIFY(report.findDataset("_Orders"));
-        QVERIFY(!report.findDataset("_ADOTable1"));
+        checkRenamed(report, *table, "Orders", "ADOTable1");
     }
 
     void filterAppliesOnlyWhenNotBlank_data() {
@@ -324,13 +334,7 @@ private Q_SLOTS:
     void detailStateFollowsTheMaster() {
         Report report;
         ReportPage* dialog = dialogPage(report);
-        addSqliteDatabase(dialog);
-        addObject<TfrKVNTable>(dialog, "Klanten", {{"Database", "Database1"}, {"TableName", "klanten"}});
-        addObject<TfrKVNTable>(dialog, "Orders",
-                               {{"Database", "Database1"},
-                                {"TableName", "orders"},
-                                {"MasterSource", "Klanten"},
-                                {"MasterFields", "id"}});
+        addCustomersWithOrders(dialog, sqliteConnection());
         auto* query = addObject<TfrKVNQuery>(dialog, "Bestellingen",
                                              {{"Database", "Database1"},
                                               {"DataSource", "Klanten"},
@@ -420,9 +424,7 @@ private Q_SLOTS:
         report.PrepareReport();
         auto* table = dynamic_cast<TfrKVNTable*>(report.findComponent("Klant"));
         QVERIFY(table);
-        QCOMPARE(table->dataSourceName(), QString("SKlant"));
-        QVERIFY(report.findDataset("_Klant"));
-        QVERIFY(!report.findDataset("_Klanten"));
+        checkRenamed(report, *table, "Klant", "Klanten");
     }
 
     void scriptRenameAndFieldsErrors_data() {
