@@ -96,7 +96,7 @@ class TestDataObjects : public QObject {
         const QString pdf = m_dir.filePath("layout.pdf");
         QFile::remove(pdf);
         QProcess tool;
-        tool.start(ORDEXA_BINARY_DIR "/src/app/tool/ordexa-tool", {"render", layoutPath(), "--pdf", pdf});
+        tool.start(ORDEXA_BINARY_DIR "/bin/ordexa-tool", {"render", layoutPath(), "--pdf", pdf});
         if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit)
             return "crashed";
         if (tool.exitCode() != 0)
