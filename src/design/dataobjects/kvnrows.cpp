@@ -239,8 +239,6 @@ void KvnRows::rewind() {
     if (!m_open || m_recNo == 0)
         return; // a closed data object opens at its first row when it is read
     m_recNo = 0;
-    if (changed)
-        changed();
 }
 
 } // namespace ordexa::dataobjects

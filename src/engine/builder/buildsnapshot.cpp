@@ -17,7 +17,7 @@ BuildSnapshot::BuildSnapshot(Report& report)
 }
 
 void BuildSnapshot::save(ReportComponent& component) {
-    Saved saved{&component, {}};
+    Saved saved{&component, component.name(), {}};
     for (const ReportComponent::PropertyDef& def : component.propertyDefs())
         if (!def.readOnly && !component.keepsBuildChanges(def.name))
             saved.values.emplace_back(def.name, component.property(def.name));
@@ -29,7 +29,9 @@ void BuildSnapshot::restore() {
     dictionary.clearVariables();
     for (const Dictionary::Variable& variable : m_variables)
         dictionary.Set(variable.name, variable.expression);
-    for (const Saved& saved : m_components)
+    for (const Saved& saved : m_components) {
+        if (saved.component->name() != saved.name)
+            saved.component->setName(saved.name);
         for (const auto& [name, value] : saved.values) {
             if (saved.component->property(name) == value)
                 continue;
@@ -40,6 +42,7 @@ void BuildSnapshot::restore() {
                 // cannot reopen, say), which shows again where the component is used.
             }
         }
+    }
 }
 
 } // namespace ordexa::engine

@@ -9,7 +9,8 @@ namespace ordexa::engine {
 
 // What a build may change in its report and must give back, so that every build (each copy of a
 // job, each pass of one build) starts from the same layout: the dictionary's variables and the
-// settable properties of pages, bands and objects, which scripts set while the report is built.
+// settable properties of pages, bands and objects, which scripts set while the report is built,
+// and the names of objects that scripts may rename.
 // A component keeps the changes it asks to keep (ReportComponent::keepsBuildChanges).
 class BuildSnapshot {
 public:
@@ -22,6 +23,7 @@ public:
 private:
     struct Saved {
         ReportComponent* component;
+        QString name;
         std::vector<std::pair<QString, QVariant>> values;
     };
     void save(ReportComponent& component);

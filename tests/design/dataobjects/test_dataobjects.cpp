@@ -406,7 +406,8 @@ private Q_SLOTS:
         }
     }
 
-    // A script renames a table object (its data set follows) and reads fields through Fields[...].
+    // A script renames a table object (its data set follows) and reads fields through Fields[...];
+    // the page count's second pass, as every build, starts from the names the layout gives.
     void scriptRenamesAndReadsFieldsByName() {
         Report report;
         ReportPage* dialog = dialogPage(report);
@@ -415,16 +416,16 @@ private Q_SLOTS:
         ReportPage* page = fixture::reportPage(report);
         Band* title = fixture::band(page, BandType::ReportTitle, 20);
         title->setProperty("OnBeforePrint", "Klanten.name := 'Klant'");
-        fixture::memo(title, "[Klant.FIELDS['naam']]");
+        fixture::memo(title, "[Klant.FIELDS['naam']] of [TOTALPAGES]");
         fixture::memo(fixture::band(page, BandType::MasterData, 20, "_Klant"),
                       "[Klant.Fields['naam']] in [Klant.Fields['pl' + 'aats']]");
         QCOMPARE(printedLines(report),
-                 QStringList({"Jansen", "Jansen in Gent", "Peeters in Brugge", "Claes in Gent"}));
+                 QStringList({"Jansen of 1", "Jansen in Gent", "Peeters in Brugge", "Claes in Gent"}));
 
         report.PrepareReport();
-        auto* table = dynamic_cast<TfrKVNTable*>(report.findComponent("Klant"));
+        auto* table = dynamic_cast<TfrKVNTable*>(report.findComponent("Klanten"));
         QVERIFY(table);
-        checkRenamed(report, *table, "Klant", "Klanten");
+        checkRenamed(report, *table, "Klanten", "Klant");
     }
 
     void scriptRenameAndFieldsErrors_data() {
