@@ -10,7 +10,10 @@ build_dir=build
 # The printing tests print on a private cupsd, which stops when this script ends.
 source scripts/start-cupsd.sh
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# GCC 12's LeakSanitizer misreads glibc's dynamic TLS (a bogus range, "Tracer caught signal 11"
+# at exit) once a process has caught an exception and then loaded more plug-ins; it is told not to
+# track dynamic TLS.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The database tests talk to a private PostgreSQL server; without one they skip those cases.

@@ -37,6 +37,23 @@ const RegistryStore::Key& TzrRegIni::key(const QString& section) {
     return it->second;
 }
 
+void TzrRegIni::WriteStrings(const QString& section, const QString& name, const QStringList& list) {
+    // The section's other values stay, as text; the list's earlier items go, however many.
+    const QString marker = name + u'_';
+    std::vector<RegistryStore::Value> values;
+    for (const auto& value : key(section).values)
+        if (!(value.name + u'=' + value.data).contains(marker))
+            values.push_back({value.name, RegistryStore::ValueType::String, value.data, {}});
+    for (qsizetype i = 0; i < list.size(); ++i)
+        values.push_back({marker + QString::number(i), RegistryStore::ValueType::String, list[i], {}});
+    const QString path = KeyPath(section);
+    if (values.empty())
+        registry().deleteKey(path);
+    else
+        registry().replaceValues(path, values);
+    m_keyCache.erase(path.toLower());
+}
+
 void TzrRegIni::WriteString(const QString& section, const QString& key, const QString& value) {
     const QString path = KeyPath(section);
     registry().writeString(path, key, value);

@@ -12,6 +12,8 @@ namespace ordexa {
 class TzrRegIni : public TzrBaseIni {
 public:
     void Open(const QString& name) override;
+    // What the shared form does, the key written once (and not at all when nothing changes).
+    void WriteStrings(const QString& section, const QString& name, const QStringList& list) override;
     void WriteString(const QString& section, const QString& key, const QString& value) override;
     void WriteInteger(const QString& section, const QString& key, qint32 value) override;
     void WriteBool(const QString& section, const QString& key, bool value) override;

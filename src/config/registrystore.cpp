@@ -4,11 +4,15 @@
 #include "support/safefile.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -107,15 +111,32 @@ bool parseValueLine(const QString& line, RegistryStore::Value& value) {
     return false;
 }
 
+// The temporary files of key writes that were cut short (kvx.reg.Ab12Cd): no writer holds the
+// hive's lock, so none of them is in use.
+void removeStaleTemporaries(const QString& hiveFolder) {
+    static std::mutex mutex;
+    static QSet<QString> swept;
+    const std::lock_guard guard(mutex);
+    if (swept.contains(hiveFolder))
+        return;
+    swept.insert(hiveFolder);
+    static const QRegularExpression temporary(QStringLiteral("\\.reg\\.[A-Za-z0-9]{6}$"));
+    QDirIterator it(hiveFolder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        if (temporary.match(it.next()).hasMatch())
+            QFile::remove(it.filePath());
+}
+
 // Serialises writers of one hive, across processes; the kernel drops the lock with the process.
+// The first writer of a process clears what earlier writers left behind.
 class HiveLock {
 public:
     explicit HiveLock(const QString& folder) {
         QDir().mkpath(folder);
         m_fd = ::open(QFile::encodeName(folder + QStringLiteral("/.lock")).constData(),
                       O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (m_fd >= 0)
-            ::flock(m_fd, LOCK_EX);
+        if (m_fd >= 0 && ::flock(m_fd, LOCK_EX) == 0)
+            removeStaleTemporaries(folder);
     }
     ~HiveLock() {
         if (m_fd >= 0)
@@ -197,18 +218,34 @@ QStringList RegistryStore::subKeys(const QString& keyPath) const {
 }
 
 void RegistryStore::writeString(const QString& keyPath, const QString& name, const QString& data) {
+    updateKey(keyPath, [&](Key& key) {
+        auto it = std::find_if(key.values.begin(), key.values.end(), [&](const Value& v) {
+            return v.name.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (it == key.values.end())
+            key.values.push_back({name, ValueType::String, data, {}});
+        else
+            *it = {it->name, ValueType::String, data, {}};
+    });
+}
+
+void RegistryStore::replaceValues(const QString& keyPath, const std::vector<Value>& values) {
+    updateKey(keyPath, [&](Key& key) { key.values = values; });
+}
+
+void RegistryStore::updateKey(const QString& keyPath, const std::function<void(Key&)>& change) {
     HiveLock lock(hiveFolder());
     const QString fileName = keyFile(keyPath);
+    Key key = readKey(keyPath);
+    const QString before = QFileInfo::exists(fileName) ? keyText(key) : QString();
+    change(key);
+    const QString after = keyText(key);
+    // A key rewritten with what it holds would only wake its watchers.
+    if (after == before)
+        return;
     if (!QDir().mkpath(QFileInfo(fileName).path()))
         throw EFCreateError(QStringLiteral("Cannot create registry key %1").arg(keyPath));
-    Key key = readKey(keyPath);
-    auto it = std::find_if(key.values.begin(), key.values.end(),
-                           [&](const Value& v) { return v.name.compare(name, Qt::CaseInsensitive) == 0; });
-    if (it == key.values.end())
-        key.values.push_back({name, ValueType::String, data, {}});
-    else
-        *it = {it->name, ValueType::String, data, {}};
-    writeFileAtomically(fileName, keyText(key).toUtf8());
+    writeFileAtomically(fileName, after.toUtf8());
 }
 
 bool RegistryStore::deleteKey(const QString& keyPath) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace ordexa {
@@ -12,7 +13,9 @@ enum class RegistryHive { CurrentUser, LocalMachine, CurrentConfig, ClassesRoot 
 // readable text file (regedit's notation) below $XDG_CONFIG_HOME/korvane-registry/<hive>/,
 // its path lower-cased so that key names match without regard to case. Every write locks the
 // hive, re-reads the key's file and replaces it atomically: concurrent writers never tear a
-// file, and each keeps the values the other did not touch.
+// file, and each keeps the values the other did not touch. A key whose values do not change is not
+// written at all, and the first writer of a process removes the temporary files of writes that a
+// stop cut short.
 class RegistryStore {
 public:
     enum class ValueType { String, DWord, Other };
@@ -43,6 +46,8 @@ public:
 
     // Creates the key when needed. EFCreateError when the file cannot be written.
     void writeString(const QString& keyPath, const QString& name, const QString& data);
+    // Gives the key exactly these values, in this order; as above.
+    void replaceValues(const QString& keyPath, const std::vector<Value>& values);
     // Deletes the key with everything below it; true when it existed.
     bool deleteKey(const QString& keyPath);
 
@@ -50,6 +55,9 @@ public:
     static QString keyText(const Key& key);
 
 private:
+    // Re-reads the key under the hive's lock, changes it and writes it when its text changed.
+    void updateKey(const QString& keyPath, const std::function<void(Key&)>& change);
+
     RegistryHive m_hive;
 };
 

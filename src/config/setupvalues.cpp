@@ -50,6 +50,7 @@ SetupValues loadSetupValues(const QString& storeName, SetupValues start) {
     StoreReader r(storeName);
     r.text("Setup", "ImportPath_TEXT", v.importPath);
     r.flag("Setup", "ToonFoutmeldingen_CHECKED", v.toonFoutmeldingen);
+    r.number("Setup", "SettleTime_VALUE", v.settleTime);
     r.number("Text", "PicaSize_VALUE", v.picaSize);
     r.text("Setup", "printer_TEXT", v.kvtPrinter);
     r.flag("KVT", "OEM_CHECKED", v.kvtIsOem);

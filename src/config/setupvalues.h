@@ -10,6 +10,7 @@ namespace ordexa {
 struct SetupValues {
     QString importPath;
     bool toonFoutmeldingen = true;
+    double settleTime = 1; // seconds a job file must stay unchanged when the kernel cannot tell it is written
     double picaSize = 11;
     QString kvtPrinter;
     bool kvtIsOem = true;

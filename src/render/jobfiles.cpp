@@ -2,12 +2,10 @@
 
 #include "support/exceptions.h"
 #include "support/kor.h"
-#include "support/safefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cerrno>
 
 namespace ordexa::render {
 
@@ -46,30 +44,27 @@ QString subFolderOf(const QString& fieldName, const QString& value) {
     return parts.join(u'/');
 }
 
-QString ArchiveJobFile(const QString& fileName, const QString& archiefPath, const QString& archief,
-                       bool archiveer) {
-    const Tkor& kor = Tkor::instance();
-    QString folder = kor.AddBackslash(archiefPath);
+QString archiveFolder(const QString& archiefPath, const QString& archief) {
+    QString folder = Tkor::instance().AddBackslash(archiefPath);
     const QString sub = subFolderOf(QStringLiteral("Archief"), archief.trimmed());
     if (!sub.isEmpty())
         folder += sub;
-    QDir().mkpath(folder);
-    if (!archiveer || !QFileInfo(folder).isDir()) {
-        QFile::remove(fileName);
-        return {};
-    }
+    if (!QDir().mkpath(folder))
+        throw Exception(QStringLiteral("The archive folder \"%1\" cannot be created").arg(folder));
+    return folder;
+}
+
+QString archiveTarget(const QString& fileName, const QString& archiefPath, const QString& archief) {
+    const QString directory = Tkor::instance().AddBackslash(archiveFolder(archiefPath, archief));
     const QString name = QFileInfo(fileName).fileName();
     const qsizetype dot = name.indexOf(u'.');
     const QString base = dot < 0 ? QString() : name.left(dot);
     const QString rest = dot < 0 ? name : name.mid(dot);
-    const QString directory = kor.AddBackslash(folder);
     QFile::remove(directory + base + rest);
     QString suffix;
     for (int n = 1; QFileInfo::exists(directory + base + suffix + rest); ++n)
         suffix = u'_' + QString::number(n);
-    const QString archived = directory + base + suffix + rest;
-    QFile::rename(fileName, archived);
-    return archived;
+    return directory + base + suffix + rest;
 }
 
 QByteArray jobInfoLine(const QString& pdfBaseName, const QString& archivedName) {
@@ -78,17 +73,9 @@ QByteArray jobInfoLine(const QString& pdfBaseName, const QString& archivedName) 
         .toUtf8();
 }
 
-void WriteJobInfo(const QString& jobInfoPath, const QString& layoutFile, const QString& baseName,
-                  const QString& pdfBaseName, const QString& archivedName) {
+QString jobInfoFile(const QString& jobInfoPath, const QString& layoutFile, const QString& baseName) {
     const Tkor& kor = Tkor::instance();
-    const QString folder = kor.AddBackslash(kor.AddBackslash(jobInfoPath) + layoutFile);
-    QDir().mkpath(folder);
-    try {
-        writeFileAtomically(folder + baseName + QStringLiteral(".json"),
-                            jobInfoLine(pdfBaseName, archivedName));
-    } catch (const EFCreateError& error) {
-        throw EInOutError(EIO, error.message());
-    }
+    return kor.AddBackslash(kor.AddBackslash(jobInfoPath) + layoutFile) + baseName + QStringLiteral(".json");
 }
 
 } // namespace ordexa::render

@@ -11,17 +11,17 @@ QString jobBaseName(const QString& fileName);
 // "\" read as "/", or an Exception naming the field when it is absolute or climbs out with "..".
 QString subFolderOf(const QString& fieldName, const QString& value);
 
-// Moves the finished job file into the archive folder (and the job's sub-folder), or deletes it
-// when it is not to be archived or the folder cannot be made. Returns the archived file's path,
-// empty when the job file was deleted. Failures to move or delete are not reported: the job
-// file then stays where it was.
-QString ArchiveJobFile(const QString& fileName, const QString& archiefPath, const QString& archief,
-                       bool archiveer);
+// The folder a job's archive copy goes to: the archive folder, then the job's sub-folder, made
+// when missing. Exception naming it when it cannot be made: the job file is then kept rather
+// than deleted.
+QString archiveFolder(const QString& archiefPath, const QString& archief);
 
-// Writes <job-info folder>/<layout>/<base name>.json, one line naming the PDF and the archived job
-// file. EInOutError when it cannot be written.
-void WriteJobInfo(const QString& jobInfoPath, const QString& layoutFile, const QString& baseName,
-                  const QString& pdfBaseName, const QString& archivedName);
+// The name a finished job file gets in its archive folder (made as above): an older copy of that
+// name is removed first, and "_1", "_2", ... go before the first "." only when it stays.
+QString archiveTarget(const QString& fileName, const QString& archiefPath, const QString& archief);
+
+// <job-info folder>/<layout>/<base name>.json
+QString jobInfoFile(const QString& jobInfoPath, const QString& layoutFile, const QString& baseName);
 
 // The job-info line, CR LF included.
 QByteArray jobInfoLine(const QString& pdfBaseName, const QString& archivedName);

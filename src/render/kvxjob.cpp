@@ -23,6 +23,7 @@ struct KvxJobProcessor::Job {
     bool mayAskDuplicate = false;
     JobSettings settings;
     std::optional<data::JobRecord> record;
+    bool mailed = false;
 };
 
 namespace {
@@ -69,20 +70,30 @@ void KvxJobProcessor::ProcessKvxJob(const QString& fileName, bool unattended, bo
     m_duplex = 0;
     try {
         runJob(job);
+        if (job.settings.Completed && unattended)
+            closeJob(job);
     } catch (const Exception&) {
         m_report.Clear();
         m_interaction.setStatus(QString());
         throw;
     }
-    JobSettings& s = job.settings;
-    if (s.Completed && unattended) {
-        s.ArchivedName = ArchiveJobFile(fileName, settings.archiefPath, s.Archief, s.Archiveer);
-        if (settings.saveJobInfo)
-            WriteJobInfo(settings.jobInfoPath, s.LayoutFile, jobBaseName(fileName), s.PdfBaseName,
-                         s.ArchivedName);
-    }
     m_report.Clear();
     m_interaction.setStatus(QString());
+}
+
+void KvxJobProcessor::closeJob(Job& job) {
+    JobSettings& s = job.settings;
+    ClosingSteps steps;
+    steps.jobFile = job.fileName;
+    if (s.Archiveer)
+        steps.archivedName = archiveTarget(job.fileName, m_settings->archiefPath, s.Archief);
+    s.ArchivedName = steps.archivedName;
+    if (m_settings->saveJobInfo) {
+        steps.jobInfoFile = jobInfoFile(m_settings->jobInfoPath, s.LayoutFile, jobBaseName(job.fileName));
+        steps.jobInfoText = jobInfoLine(s.PdfBaseName, s.ArchivedName);
+    }
+    steps.mailed = job.mailed;
+    m_journal->complete(steps);
 }
 
 void KvxJobProcessor::runJob(Job& job) {
@@ -118,6 +129,8 @@ void KvxJobProcessor::runJob(Job& job) {
     s.Archief = record.archief();
     subFolderOf(QStringLiteral("Archief"), s.Archief); // refused before anything is printed
     s.Archiveer = record.archiveer();
+    if (job.unattended && s.Archiveer)
+        archiveFolder(m_settings->archiefPath, s.Archief); // a job that cannot be archived is not printed
     s.ShowPreview = record.showPreview();
     s.MailTo = record.mailTo();
     s.MailSubject = record.mailSubject();
@@ -289,7 +302,7 @@ void KvxJobProcessor::runPdfModeBranch(Job& job) {
     if (!s.MailTo.isEmpty()) {
         if (m_settings->mailHost.isEmpty() || m_settings->mailFrom.isEmpty())
             throw Exception(QStringLiteral("Mailserver en FROM moeten ingevuld zijn !!"));
-        startMailProgram(target, s);
+        job.mailed = startMailProgram(target, s);
     } else if (!m_settings->pdfPermanent) {
         m_interaction.openDocument(target);
         QEventLoop loop;
@@ -298,7 +311,7 @@ void KvxJobProcessor::runPdfModeBranch(Job& job) {
     }
 }
 
-void KvxJobProcessor::startMailProgram(const QString& pdf, const JobSettings& settings) {
+bool KvxJobProcessor::startMailProgram(const QString& pdf, const JobSettings& settings) {
     QString program;
     const QStringList folders = m_programFolder.isEmpty() ? QStringList() : QStringList{m_programFolder};
     for (const QString& name : {QStringLiteral("postivo"), QStringLiteral("Postivo.exe")}) {
@@ -308,14 +321,15 @@ void KvxJobProcessor::startMailProgram(const QString& pdf, const JobSettings& se
             program = QStandardPaths::findExecutable(name);
     }
     if (program.isEmpty())
-        return; // no mail program: the job completes without mail
+        return false; // no mail program: the job completes without mail
     QProcess mail;
     // Separate arguments, no shell: a recipient or subject cannot become a command.
     mail.start(program, {pdf, settings.MailTo, settings.MailSubject});
     if (!mail.waitForStarted())
-        return;
+        return false;
     m_interaction.minimise();
     mail.waitForFinished(-1);
+    return true;
 }
 
 } // namespace ordexa::render

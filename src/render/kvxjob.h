@@ -3,6 +3,7 @@
 #include "config/setupvalues.h"
 #include "engine/model/report.h"
 #include "engine/output/pdfexport.h"
+#include "render/completionjournal.h"
 #include "render/jobinteraction.h"
 #include "render/jobsettings.h"
 
@@ -33,17 +34,21 @@ public:
     void setViewerWait(int milliseconds) { m_viewerWaitMs = milliseconds; }
     // Where the mail program is looked for first (then on PATH).
     void setProgramFolder(const QString& folder) { m_programFolder = folder; }
+    // Where a finished job's closing steps are recorded (not owned); without one they just run.
+    void setJournal(CompletionJournal& journal) { m_journal = &journal; }
 
 private:
     struct Job;
     void runJob(Job& job);
+    void closeJob(Job& job);
     void readPrinterVariables(Job& job);
     void choosePrinter(Job& job);
     void printCopies(Job& job);
     void selectTray(Job& job, int copy);
     bool printCopy(Job& job, int copy);
     void runPdfModeBranch(Job& job);
-    void startMailProgram(const QString& pdf, const JobSettings& settings);
+    // Whether the mail program ran.
+    bool startMailProgram(const QString& pdf, const JobSettings& settings);
     void onPrintStart();
     QString layoutFilePath(const QString& layoutFile) const;
     bool hasVariable(const QString& name) const;
@@ -58,6 +63,8 @@ private:
     int m_viewerWaitMs = 30000;
     QString m_programFolder;
     const SetupValues* m_settings = nullptr;
+    CompletionJournal m_unrecorded;
+    CompletionJournal* m_journal = &m_unrecorded;
 };
 
 } // namespace ordexa::render

@@ -5,7 +5,6 @@
 #include "render/textpagelayout.h"
 #include "support/exceptions.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace ordexa::render {
@@ -39,8 +38,7 @@ void TextJobPrinter::PrintTextJob(const QString& fileName, const SetupValues& se
         QByteArray text = readJobFile(fileName);
         text.removeIf([](char c) { return c == '\0'; });
         PrintText(text, settings);
-        if (!QFile::remove(fileName))
-            throw Exception(QStringLiteral("Cannot delete file \"%1\" after printing it").arg(fileName));
+        m_journal->complete({fileName, {}, {}, {}, false});
     } catch (const Exception&) {
         showStatus(QString());
         throw;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/setupvalues.h"
+#include "render/completionjournal.h"
 #include "render/textprintswitches.h"
 
 #include <QByteArrayView>
@@ -25,6 +26,8 @@ public:
     // printer cannot be chosen or refuses the job, Exception when the printed file cannot be
     // deleted (printing it again would print it twice).
     void PrintTextJob(const QString& fileName, const SetupValues& settings);
+    // Where a printed job's deletion is recorded (not owned); without one it just happens.
+    void setJournal(CompletionJournal& journal) { m_journal = &journal; }
     // One print job titled "Ordexa TXT".
     void PrintText(QByteArrayView text, const SetupValues& settings);
 
@@ -39,6 +42,8 @@ private:
 
     printing::PrinterSystem& m_printers;
     const TextPrintSwitches& m_switches;
+    CompletionJournal m_unrecorded;
+    CompletionJournal* m_journal = &m_unrecorded;
 };
 
 } // namespace ordexa::render

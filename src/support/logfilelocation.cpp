@@ -1,5 +1,7 @@
 #include "support/logfilelocation.h"
 
+#include "support/statefolder.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -9,9 +11,7 @@ QString logFileBeside(const QString& executablePath, const QString& name) {
     const QString beside = QFileInfo(executablePath).absolutePath();
     if (QFileInfo(beside).isWritable())
         return QDir(beside).filePath(name);
-    const QString state =
-        qEnvironmentVariable("XDG_STATE_HOME", QDir::homePath() + QStringLiteral("/.local/state")) +
-        QStringLiteral("/ordexa");
+    const QString state = stateFolder();
     QDir().mkpath(state);
     return QDir(state).filePath(name);
 }

@@ -1,3 +1,4 @@
+#include "config/registrystorage.h"
 #include "config/registrystore.h"
 
 #include <QDir>
@@ -101,6 +102,47 @@ private Q_SLOTS:
         QVERIFY(!store.keyExists(m_key + QStringLiteral("\\Sub")));
         QVERIFY(!store.deleteKey(m_key));
         QVERIFY(store.readKey(m_key).values.empty());
+    }
+
+    // A write that changes nothing leaves the key's file as it is (here: with a comment that a
+    // rewrite would drop); one that changes a value rewrites it. A saved list likewise.
+    void keyIsWrittenOnlyWhenItsValuesChange() {
+        RegistryStore store;
+        const QByteArray text = "[\\SOFTWARE\\Korvane\\Ordexa\\Setup]\n; by hand\n\"Path_TEXT\"=\"/jobs\"\n"
+                                "\"Duplex_ITEMS_0\"=\"a\"\n";
+        writeFile(store.keyFile(m_key), text);
+        const auto fileText = [&] {
+            QFile file(store.keyFile(m_key));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        store.writeString(m_key, QStringLiteral("path_text"), QStringLiteral("/jobs"));
+        TzrRegIni ini;
+        ini.Open(QStringLiteral("Korvane\\Ordexa"));
+        ini.WriteStrings(QStringLiteral("Setup"), QStringLiteral("Duplex_ITEMS"), {QStringLiteral("a")});
+        QCOMPARE(fileText(), text);
+        ini.WriteStrings(QStringLiteral("Setup"), QStringLiteral("Duplex_ITEMS"), {QStringLiteral("b")});
+        QVERIFY(!fileText().contains("; by hand"));
+        QCOMPARE(ini.ReadString(QStringLiteral("Setup"), QStringLiteral("Duplex_ITEMS_0"), {}),
+                 QStringLiteral("b"));
+        QCOMPARE(ini.ReadString(QStringLiteral("Setup"), QStringLiteral("Path_TEXT"), {}),
+                 QStringLiteral("/jobs"));
+    }
+
+    // The temporary files of key writes that a stop cut short go with the first write of the
+    // next program; other files stay.
+    void staleTemporaryFilesAreRemoved() {
+        QTemporaryDir config; // a hive this process has not written yet
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        RegistryStore store;
+        const QString key = store.keyFile(m_key);
+        writeFile(key + QStringLiteral(".Ab12Cd"), "[\\SOFTWARE\\Korvane");
+        writeFile(QFileInfo(key).path() + QStringLiteral("/kvx.reg.x9Y8z7"), "");
+        writeFile(QFileInfo(key).path() + QStringLiteral("/notes.txt"), "keep");
+        store.writeString(QStringLiteral("\\SOFTWARE\\Korvane\\Lumexa\\Setup"), QStringLiteral("a"),
+                          QStringLiteral("1"));
+        QVERIFY(!QFileInfo::exists(key + QStringLiteral(".Ab12Cd")));
+        QVERIFY(!QFileInfo::exists(QFileInfo(key).path() + QStringLiteral("/kvx.reg.x9Y8z7")));
+        QVERIFY(QFileInfo::exists(QFileInfo(key).path() + QStringLiteral("/notes.txt")));
     }
 
     void hivesAreSeparate() {

@@ -1,4 +1,5 @@
 #include "jobfixture.h"
+#include "render/completionjournal.h"
 #include "render/jobfiles.h"
 #include "render/kvxjob.h"
 
@@ -21,6 +22,9 @@ class TestKvxJobFiles : public QObject {
             fields.append({extraName, extra});
         return fields;
     }
+
+    // Puts a file where a folder is to be made.
+    static bool blockFolder(const QString& path) { return QFile(path).open(QIODevice::WriteOnly); }
 
 private Q_SLOTS:
     void pdfModePermanentWritesArchivesAndRecords() {
@@ -159,6 +163,53 @@ private Q_SLOTS:
         QCOMPARE(QDir(f.root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 5);
     }
 
+    // The archive folder cannot be made (a file holds its name): the job fails before anything
+    // is made, naming the folder, and its file is kept rather than deleted.
+    void archiveFolderThatCannotBeMadeKeepsTheJobFile() {
+        Folders f;
+        f.settings.pdfPermanent = true;
+        f.layout("Factuur", {{"DataSource", "''"}});
+        QVERIFY(blockFolder(f.path("Archief/2024")));
+        const QString job = f.job("R0007.kvx", invoiceJob("Archief", "2024\\maart"));
+        RecordingInteraction ui;
+        KvxJobProcessor processor(RunMode::Pdf, nullptr, ui);
+        try {
+            processor.ProcessKvxJob(job, true, false, f.settings);
+            QFAIL("no error");
+        } catch (const Exception& error) {
+            QCOMPARE(error.message(),
+                     "The archive folder \"" + f.path("Archief/2024/maart") + "\" cannot be created");
+        }
+        QVERIFY(QFileInfo::exists(job));
+        QVERIFY(!QFileInfo::exists(f.path("PDF/R0007.pdf")));
+    }
+
+    // The closing steps go through the journal, whose record is gone once they ran; a job-info
+    // file that cannot be written is reported, and the job counts as done.
+    void jobInfoThatCannotBeWrittenIsReported() {
+        Folders f;
+        f.settings.pdfPermanent = true;
+        f.layout("Factuur", {{"DataSource", "''"}});
+        QVERIFY(blockFolder(f.path("JobInfo/Factuur")));
+        const QString job = f.job("R0008.kvx", invoiceJob());
+        CompletionJournal journal(f.path("journal"));
+        QStringList reported;
+        journal.report = [&](const QString& line) { reported << line; };
+        QList<ClosingStep> steps;
+        journal.afterStep = [&](ClosingStep step) { steps << step; };
+        RecordingInteraction ui;
+        KvxJobProcessor processor(RunMode::Pdf, nullptr, ui);
+        processor.setJournal(journal);
+        processor.ProcessKvxJob(job, true, false, f.settings);
+        QVERIFY(QFileInfo::exists(f.path("Archief/R0008.kvx")));
+        QCOMPARE(reported.size(), 1);
+        QVERIFY2(reported.first().startsWith("The job info of \"" + job + "\" cannot be written"),
+                 qPrintable(reported.first()));
+        QCOMPARE(steps, (QList<ClosingStep>{ClosingStep::Recorded, ClosingStep::Archived,
+                                            ClosingStep::JobInfoWritten, ClosingStep::Dropped}));
+        QVERIFY(QDir(f.path("journal")).entryList(QDir::Files).isEmpty());
+    }
+
     void layoutNameMatchesWithoutCase() {
         Folders f;
         f.settings.pdfPermanent = true;
@@ -192,7 +243,8 @@ private Q_SLOTS:
         const QString job = f.job("R0001.kvx", {{"LayoutFile", "X"}});
         if (blockOldCopy)
             QDir().mkpath(f.path("Archief/R0001.kvx/keep"));
-        const QString archived = ArchiveJobFile(job, f.settings.archiefPath, archief, archiveer);
+        const QString archived = archiveer ? archiveTarget(job, f.settings.archiefPath, archief) : QString();
+        ArchiveJobFile(job, archived);
         QCOMPARE(archived, expected.isEmpty() ? QString() : f.path(expected));
         QVERIFY(!QFileInfo::exists(job));
         if (!expected.isEmpty())

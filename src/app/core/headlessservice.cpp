@@ -7,8 +7,10 @@
 #include "printing/cupsprintersystem.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QSocketNotifier>
+#include <QThread>
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
@@ -38,9 +40,26 @@ void onStopSignal(const std::function<void()>& stop, QObject* owner) {
     sigaction(SIGINT, &action, nullptr);
 }
 
+// Scans once, then again while files wait for their writers, for at most waitMs; the exit status.
+int scanOnce(ShellCore& core, int waitMs) {
+    const QDeadlineTimer deadline(waitMs);
+    core.tick();
+    while (!core.scanner().waiting().isEmpty() && !deadline.hasExpired()) {
+        QThread::msleep(100);
+        core.tick();
+    }
+    const QList<ImportScanner::Waiting> waiting = core.scanner().waiting();
+    for (const ImportScanner::Waiting& file : waiting)
+        std::fprintf(stderr, "%s: not taken, %s\n", qPrintable(file.name),
+                     qPrintable(Readiness::describe(file.verdict)));
+    if (core.scanner().failures > 0)
+        return 1;
+    return waiting.isEmpty() ? 0 : 3;
+}
+
 } // namespace
 
-int runHeadless(render::RunMode mode, const QString& executablePath, bool once) {
+int runHeadless(render::RunMode mode, const QString& executablePath, bool once, int waitMs) {
     StoreShellSettings settings;
     printing::CupsPrinterSystem printers;
     printing::installPrinterSystem(printers);
@@ -49,7 +68,7 @@ int runHeadless(render::RunMode mode, const QString& executablePath, bool once) 
     setInteraction(&interaction);
     // Without a tray menu, the text-print switches are what the store says.
     render::FixedTextPrintSwitches switches = render::initialTextPrintSwitches(settings.values());
-    RenderJobHandlers handlers(mode, settings, printers, interaction, switches);
+    RenderJobHandlers handlers(mode, settings, printers, interaction, switches, log);
     handlers.kvx().setProgramFolder(QFileInfo(executablePath).absolutePath());
     ShellCore core(mode, executablePath, settings, handlers, interaction, log);
     core.instanceMarker().setName(core.instanceMarker().name() +
@@ -83,8 +102,7 @@ int runHeadless(render::RunMode mode, const QString& executablePath, bool once) 
             std::fprintf(stderr, "the import, layout and archive folders must be set and exist\n");
             status = 2;
         } else {
-            core.tick();
-            status = core.scanner().failures > 0 ? 1 : 0;
+            status = scanOnce(core, waitMs);
         }
     } else {
         bool stopping = false;

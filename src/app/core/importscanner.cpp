@@ -3,13 +3,10 @@
 #include "app/core/jobhandlers.h"
 #include "app/core/shellinteraction.h"
 #include "app/core/shellsettings.h"
-#include "support/kor.h"
 #include "support/log.h"
 #include "support/trimblanks.h"
 
 #include <QCollator>
-#include <QDir>
-#include <QFile>
 
 namespace ordexa::app {
 
@@ -31,6 +28,13 @@ private:
 
 } // namespace
 
+struct ImportScanner::Kind {
+    const char* extension;
+    bool formsModeOnly;
+    bool sorted; // taken in name order
+    std::function<void(const QString&)> handler;
+};
+
 ImportScanner::ImportScanner(render::RunMode mode, ShellSettings& settings, JobHandlers& handlers,
                              ShellInteraction& interaction, TzrLog& log)
     : m_mode(mode), m_settings(settings), m_handlers(handlers), m_interaction(interaction), m_log(log) {}
@@ -48,79 +52,178 @@ QString ImportScanner::failureText(const QString& message, const QString& fileNa
            QStringLiteral("Druk op Abort om Ordexa volledig te stoppen.");
 }
 
-void ImportScanner::scan() {
-    if (busy || trimBlanks(m_settings.folderText(WorkFolder::Import)).isEmpty())
-        return;
-    BusyScope scope(busy);
-    m_interaction.setJobStatus(QString());
-    const QString folder = Tkor::instance().AddBackslash(m_settings.folderText(WorkFolder::Import));
-    m_settle.forgetVanished();
-    try {
-        runScan(folder);
-    } catch (const Exception& error) {
-        handleFailure(error, folder);
-    }
+QList<ImportScanner::Waiting> ImportScanner::waiting() const {
+    QList<Waiting> list = m_waiting.values();
+    std::sort(list.begin(), list.end(), [](const Waiting& a, const Waiting& b) { return a.name < b.name; });
+    return list;
 }
 
-void ImportScanner::runScan(const QString& folder) {
-    struct Kind {
-        const char16_t* pattern;
-        bool formsModeOnly;
-        bool sorted; // all names listed first and taken in name order
-        std::function<void(const QString&)> handler;
-    };
+void ImportScanner::scan() {
+    const QString path = m_settings.folderText(WorkFolder::Import);
+    if (busy || trimBlanks(path).isEmpty())
+        return;
+    BusyScope scope(busy);
+    openFolder(path);
+    m_now = ScanTime::now();
+    // Watched before it is listed, so nothing that happens meanwhile goes unnoticed.
+    const bool watched = watchFolder && m_watch.watch(m_folder.rawPath());
+    const bool woken = m_watch.takeEvents();
+    const bool listAll = m_listAll || woken || !watched || m_now.steadyMs >= m_nextSafetyScanMs;
+    if (!listAll && m_waiting.isEmpty() && m_unreadable.isEmpty())
+        return;
+    m_interaction.setJobStatus(QString());
+    m_readiness.setSettleTime(qRound64(m_settings.values().settleTime * 1000));
+    // Until a scan has looked at every file (a failure or an escaping error ends it early), the
+    // next one lists the whole folder again.
+    m_listAll = true;
+    m_listAll = !runScan(candidates(listAll));
+    m_firstLook = false;
+}
+
+void ImportScanner::openFolder(const QString& path) {
+    if (ImportFolder(path).path() == m_folder.path())
+        return;
+    m_folder = ImportFolder(path);
+    m_readiness = {};
+    m_waiting.clear();
+    m_unreadable.clear();
+    m_stuck.clear();
+    m_firstLook = true;
+    m_listAll = true;
+}
+
+std::vector<FolderEntry> ImportScanner::candidates(bool listAll) {
+    std::vector<FolderEntry> entries;
+    if (listAll) {
+        entries = m_folder.listJobFiles();
+        m_nextSafetyScanMs = m_now.steadyMs + kSafetyScanMs;
+    } else {
+        QSet<QByteArray> names = m_unreadable;
+        for (auto it = m_waiting.cbegin(); it != m_waiting.cend(); ++it)
+            names.insert(it.key());
+        for (const QByteArray& name : std::as_const(names))
+            if (auto entry = m_folder.look(name))
+                entries.push_back(std::move(*entry));
+    }
+    QSet<QByteArray> present;
+    for (const FolderEntry& entry : entries)
+        present.insert(entry.rawName);
+    if (listAll) {
+        m_readiness.keepOnly(present);
+        m_stuck.removeIf([&](const auto& it) { return !present.contains(it.key()); });
+    }
+    m_unreadable.removeIf([&](const QByteArray& name) { return !present.contains(name); });
+    m_waiting.clear();
+    return entries;
+}
+
+bool ImportScanner::runScan(const std::vector<FolderEntry>& entries) {
     const Kind kinds[] = {
-        {u"*.kvt", true, false, [this](const QString& path) { m_handlers.printTextJob(path); }},
-        {u"*.kvx", false, true, [this](const QString& path) { m_handlers.processKvxJob(path, true, false); }},
-        {u"*.kvc", false, false, [this](const QString& path) { m_handlers.convertKvcJob(path); }},
-        {u"*.ini", true, false, [this](const QString& path) { m_handlers.convertIniJob(path); }},
+        {".kvt", true, false, [this](const QString& path) { m_handlers.printTextJob(path); }},
+        {".kvx", false, true, [this](const QString& path) { m_handlers.processKvxJob(path, true, false); }},
+        {".kvc", false, false, [this](const QString& path) { m_handlers.convertKvcJob(path); }},
+        {".ini", true, false, [this](const QString& path) { m_handlers.convertIniJob(path); }},
     };
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     for (const Kind& kind : kinds) {
         if (kind.formsModeOnly && m_mode != render::RunMode::Forms)
             continue;
-        QStringList names = list(folder, QString::fromUtf16(kind.pattern));
+        std::vector<const FolderEntry*> files;
+        for (const FolderEntry& entry : entries)
+            if (ImportFolder::hasExtension(entry.rawName, kind.extension))
+                files.push_back(&entry);
         if (kind.sorted)
-            std::stable_sort(names.begin(), names.end(),
-                             [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
-        for (const QString& name : names)
-            if (!take(folder, name, kind.handler))
-                return;
+            std::stable_sort(files.begin(), files.end(), [&](const FolderEntry* a, const FolderEntry* b) {
+                return collator.compare(a->name, b->name) < 0;
+            });
+        for (const FolderEntry* file : files)
+            if (consider(*file) && !take(*file, kind))
+                return false;
     }
-}
-
-QStringList ImportScanner::list(const QString& folder, const QString& pattern) const {
-    QStringList names;
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList({pattern}, QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
-    for (const QFileInfo& entry : entries)
-        if (entry.size() > 0)
-            names << entry.fileName();
-    return names;
-}
-
-bool ImportScanner::take(const QString& folder, const QString& name,
-                         const std::function<void(const QString&)>& handler) {
-    const QFileInfo file(folder + name);
-    if (!file.exists())
-        return true; // handled away by an earlier job of this scan
-    if (!m_settle.settled(file))
-        return false;
-    m_currentFileName = name;
-    handler(folder + name);
     return true;
 }
 
-void ImportScanner::handleFailure(const Exception& error, const QString& folder) {
+bool ImportScanner::consider(const FolderEntry& entry) {
+    const auto stuck = m_stuck.constFind(entry.rawName);
+    if (stuck != m_stuck.cend()) {
+        if (*stuck == entry.signature)
+            return false;
+        m_stuck.erase(stuck);
+    }
+    const Readiness::Verdict verdict =
+        m_readiness.verdict(entry, m_watch.state(entry.rawName), m_firstLook, m_now);
+    if (verdict != Readiness::Verdict::Ready) {
+        m_waiting.insert(entry.rawName, {entry.name, verdict});
+        return false;
+    }
+    if (!entry.validName) {
+        ++failures;
+        m_log.AddException(
+            Exception(QStringLiteral("The file name \"%1\" is not valid UTF-8").arg(entry.name)));
+        putAside(entry);
+        return false;
+    }
+    if (const QString reason = m_folder.unreadableReason(entry.rawName); !reason.isEmpty()) {
+        if (!m_unreadable.contains(entry.rawName)) {
+            ++failures;
+            m_log.AddLine(QStringLiteral("\"%1\" cannot be read (%2); it is taken once it can be")
+                              .arg(entry.name, reason));
+        }
+        m_unreadable.insert(entry.rawName);
+        return false;
+    }
+    m_unreadable.remove(entry.rawName);
+    return true;
+}
+
+bool ImportScanner::take(const FolderEntry& entry, const Kind& kind) {
+    // Handled away by an earlier job of this scan.
+    if (!m_folder.look(entry.rawName))
+        return true;
+    m_currentFileName = entry.name;
+    const QString path = m_folder.path() + entry.name;
+    try {
+        kind.handler(path);
+    } catch (const Exception& error) {
+        if (ImportFolder::hasExtension(entry.rawName, ".kvx") && xmlEndsBeforeRootCloses(path) &&
+            m_readiness.waitForRest(entry, m_now)) {
+            m_waiting.insert(entry.rawName, {entry.name, Readiness::Verdict::Unfinished});
+            return true;
+        }
+        handleFailure(error, entry);
+        return false;
+    }
+    return true;
+}
+
+void ImportScanner::handleFailure(const Exception& error, const FolderEntry& entry) {
     ++failures;
     if (isIgnoredKind(error))
         return;
     m_log.AddException(error);
-    QFile::rename(folder + m_currentFileName, folder + m_currentFileName + QStringLiteral(".err"));
+    if (const std::optional<FolderEntry> left = m_folder.look(entry.rawName))
+        putAside(*left);
     if (m_settings.showErrors() &&
         m_interaction.abortAfterFailure(failureText(error.message(), m_currentFileName)) && abort)
         abort();
+}
+
+void ImportScanner::putAside(const FolderEntry& entry) {
+    const PutAside aside = m_folder.putAside(entry);
+    const QString why =
+        QStringLiteral("\"%1\" cannot be renamed to \"%1.err\" (%2)").arg(entry.name, aside.reason);
+    switch (aside.kind) {
+    case PutAside::Kind::Renamed:
+        break;
+    case PutAside::Kind::MovedToErrors:
+        m_log.AddLine(why + QStringLiteral("; it is moved to \"%1\"").arg(aside.where));
+        break;
+    case PutAside::Kind::Kept:
+        m_stuck.insert(entry.rawName, entry.signature);
+        m_log.AddLine(why + QStringLiteral("; it stays and is skipped until it changes"));
+        break;
+    }
 }
 
 } // namespace ordexa::app

@@ -1,8 +1,12 @@
 #pragma once
 
-#include "app/core/settlefilter.h"
+#include "app/core/importfolder.h"
+#include "app/core/importwatch.h"
+#include "app/core/readiness.h"
 #include "render/jobsettings.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -17,8 +21,14 @@ class JobHandlers;
 class ShellInteraction;
 class ShellSettings;
 
-// One look into the import folder: every job file handed to its handler, kind after kind, and a
-// handler's failure either left for a later scan or logged, renamed to ".err" and reported.
+// One look into the import folder: every job file that its writer is done with handed to its
+// handler, kind after kind, and a handler's failure either left for a later scan or logged, put
+// aside (".err", else the "errors" sub-folder, else skipped until the file changes) and reported.
+// A file that is not ready, cannot be read or was put aside in vain holds up no other.
+//
+// On a local folder the kernel's word on the folder wakes the scan: with nothing new it lists
+// nothing, only looks again at the files that were not ready, and lists everything once every
+// safety interval in case word was lost.
 class ImportScanner {
 public:
     ImportScanner(render::RunMode mode, ShellSettings& settings, JobHandlers& handlers,
@@ -33,26 +43,53 @@ public:
     // The failure box's text.
     static QString failureText(const QString& message, const QString& fileName);
 
+    // A job file the last scan left because its writer did not seem done with it.
+    struct Waiting {
+        QString name;
+        Readiness::Verdict verdict;
+    };
+    QList<Waiting> waiting() const;
+
+    // How often the whole folder is listed although the kernel reported nothing.
+    static constexpr qint64 kSafetyScanMs = 60000;
+
     bool busy = false;
+    // Off: the kernel's word is not asked for and the settle rule alone decides, as on a network
+    // folder.
+    bool watchFolder = true;
     std::function<void()> abort;
-    // Jobs whose handler failed, whatever became of the file.
+    // Job files that failed or could not be taken, whatever became of them.
     int failures = 0;
 
 private:
-    // The names of the non-empty files of the import folder matching pattern, letter case aside.
-    QStringList list(const QString& folder, const QString& pattern) const;
-    // Hands one file to its handler; false when it has not settled, which ends the scan as a file
-    // that cannot be opened yet would.
-    bool take(const QString& folder, const QString& name, const std::function<void(const QString&)>& handler);
-    void runScan(const QString& folder);
-    void handleFailure(const Exception& error, const QString& folder);
+    struct Kind;
+    void openFolder(const QString& path);
+    std::vector<FolderEntry> candidates(bool listAll);
+    // False when a failure ended it before every file was looked at.
+    bool runScan(const std::vector<FolderEntry>& entries);
+    // Whether the file is to be handed over now; notes why not.
+    bool consider(const FolderEntry& entry);
+    // Hands one file to its handler; false when a failure ends the scan.
+    bool take(const FolderEntry& entry, const Kind& kind);
+    void handleFailure(const Exception& error, const FolderEntry& entry);
+    void putAside(const FolderEntry& entry);
 
     render::RunMode m_mode;
     ShellSettings& m_settings;
     JobHandlers& m_handlers;
     ShellInteraction& m_interaction;
     TzrLog& m_log;
-    SettleFilter m_settle;
+
+    ImportFolder m_folder;
+    ImportWatch m_watch;
+    Readiness m_readiness;
+    ScanTime m_now;
+    bool m_firstLook = true;
+    bool m_listAll = true;
+    qint64 m_nextSafetyScanMs = 0;
+    QHash<QByteArray, Waiting> m_waiting;     // not ready at the last look
+    QSet<QByteArray> m_unreadable;            // logged once, looked at again every scan
+    QHash<QByteArray, FileSignature> m_stuck; // failed and could not be put aside
     QString m_currentFileName;
 };
 

@@ -13,6 +13,8 @@ public:
     virtual void processKvxJob(const QString& path, bool unattended, bool mayAskDuplicate) = 0;
     virtual void convertKvcJob(const QString& path) = 0;
     virtual void convertIniJob(const QString& path) = 0;
+    // Finishes the jobs a stop cut short after their output was out; runs before the first scan.
+    virtual void finishInterruptedJobs() {}
 };
 
 } // namespace ordexa::app

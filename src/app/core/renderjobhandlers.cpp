@@ -3,14 +3,23 @@
 #include "app/core/shellsettings.h"
 #include "render/iniconversion.h"
 #include "render/kvcconversion.h"
+#include "support/log.h"
 
 namespace ordexa::app {
 
 RenderJobHandlers::RenderJobHandlers(render::RunMode mode, ShellSettings& settings,
                                      printing::PrinterSystem& printers, render::JobInteraction& interaction,
-                                     const render::TextPrintSwitches& switches)
-    : m_settings(settings), m_kvx(mode, &printers, interaction), m_text(printers, switches) {
+                                     const render::TextPrintSwitches& switches, TzrLog& log)
+    : m_settings(settings), m_journal(render::CompletionJournal::folderFor(mode)),
+      m_kvx(mode, &printers, interaction), m_text(printers, switches) {
     m_text.onStatus = [&interaction](const QString& text) { interaction.setStatus(text); };
+    m_journal.report = [&log](const QString& line) { log.AddLine(line); };
+    m_kvx.setJournal(m_journal);
+    m_text.setJournal(m_journal);
+}
+
+void RenderJobHandlers::finishInterruptedJobs() {
+    m_journal.finishRecorded();
 }
 
 void RenderJobHandlers::printTextJob(const QString& path) {

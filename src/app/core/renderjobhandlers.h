@@ -1,29 +1,40 @@
 #pragma once
 
 #include "app/core/jobhandlers.h"
+#include "render/completionjournal.h"
 #include "render/kvxjob.h"
 #include "render/textjob.h"
+
+namespace ordexa {
+class TzrLog;
+}
 
 namespace ordexa::app {
 
 class ShellSettings;
 
-// The job handlers of the program, each reading the live settings as the job starts.
+// The job handlers of the program, each reading the live settings as the job starts. Finished
+// jobs' closing steps go through the run mode's completion journal; what it cannot do goes to
+// `log`.
 class RenderJobHandlers : public JobHandlers {
 public:
     RenderJobHandlers(render::RunMode mode, ShellSettings& settings, printing::PrinterSystem& printers,
-                      render::JobInteraction& interaction, const render::TextPrintSwitches& switches);
+                      render::JobInteraction& interaction, const render::TextPrintSwitches& switches,
+                      TzrLog& log);
 
     void printTextJob(const QString& path) override;
     void processKvxJob(const QString& path, bool unattended, bool mayAskDuplicate) override;
     void convertKvcJob(const QString& path) override;
     void convertIniJob(const QString& path) override;
+    void finishInterruptedJobs() override;
 
     render::KvxJobProcessor& kvx() { return m_kvx; }
     render::TextJobPrinter& text() { return m_text; }
+    render::CompletionJournal& journal() { return m_journal; }
 
 private:
     ShellSettings& m_settings;
+    render::CompletionJournal m_journal;
     render::KvxJobProcessor m_kvx;
     render::TextJobPrinter m_text;
 };

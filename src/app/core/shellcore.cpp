@@ -94,6 +94,10 @@ void ShellCore::tick() {
     takeStoreChanges();
     if (m_settings.settingsValid() && !busy() && servesImportFolder()) {
         m_timer.stop();
+        if (!m_interruptedJobsFinished) {
+            m_interruptedJobsFinished = true;
+            m_handlers.finishInterruptedJobs();
+        }
         m_scanner.scan();
         m_timer.start();
     }

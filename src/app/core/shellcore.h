@@ -36,6 +36,7 @@ public:
     // The repeating part of an activation, up to the run mode's set-up. An error that the log
     // cannot take leaves it for the standard error report.
     void activate();
+    // Before the first scan, finishes the jobs a stop cut short after their output was out.
     void tick();
 
     // Of the processes of this run mode, the one holding the import folder's marker polls it.
@@ -78,6 +79,7 @@ private:
     InstanceMarker m_marker;
     QString m_reportedHolder; // the other process last said to serve the import folder
     QTimer m_timer;
+    bool m_interruptedJobsFinished = false;
 };
 
 } // namespace ordexa::app

@@ -48,13 +48,14 @@ int runWindowed(int argc, char** argv, render::RunMode mode, const QString& exec
     return QApplication::exec();
 }
 
-int runHeadless(int argc, char** argv, render::RunMode mode, const QString& executable, bool once) {
+int runHeadless(int argc, char** argv, render::RunMode mode, const QString& executable, bool once,
+                int waitMs) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     design::registerReportFunctions();
     const dataobjects::TfrKVNComponents dataObjects;
-    return app::runHeadless(mode, executable, once);
+    return app::runHeadless(mode, executable, once, waitMs);
 }
 
 } // namespace
@@ -64,11 +65,18 @@ int main(int argc, char** argv) {
     const render::RunMode mode = app::runModeForExecutable(executable);
     bool headless = false;
     bool once = false;
+    int waitMs = 0;
     for (int i = 1; i < argc; ++i) {
         headless = headless || qstrcmp(argv[i], "--headless") == 0;
         once = once || qstrcmp(argv[i], "--once") == 0;
+        // --wait, or --wait=SECONDS: how long --once waits for files that are still being written.
+        const QByteArray argument(argv[i]);
+        if (argument == "--wait")
+            waitMs = 10000;
+        else if (argument.startsWith("--wait="))
+            waitMs = qRound(argument.mid(7).toDouble() * 1000);
     }
     if (headless || once)
-        return runHeadless(argc, argv, mode, executable, once);
+        return runHeadless(argc, argv, mode, executable, once, waitMs);
     return runWindowed(argc, argv, mode, executable);
 }

@@ -91,6 +91,7 @@ void TfrmSetup::createSaver() {
         QStringLiteral("edtPrinter4=KVX|Printer4"),
         QStringLiteral("cbKVCisOEM=KVC|OEM"),
         QStringLiteral("cbPDFpermantent=Setup|PermantentPDFoutput"),
+        QStringLiteral("edtSettleTime=Setup|SettleTime"),
         QStringLiteral("edtMailHost=Mail|Host"),
         QStringLiteral("edtMailFrom=Mail|From"),
         QStringLiteral("edtMailCC=Mail|CC"),
@@ -125,6 +126,7 @@ SetupValues TfrmSetup::values() const {
     SetupValues v;
     v.importPath = edtPath->text();
     v.toonFoutmeldingen = cbToonFoutmeldingen->isChecked();
+    v.settleTime = edtSettleTime->value();
     v.picaSize = edtPica->value();
     v.kvtPrinter = edtPrinter->text();
     v.kvtIsOem = cbKVTisOEM->isChecked();

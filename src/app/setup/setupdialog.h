@@ -6,6 +6,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -81,6 +82,8 @@ public:
     // Opties
     QCheckBox* cbPDFpermantent;
     QLabel* lblPermantentPDF;
+    QLabel* lblSettleTime;
+    QDoubleSpinBox* edtSettleTime;
     QLabel* lblAutoExecute;
     QPushButton* btnAutoExec;
     QLabel* lblRegVerkenner;

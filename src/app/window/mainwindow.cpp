@@ -57,7 +57,8 @@ TfrmMain::TfrmMain(render::RunMode mode, const QString& executablePath, const QS
     m_jobInteraction->onStatus = [this](const QString& text) { setJobStatus(text); };
     m_setup = new TfrmSetup(&printers, this);
     m_settings = std::make_unique<DialogShellSettings>(*m_setup);
-    m_handlers = std::make_unique<RenderJobHandlers>(mode, *m_settings, printers, *m_jobInteraction, *this);
+    m_handlers =
+        std::make_unique<RenderJobHandlers>(mode, *m_settings, printers, *m_jobInteraction, *this, *m_log);
     m_handlers->kvx().setProgramFolder(QFileInfo(executablePath).absolutePath());
     m_core = std::make_unique<ShellCore>(mode, executablePath, *m_settings, *m_handlers, *this, *m_log);
     m_core->scanner().abort = [this] { endProcess(); };

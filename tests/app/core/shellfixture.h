@@ -10,6 +10,9 @@
 #include <QHash>
 #include <QTemporaryDir>
 #include <functional>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 // An import folder with settings, job handlers that record what they were handed (and take the
 // file away as real handlers do, or fail as told), and an interaction that records its boxes.
@@ -20,17 +23,20 @@ using namespace ordexa::app;
 
 class MemorySettings : public ShellSettings {
 public:
+    MemorySettings() { setup.settleTime = 0; } // the scan takes a file at once unless a test says otherwise
+
     QHash<WorkFolder, QString> folders;
     bool errorsShown = true;
     int saves = 0;
     QList<render::RunMode> configured;
+    SetupValues setup;
 
     QString folderText(WorkFolder folder) const override { return folders.value(folder); }
     void setFolderText(WorkFolder folder, const QString& text) override { folders[folder] = text; }
     bool showErrors() const override { return errorsShown; }
     void save() override { ++saves; }
     void configure(render::RunMode mode) override { configured << mode; }
-    SetupValues values() const override { return {}; }
+    SetupValues values() const override { return setup; }
 };
 
 class RecordingHandlers : public JobHandlers {
@@ -77,7 +83,29 @@ public:
     QStringList notices;
 };
 
-struct ImportFolder {
+// While it lives, file permissions hold for this thread even when it runs as root: the
+// capabilities that override them are lowered (and raised again afterwards).
+class PermissionsEnforced {
+public:
+    PermissionsEnforced() { set(false); }
+    ~PermissionsEnforced() { set(true); }
+    PermissionsEnforced(const PermissionsEnforced&) = delete;
+    PermissionsEnforced& operator=(const PermissionsEnforced&) = delete;
+
+private:
+    static void set(bool overriding) {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[2]{};
+        if (::syscall(SYS_capget, &header, data) != 0)
+            return;
+        const quint32 overrides = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+        data[0].effective =
+            overriding ? data[0].effective | (data[0].permitted & overrides) : data[0].effective & ~overrides;
+        ::syscall(SYS_capset, &header, data);
+    }
+};
+
+struct DropFolder {
     QTemporaryDir root;
     QString path() const { return root.path(); }
 

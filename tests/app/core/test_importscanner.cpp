@@ -2,7 +2,10 @@
 #include "shellfixture.h"
 #include "support/log.h"
 
+#include <QElapsedTimer>
 #include <QTest>
+#include <cstdio>
+#include <optional>
 
 using namespace shellfixture;
 
@@ -11,7 +14,7 @@ class TestImportScanner : public QObject {
     Q_OBJECT
 
     struct Scan {
-        ImportFolder folder;
+        DropFolder folder;
         MemorySettings settings;
         RecordingHandlers handlers;
         RecordingInteraction interaction;
@@ -71,28 +74,103 @@ private Q_SLOTS:
         QVERIFY(scan.folder.has("leeg.kvx"));
     }
 
-    // A file still being written waits until a scan finds it as the previous one did.
-    void freshFileWaitsUntilItHasSettled() {
+    // Without the kernel's word (a network folder) a file is taken once the scan has seen it
+    // unchanged for the settle time; every change starts the wait again.
+    void settleRuleWaitsForAFileToStayUnchanged() {
         Scan scan;
-        scan.folder.drop("nieuw.kvx", "begin", false);
-        scan.scanner.scan();
-        QVERIFY(scan.handlers.handed.isEmpty());
-        scan.scanner.scan();
-        QCOMPARE(scan.handlers.handed, QStringList{"kvx nieuw.kvx"});
-    }
-
-    void growingFileWaitsAgain() {
-        Scan scan;
+        scan.scanner.watchFolder = false;
+        scan.settings.setup.settleTime = 0.6;
         const QString file = scan.folder.drop("groei.kvx", "begin", false);
         scan.scanner.scan();
+        QVERIFY(scan.handlers.handed.isEmpty());
+        QCOMPARE(scan.scanner.waiting().size(), 1);
+        QCOMPARE(scan.scanner.waiting().first().verdict, Readiness::Verdict::Settling);
+        QTest::qWait(400);
         QFile more(file);
         QVERIFY(more.open(QIODevice::Append));
         more.write(" en meer");
         more.close();
         scan.scanner.scan();
-        QVERIFY(scan.handlers.handed.isEmpty());
+        QTest::qWait(300);
         scan.scanner.scan();
-        QCOMPARE(scan.handlers.handed.size(), 1);
+        QVERIFY(scan.handlers.handed.isEmpty());
+        QTest::qWait(400);
+        scan.scanner.scan();
+        QCOMPARE(scan.handlers.handed, QStringList{"kvx groei.kvx"});
+        QVERIFY(scan.scanner.waiting().isEmpty());
+    }
+
+    // A writer that pauses with its file open is never taken early, however long the settle time
+    // has passed; its close makes the file ready at once. A file that is not ready holds up none
+    // of the files after it, which keep their order.
+    void writerPausingMidFileIsWaitedFor() {
+        Scan scan;
+        scan.settings.setup.settleTime = 0.1;
+        scan.scanner.scan(); // the folder is watched from here on
+        QFile writer(scan.folder.root.filePath("a.kvx"));
+        QVERIFY(writer.open(QIODevice::WriteOnly));
+        writer.write("<xml>half");
+        writer.flush();
+        scan.folder.drop("c.kvx");
+        scan.folder.drop("b.kvx");
+        QElapsedTimer paused;
+        paused.start();
+        while (paused.elapsed() < 3000) {
+            scan.scanner.scan();
+            QTest::qWait(250);
+        }
+        QCOMPARE(scan.handlers.handed, (QStringList{"kvx b.kvx", "kvx c.kvx"}));
+        QCOMPARE(scan.scanner.waiting().size(), 1);
+        QCOMPARE(scan.scanner.waiting().first().name, "a.kvx");
+        QCOMPARE(scan.scanner.waiting().first().verdict, Readiness::Verdict::Writing);
+        writer.write(" and the rest</xml>");
+        writer.close();
+        scan.scanner.scan();
+        QCOMPARE(scan.handlers.handed.last(), "kvx a.kvx");
+        QVERIFY(scan.scanner.waiting().isEmpty());
+    }
+
+    // A KVX job whose writer closes it between chunks: its XML ends before the root element
+    // closes, so while it changed recently it waits instead of failing, and holds up nothing.
+    // One that stays cut short fails in the end.
+    void jobWithUnfinishedXmlWaitsWhileItChanges() {
+        Scan scan;
+        scan.settings.errorsShown = false;
+        const QString file = scan.folder.drop("a.kvx", "<xml><rs:data>", false);
+        scan.folder.drop("b.kvx");
+        scan.handlers.failures["a.kvx"] = [file] {
+            QFile job(file);
+            job.open(QIODevice::ReadOnly);
+            if (!job.readAll().endsWith("</xml>"))
+                throw EDatabaseError("Premature end of document.");
+        };
+        scan.scanner.scan();
+        QCOMPARE(scan.handlers.handed, (QStringList{"kvx a.kvx", "kvx b.kvx"}));
+        QVERIFY(scan.folder.has("a.kvx"));
+        QCOMPARE(scan.scanner.waiting().first().verdict, Readiness::Verdict::Unfinished);
+        scan.scanner.scan();
+        QCOMPARE(scan.handlers.handed.size(), 2); // unchanged: not handed over again
+        QVERIFY(scan.logLines().isEmpty());
+
+        QFile rest(file);
+        QVERIFY(rest.open(QIODevice::Append));
+        rest.write("<z:row/></rs:data></xml>");
+        rest.close();
+        scan.scanner.scan();
+        QCOMPARE(scan.handlers.handed.last(), "kvx a.kvx");
+        QVERIFY(!scan.folder.has("a.kvx"));
+
+        scan.folder.drop("kapot.kvx", "<xml><rs:data>", false);
+        scan.handlers.failures["kapot.kvx"] = [] { throw EDatabaseError("Premature end of document."); };
+        QElapsedTimer waited;
+        waited.start();
+        while (!scan.folder.has("kapot.kvx.err") && waited.elapsed() < 5000) {
+            scan.scanner.scan();
+            QTest::qWait(100);
+        }
+        QVERIFY(scan.folder.has("kapot.kvx.err"));
+        QVERIFY(waited.elapsed() >= 500);
+        QCOMPARE(scan.logLines().size(), 1);
     }
 
     void ignoredKindsLeaveTheFileSilently_data() {
@@ -159,18 +237,80 @@ private Q_SLOTS:
                          "verwerkt.\r\nDruk op Abort om Ordexa volledig te stoppen."));
     }
 
-    // With the ".err" name taken the file cannot be put aside: it is tried and logged again.
-    void failingFileWhoseErrNameIsTakenIsRetried() {
+    // A failing file that cannot be renamed ".err" goes into the "errors" sub-folder, or, when
+    // that fails too, is skipped until it changes: one log line says so, and the good job
+    // behind it goes through.
+    void failingFileThatCannotBeRenamedStallsNothing_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("where"); // empty: it stays where it is
+        const QByteArray longName = QByteArray(251, 'l') + ".kvx";
+        QTest::newRow("name taken") << QByteArray("a.kvx") << "errors/a.kvx.err";
+        QTest::newRow("name too long") << longName << "errors/" + QString(QByteArray(247, 'l')) + ".kvx.err";
+        QTest::newRow("not UTF-8") << QByteArray("fact\xe9.kvx") << "errors/fact%E9.kvx.err";
+        QTest::newRow("no permission") << QByteArray("a.kvx") << "";
+    }
+
+    void failingFileThatCannotBeRenamedStallsNothing() {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, where);
         Scan scan;
         scan.settings.errorsShown = false;
-        scan.folder.drop("order.kvx");
-        scan.folder.drop("order.kvx.err");
-        scan.handlers.failures["order.kvx"] = [] { throw EConvertError("fout"); };
+        const QByteArray path = QFile::encodeName(scan.folder.path()) + '/' + name;
+        QFile file;
+        QVERIFY(
+            file.open(std::fopen(path.constData(), "w"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        file.write("job");
+        file.close();
+        scan.folder.drop("b.kvx");
+        if (QString(QTest::currentDataTag()) == "name taken")
+            scan.folder.drop("a.kvx.err");
+        scan.handlers.failures["a.kvx"] = [] { throw EConvertError("fout"); };
+        scan.handlers.failures[QString::fromUtf8(name)] = [] { throw EConvertError("fout"); };
+        std::optional<PermissionsEnforced> enforced;
+        if (where.isEmpty()) {
+            enforced.emplace();
+            QFile::setPermissions(scan.folder.path(), QFile::ReadOwner | QFile::ExeOwner);
+        }
         scan.scanner.scan();
         scan.scanner.scan();
-        QCOMPARE(scan.handlers.handed.size(), 2);
-        QCOMPARE(scan.logLines().size(), 2);
-        QVERIFY(scan.folder.has("order.kvx"));
+        scan.scanner.scan();
+        QFile::setPermissions(scan.folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(scan.handlers.handed.contains("kvx b.kvx"));
+        const QStringList lines = scan.logLines();
+        if (where.isEmpty()) {
+            QCOMPARE(scan.handlers.handed.count("kvx a.kvx"), 1); // not retried while unchanged
+            QVERIFY(scan.folder.has("a.kvx"));
+            QCOMPARE(lines.size(), 2);
+            QVERIFY2(lines.last().contains("it stays and is skipped until it changes"),
+                     qPrintable(lines.last()));
+        } else {
+            QVERIFY2(QFileInfo::exists(scan.folder.root.filePath(where)), qPrintable(lines.join("\n")));
+            QVERIFY(!QFileInfo::exists(QFile::decodeName(path)));
+            QCOMPARE(lines.size(), 2);
+            QVERIFY2(lines.last().contains("it is moved to \"" + where + "\""), qPrintable(lines.last()));
+        }
+        QCOMPARE(scan.scanner.failures, 1);
+    }
+
+    // A file the program may not read is skipped with one log line and taken once it can be
+    // read; the files after it do not wait for it.
+    void unreadableFileIsSkippedUntilReadable() {
+        Scan scan;
+        const QString file = scan.folder.drop("a.kvx");
+        scan.folder.drop("b.kvx");
+        QFile::setPermissions(file, QFileDevice::Permissions());
+        {
+            const PermissionsEnforced enforced;
+            scan.scanner.scan();
+            scan.scanner.scan();
+        }
+        QCOMPARE(scan.handlers.handed, QStringList{"kvx b.kvx"});
+        QCOMPARE(scan.logLines().size(), 1);
+        QVERIFY(scan.logLines().first().contains("\"a.kvx\" cannot be read"));
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        scan.scanner.scan();
+        QCOMPARE(scan.handlers.handed.last(), "kvx a.kvx");
+        QCOMPARE(scan.logLines().size(), 1);
     }
 
     void blankImportPathOrBusyDoesNothing() {

@@ -19,6 +19,7 @@ class TestHeadless : public QObject {
     QProcessEnvironment environment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", path("config"));
+        env.insert("XDG_STATE_HOME", path("state"));
         env.insert("QT_QPA_PLATFORM", "offscreen");
         return env;
     }
@@ -29,21 +30,13 @@ class TestHeadless : public QObject {
         ini.WriteString(section, name, value);
     }
 
-    // A job file written a while ago, so the scan takes it at once.
-    void drop(const QString& source, const QString& name) {
-        QFile::copy(source, path("import/" + name));
-        age(name);
-    }
-    void age(const QString& name) {
-        QFile file(path("import/" + name));
-        file.open(QIODevice::ReadWrite);
-        file.setFileTime(QDateTime::currentDateTime().addSecs(-10), QFileDevice::FileModificationTime);
-    }
+    void drop(const QString& source, const QString& name) { QFile::copy(source, path("import/" + name)); }
 
-    int runOnce(const QString& program, QString* output = nullptr) {
+    // One scan, waiting (--wait) for the files just dropped to settle unless told otherwise.
+    int runOnce(const QString& program, QString* output = nullptr, const QStringList& options = {"--wait"}) {
         QProcess process;
         process.setProcessEnvironment(environment());
-        process.start(path(program), {"--once"});
+        process.start(path(program), QStringList{"--once"} + options);
         if (!process.waitForFinished(60000))
             return -1;
         if (output)
@@ -63,6 +56,7 @@ private Q_SLOTS:
             store(storeName, "kvx", "LayoutPath_TEXT", path("Layout"));
             store(storeName, "KVX", "SaveJobInfol_CHECKED", "1");
             store(storeName, "Setup", "PermantentPDFoutput_CHECKED", "1");
+            store(storeName, "Setup", "SettleTime_VALUE", "0.3");
         }
     }
 
@@ -81,7 +75,6 @@ private Q_SLOTS:
         job.resize(0);
         job.write(text);
         job.close();
-        age(name);
     }
 
     // The first start fills in the working folders under the import folder (in both stores) and
@@ -120,7 +113,6 @@ private Q_SLOTS:
         QCOMPARE(runOnce("lumexa"), 0);
         QVERIFY(!QFileInfo::exists(path("import/k.kvc")));
         QVERIFY(QFileInfo::exists(path("import/k.KVX")));
-        age("k.KVX");
         QCOMPARE(runOnce("lumexa"), 0);
         QVERIFY(QFileInfo::exists(path("import/Archief/k.KVX")));
     }
@@ -133,6 +125,7 @@ private Q_SLOTS:
             jobs << QString("K%1.kvx").arg(i, 2, 10, QChar('0'));
             drop(kSample, jobs.last());
         }
+        QTest::qWait(400); // settled, so the runs below take the jobs at once
         const qint64 size = QFileInfo(kSample).size();
         const auto whole = [&](const QString& file) { return QFileInfo(path(file)).size() == size; };
         const auto everyJobIsWhole = [&] {
@@ -151,8 +144,42 @@ private Q_SLOTS:
             QVERIFY(everyJobIsWhole());
         }
         QCOMPARE(runOnce("lumexa"), 0);
-        for (const QString& job : jobs)
+        for (const QString& job : jobs) {
             QVERIFY(QFileInfo::exists(path("import/Archief/" + job)));
+            QVERIFY(QFileInfo::exists(path("import/JobInfo/Factuur/" + job.section('.', 0, 0) + ".json")));
+        }
+    }
+
+    // --once leaves a file that is still being written, says so and exits with 3; --wait waits
+    // for it, within its bound.
+    void onceTellsOfFilesStillBeingWritten() {
+        QFile writer(path("import/W1.kvx"));
+        QVERIFY(writer.open(QIODevice::WriteOnly));
+        QFile sample(kSample);
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        const QByteArray text = sample.readAll();
+        const qsizetype third = text.size() / 3;
+        writer.write(text.left(third));
+        writer.flush();
+        QString output;
+        QCOMPARE(runOnce("lumexa", &output, {}), 3);
+        QVERIFY2(output.contains("W1.kvx: not taken, "), qPrintable(output));
+        QCOMPARE(runOnce("lumexa", &output, {"--wait=0.5"}), 3);
+        QVERIFY(QFileInfo::exists(path("import/W1.kvx")));
+
+        writer.write(text.mid(third, third));
+        writer.flush();
+        QProcess waiting;
+        waiting.setProcessEnvironment(environment());
+        waiting.start(path("lumexa"), {"--once", "--wait"});
+        QVERIFY(waiting.waitForStarted());
+        QTest::qWait(1000);
+        writer.write(text.mid(2 * third));
+        writer.close();
+        QVERIFY(waiting.waitForFinished(30000));
+        QVERIFY2(waiting.exitStatus() == QProcess::NormalExit && waiting.exitCode() == 0,
+                 waiting.readAllStandardError().constData());
+        QVERIFY(QFileInfo::exists(path("import/Archief/W1.kvx")));
     }
 
     // A job nested far deeper than any writer nests it once overflowed the stack at every start.

@@ -52,13 +52,10 @@ class TestPackage : public QObject {
                 &status, env);
             QCOMPARE(status, 0);
         }
-        QFile job(scratch + "/jobs/R0001.kvx");
-        QVERIFY(QFile::copy(docDir + "/examples/factuur/R0001.kvx", job.fileName()));
-        QVERIFY(job.open(QIODevice::ReadWrite));
-        job.setFileTime(QDateTime::currentDateTime().addSecs(-10), QFileDevice::FileModificationTime);
-        job.close();
+        QVERIFY(QFile::copy(docDir + "/examples/factuur/R0001.kvx", scratch + "/jobs/R0001.kvx"));
         int status = -1;
-        const QString output = run(binDir + "/lumexa", {"--headless", "--once"}, &status, env);
+        // --wait: the job was written a moment ago.
+        const QString output = run(binDir + "/lumexa", {"--headless", "--once", "--wait"}, &status, env);
         QVERIFY2(status == 0, qPrintable(output));
         QVERIFY(QFileInfo(scratch + "/jobs/PDF/R0001.pdf").size() > 0);
         QVERIFY(QFileInfo::exists(scratch + "/jobs/Archief/R0001.kvx"));

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -41,7 +42,8 @@ QStringList describe(const SetupValues& v) {
                   v.mailFrom,
                   v.mailCC,
                   QString::number(v.picaSize),
-                  QString::number(v.duplexIndex)};
+                  QString::number(v.duplexIndex),
+                  QString::number(v.settleTime)};
     for (const QString& printer : v.printers)
         d << printer;
     for (const bool flag :
@@ -88,6 +90,7 @@ class SetupDialogTest : public QObject {
         dlg.edtPrinter4->setText("P4");
         dlg.cbKVCisOEM->setChecked(false);
         dlg.cbPDFpermantent->setChecked(true);
+        dlg.edtSettleTime->setValue(2.5);
         dlg.edtMailHost->setText("smtp.voorbeeld.nl");
         dlg.edtMailFrom->setText("\"Kantoor\"<kantoor@voorbeeld.nl>");
         dlg.edtMailCC->setText("cc@voorbeeld.nl");
@@ -111,6 +114,7 @@ private Q_SLOTS:
         QVERIFY(dlg.cbKVTisOEM->isChecked());
         QVERIFY(dlg.cbKVCisOEM->isChecked());
         QCOMPARE(dlg.edtPica->value(), 11);
+        QCOMPARE(dlg.edtSettleTime->value(), 1.0);
         QVERIFY(!dlg.cb2PagesPerBlad->isChecked() && !dlg.cbUseDefaultPrinter->isChecked());
         QCOMPARE(dlg.cbDuplex->count(), 4);
         QCOMPARE(dlg.cbDuplex->currentIndex(), -1);
@@ -288,6 +292,7 @@ private Q_SLOTS:
         row("KVX", "Printer4_TEXT", "P4");
         row("KVC", "OEM_CHECKED", "0");
         row("Setup", "PermantentPDFoutput_CHECKED", "1");
+        row("Setup", "SettleTime_VALUE", "2.5");
         row("Mail", "Host_TEXT", "smtp.voorbeeld.nl");
         row("Mail", "From_TEXT", "\"Kantoor\"<kantoor@voorbeeld.nl>");
         row("Mail", "CC_TEXT", "cc@voorbeeld.nl");
