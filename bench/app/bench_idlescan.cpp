@@ -56,6 +56,8 @@ public:
     void importPathNotSet() override {}
     bool abortAfterFailure(const QString&) override { return false; }
     void setJobStatus(const QString&) override {}
+    void importFolderServedElsewhere(const QString&) override {}
+    void notice(const QString&) override {}
 };
 
 struct Cost {

@@ -86,7 +86,7 @@ private Q_SLOTS:
     void onePollerPerImportFolder() {
         QTemporaryDir runtime;
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-        ImportFolder import;
+        DropFolder import;
         auto first = std::make_unique<Shell>(render::RunMode::Forms, "ordexa");
         first->core.instanceMarker().setName("ordexa --headless");
         Shell second(render::RunMode::Forms, "ordexa");
