@@ -194,7 +194,6 @@ private Q_SLOTS:
         QVERIFY(deep.open(QIODevice::WriteOnly));
         deep.write(job);
         deep.close();
-        age("D1.kvx");
         drop(kSample, "D2.kvx");
 
         QCOMPARE(runOnce("lumexa"), 1);
