@@ -365,6 +365,11 @@ void DesignCanvas::keyPressEvent(QKeyEvent* event) {
         if (m_selection != QList<ReportComponent*>{m_page})
             run([&] { m_document.remove(m_selection); });
         return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (selectedObjects().size() == 1)
+            Q_EMIT objectActivated(selectedObjects().front());
+        return;
     case Qt::Key_Tab:
         cycleSelection(false);
         return;

@@ -128,7 +128,7 @@ void DesignerWindow::createCommands() {
     undo->setIcon(designerIcon(QStringLiteral("undo")));
     m_commands.insert(QStringLiteral("undo"), undo);
     QAction* redo = m_document.undoStack().createRedoAction(this, QStringLiteral("&Redo"));
-    redo->setShortcuts({QKeySequence::Redo, QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     redo->setIcon(designerIcon(QStringLiteral("redo")));
     m_commands.insert(QStringLiteral("redo"), redo);
 
@@ -162,7 +162,7 @@ void DesignerWindow::createCommands() {
         QStringLiteral("back"), QStringLiteral("Send to &back"), QKeySequence(Qt::CTRL | Qt::Key_BracketLeft),
         [this] { run([this] { m_document.sendToBack(m_canvas->selectedObjects()); }); },
         QStringLiteral("back"));
-    addCommand(QStringLiteral("edit-object"), QStringLiteral("&Edit…"), QKeySequence(Qt::Key_Return), [this] {
+    addCommand(QStringLiteral("edit-object"), QStringLiteral("&Edit…"), QKeySequence(), [this] {
         if (!m_canvas->selectedObjects().isEmpty())
             activateObject(m_canvas->selectedObjects().front());
     });

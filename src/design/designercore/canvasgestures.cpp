@@ -21,7 +21,10 @@ QList<Placement> draggedPlacements(const CanvasLayout& layout, const QList<Repor
     });
     const QPointF anchorTopLeft = layout.objectRect(*anchor).topLeft() + pixels;
     const CanvasLayout::Strip* to = together ? layout.bodyAt(anchorTopLeft) : from;
-    const QPointF landing = layout.pointsIn(*to, anchorTopLeft);
+    QPointF landing = layout.pointsIn(*to, anchorTopLeft);
+    // Dropped on another band's caption: at that band's top.
+    if (to != from)
+        landing.setY(std::max(0.0, landing.y()));
     const QRectF anchorRect = anchor->rect();
     // The others follow the anchor by the same step, in points.
     const QPointF step =
@@ -38,7 +41,9 @@ QList<Placement> draggedPlacements(const CanvasLayout& layout, const QList<Repor
 QRectF insertionRect(const CanvasLayout& layout, const CanvasLayout::Strip& strip, QPointF from, QPointF to,
                      QSizeF defaultSize, double grid) {
     const auto onGrid = [&](QPointF canvas) {
-        const QPointF points = layout.pointsIn(strip, canvas);
+        // A press on the band's caption starts at its top.
+        const QPointF points =
+            layout.pointsIn(strip, QPointF(canvas.x(), std::max(canvas.y(), strip.body.top())));
         return QPointF(snapped(points.x(), grid), snapped(points.y(), grid));
     };
     if ((to - from).manhattanLength() < 4)

@@ -53,7 +53,7 @@ const CanvasLayout::Strip* CanvasLayout::stripAt(QPointF point) const {
 const CanvasLayout::Strip* CanvasLayout::bodyAt(QPointF point) const {
     const Strip* found = nullptr;
     for (const Strip& strip : m_strips)
-        if (strip.body.top() <= point.y() || !found)
+        if (strip.caption.top() <= point.y() || !found)
             found = &strip;
     return found;
 }

@@ -38,7 +38,7 @@ public:
     const Strip* stripHolding(const engine::ReportObject* object) const;
     // The strip whose caption or body holds the point; nullptr outside every strip.
     const Strip* stripAt(QPointF point) const;
-    // The strip whose body holds the point, or the one nearest above it.
+    // The strip whose caption or body holds the point, or the one nearest above it.
     const Strip* bodyAt(QPointF point) const;
     // The strip whose body's bottom edge is within grip of the point (a band's height grip).
     const Strip* bottomEdgeAt(QPointF point) const;

@@ -19,7 +19,9 @@ LayoutDocument::LayoutDocument(Report& report, QObject* parent) : QObject(parent
 }
 
 LayoutDocument::~LayoutDocument() {
-    // The commands hold what they took out of the layout; they go before the report does.
+    // The commands hold what they took out of the layout; they go before the report does, and
+    // quietly: whoever listened may be gone already.
+    const QSignalBlocker quiet(&m_undo);
     m_undo.clear();
 }
 
