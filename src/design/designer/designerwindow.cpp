@@ -23,7 +23,9 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QToolBar>
@@ -65,6 +67,8 @@ DesignerWindow::DesignerWindow(Report& report, const DesignerServices& services,
     setWindowFlag(Qt::Window);
     setAttribute(Qt::WA_DeleteOnClose, false);
     resize(1180, 800);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        resize(screen->availableGeometry().size().boundedTo(QSize(1600, 1100)) * 0.92);
     m_position = new QLabel(this);
     m_selectionInfo = new QLabel(this);
     statusBar()->addWidget(m_selectionInfo, 1);
@@ -589,7 +593,9 @@ void DesignerWindow::zoomToPageWidth() {
     if (!currentPage())
         return;
     const double paperWidth = CanvasLayout(*currentPage(), 1).paper().width();
-    const double available = m_scroll->viewport()->width() - 2 * CanvasLayout::kMargin - 4;
+    // Room for the vertical scroll bar a long page brings.
+    const double available = m_scroll->width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent) -
+                             2 * CanvasLayout::kMargin - 4;
     const double zoom = available / (paperWidth * m_canvas->logicalDpiX() / 72.0);
     // A dialog page shows at its real size when it fits.
     setZoom(std::clamp(currentPage()->kind() == ReportPage::Kind::Dialog ? std::min(zoom, 1.0) : zoom, 0.25,
