@@ -4,7 +4,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +39,26 @@ QWidget* withButton(QWidget* field, const std::function<void()>& action, QWidget
     QObject::connect(button, &QToolButton::clicked, box, action);
     layout->addWidget(button);
     return box;
+}
+
+// Scrolling through the inspector must not change the values it passes under the mouse: a field
+// takes the wheel only when it has the focus.
+class WheelGuard : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* field = static_cast<QWidget*>(watched);
+        if (event->type() != QEvent::Wheel || field->hasFocus() || !field->parentWidget())
+            return false;
+        // The list scrolls instead.
+        QCoreApplication::sendEvent(field->parentWidget(), event);
+        return true;
+    }
+};
+
+void guardWheel(QWidget* field) {
+    field->setFocusPolicy(Qt::StrongFocus);
+    field->installEventFilter(new WheelGuard(field));
 }
 
 template <typename Widget> void quietly(Widget* widget, const std::function<void()>& change) {
@@ -73,6 +95,7 @@ PropertyField numberField(const PropertyFieldSetup& setup, QWidget* parent, bool
     spin->setDecimals(length ? unitDecimals(unit) : 2);
     spin->setKeyboardTracking(false);
     spin->setFrame(false);
+    guardWheel(spin);
     if (length) {
         spin->setSuffix(u' ' + unitSuffix(unit));
         spin->setSingleStep(unit == LengthUnit::Millimetre || unit == LengthUnit::Point ? 1 : 0.1);
@@ -93,6 +116,7 @@ PropertyField integerField(const PropertyFieldSetup& setup, QWidget* parent) {
     spin->setRange(-1000000, 1000000);
     spin->setKeyboardTracking(false);
     spin->setFrame(false);
+    guardWheel(spin);
     QObject::connect(spin, &QSpinBox::valueChanged, spin,
                      [commit = setup.commit](int value) { commit(value); });
     return {spin, [spin](const QVariant& value) { quietly(spin, [&] { spin->setValue(value.toInt()); }); }};
@@ -103,6 +127,7 @@ PropertyField choiceField(const PropertyFieldSetup& setup, QWidget* parent, cons
     auto* combo = new QComboBox(parent);
     combo->setEditable(editable);
     combo->setFrame(false);
+    guardWheel(combo);
     combo->addItems(items);
     const auto commit = setup.commit;
     QObject::connect(combo, &QComboBox::activated, combo,

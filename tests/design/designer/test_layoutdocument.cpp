@@ -10,6 +10,22 @@
 
 using namespace designerfixture;
 
+namespace {
+
+// A layout being edited that has a page with a master data band.
+struct Editing {
+    Report report;
+    LayoutDocument document{report};
+    ReportPage& page{*report.pages().front()};
+    Band* data{document.insertBand(page, BandType::MasterData)};
+
+    ReportObject* memo(const QRectF& rect = QRectF(0, 0, 50, 10)) {
+        return document.insertObject({&page, data}, "Memo", rect);
+    }
+};
+
+} // namespace
+
 // The layout being edited: every change one undo step, undone and redone exactly, refused
 // values changing nothing.
 class TestLayoutDocument : public QObject {
@@ -106,15 +122,13 @@ private Q_SLOTS:
 
     // A value the component refuses leaves with its message; nothing changes, no step is added.
     void refusedValuesChangeNothing() {
-        Report report;
-        LayoutDocument document(report);
-        ReportPage& page = firstPage(document);
-        Band* data = document.insertBand(page, BandType::MasterData);
-        ReportObject* memo = document.insertObject({&page, data}, "Memo", QRectF(0, 0, 50, 10));
+        Editing editing;
+        LayoutDocument& document = editing.document;
+        ReportObject* memo = editing.memo();
         const QByteArray before = snapshot(document);
         const int steps = document.undoStack().count();
         try {
-            document.setProperties({{memo, "Left", 12.0}, {&page, "Columns", "veel"}});
+            document.setProperties({{memo, "Left", 12.0}, {&editing.page, "Columns", "veel"}});
             QFAIL("accepted");
         } catch (const Exception& error) {
             QVERIFY2(error.message().contains("veel"), qPrintable(error.message()));
@@ -140,15 +154,12 @@ private Q_SLOTS:
     void namesAreIdentifiersAndUnique() {
         QFETCH(QString, name);
         QFETCH(bool, accepted);
-        Report report;
-        LayoutDocument document(report);
-        ReportPage& page = firstPage(document);
-        Band* data = document.insertBand(page, BandType::MasterData);
-        document.insertObject({&page, data}, "Memo", QRectF(0, 0, 50, 10));
-        ReportObject* other = document.insertObject({&page, data}, "Memo", QRectF(0, 0, 50, 10));
+        Editing editing;
+        editing.memo();
+        ReportObject* other = editing.memo();
         QCOMPARE(other->name(), "Memo2");
         try {
-            document.rename(*other, name);
+            editing.document.rename(*other, name);
             QVERIFY(accepted);
             QCOMPARE(other->name(), name);
         } catch (const Exception&) {
@@ -158,13 +169,12 @@ private Q_SLOTS:
     }
 
     void drawingOrder() {
-        Report report;
-        LayoutDocument document(report);
-        ReportPage& page = firstPage(document);
-        Band* data = document.insertBand(page, BandType::MasterData);
+        Editing editing;
+        LayoutDocument& document = editing.document;
+        Band* data = editing.data;
         QList<ReportObject*> memos;
         for (int i = 0; i < 4; ++i)
-            memos << document.insertObject({&page, data}, "Memo", QRectF(0, 0, 50, 10));
+            memos << editing.memo();
         document.bringToFront({memos[2], memos[0]});
         QCOMPARE(names(data->objects()), QStringList({"Memo2", "Memo4", "Memo1", "Memo3"}));
         document.sendToBack({memos[3], memos[2]});
@@ -176,12 +186,11 @@ private Q_SLOTS:
 
     // Removing a band takes its objects along; the last page stays.
     void removing() {
-        Report report;
-        LayoutDocument document(report);
-        ReportPage& page = firstPage(document);
-        Band* data = document.insertBand(page, BandType::MasterData);
-        ReportObject* memo = document.insertObject({&page, data}, "Memo", QRectF(0, 0, 50, 10));
-        document.remove({memo, data});
+        Editing editing;
+        LayoutDocument& document = editing.document;
+        ReportPage& page = editing.page;
+        ReportObject* memo = editing.memo();
+        document.remove({memo, editing.data});
         QVERIFY(page.bands().empty());
         QCOMPARE(document.undoStack().count(), 3);
         document.undoStack().undo();
@@ -192,11 +201,11 @@ private Q_SLOTS:
     // Objects travel as layout XML; names in use are replaced, and objects only go where they
     // belong.
     void clipboardAndPaste() {
-        Report report;
-        LayoutDocument document(report);
-        ReportPage& page = firstPage(document);
-        Band* data = document.insertBand(page, BandType::MasterData);
-        ReportObject* memo = document.insertObject({&page, data}, "Memo", QRectF(10, 2, 50, 10));
+        Editing editing;
+        LayoutDocument& document = editing.document;
+        ReportPage& page = editing.page;
+        Band* data = editing.data;
+        ReportObject* memo = editing.memo(QRectF(10, 2, 50, 10));
         document.setProperties({{memo, "Text", "Regel 1\nRegel 2"}, {memo, "Font.Size", 14.0}});
         const QByteArray form = clipboardForm({memo});
         QVERIFY(form.contains("<layout version=\"1\""));
@@ -263,12 +272,10 @@ private Q_SLOTS:
 
     // The preview works on a copy: whatever happens to it leaves the layout being edited alone.
     void copyIsIndependent() {
-        Report report;
-        report.dictionary().DisabledDatasets() << "tbl";
-        LayoutDocument document(report);
-        ReportPage& page = firstPage(document);
-        Band* data = document.insertBand(page, BandType::MasterData);
-        document.insertObject({&page, data}, "Memo", QRectF(0, 0, 50, 10));
+        Editing editing;
+        LayoutDocument& document = editing.document;
+        editing.report.dictionary().DisabledDatasets() << "tbl";
+        editing.memo();
         const QByteArray before = snapshot(document);
         auto copy = document.copy();
         QCOMPARE(layoutfile::write(*copy), before);
