@@ -17,6 +17,8 @@ using namespace engine;
 
 namespace {
 
+constexpr int kRowHeight = 22;
+
 QString describe(const ReportComponent& component) {
     if (const auto* band = dynamic_cast<const Band*>(&component))
         return QStringLiteral("%1 (%2)").arg(component.name(), bandTypeName(band->type()));
@@ -118,6 +120,7 @@ void ObjectInspector::rebuild() {
     if (m_components.isEmpty())
         return;
     auto* nameItem = new QTreeWidgetItem(m_tree, {QStringLiteral("Name")});
+    nameItem->setSizeHint(0, QSize(0, kRowHeight));
     m_name = new QLineEdit(m_tree);
     m_name->setFrame(false);
     m_name->setEnabled(m_components.size() == 1);
@@ -129,6 +132,7 @@ void ObjectInspector::rebuild() {
     m_tree->setItemWidget(nameItem, 1, m_name);
     for (const auto& def : commonProperties(m_components)) {
         auto* item = new QTreeWidgetItem(m_tree, {def.name});
+        item->setSizeHint(0, QSize(0, kRowHeight));
         if (def.readOnly)
             item->setForeground(0, palette().color(QPalette::Disabled, QPalette::Text));
         item->setToolTip(0, def.name);

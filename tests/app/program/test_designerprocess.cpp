@@ -38,6 +38,9 @@ private Q_SLOTS:
             QDir(m_root.path()).mkpath(folder);
         QFile::setPermissions(path("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile::copy(ORDEXA_SOURCE_DIR "/examples/factuur/Factuur.kvf", path("Layout/Factuur.kvf"));
+        QFile damaged(path("Layout/Kapot.kvf"));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("<layout version=\"1\"><page class=\"Vreemd\"/></layout>");
         store("Setup", "ImportPath_TEXT", path("import"));
         store("kvx", "LayoutPath_TEXT", path("Layout"));
         store("Setup", "PermantentPDFoutput_CHECKED", "1");
@@ -48,6 +51,8 @@ private Q_SLOTS:
         QTest::newRow("/N") << QStringList{"/N"};
         QTest::newRow("/E layout") << QStringList{"/E", path("Layout/Factuur.kvf")};
         QTest::newRow("/e missing layout") << QStringList{"/e", path("Layout/Nieuw.kvf")};
+        // The engine's error in the standard message box; closing it ends the program.
+        QTest::newRow("/E damaged layout") << QStringList{"/E", path("Layout/Kapot.kvf")};
     }
 
     void designingTakesNoJob() {
@@ -71,7 +76,8 @@ private Q_SLOTS:
         ordexa::app::InstanceMarker poller(ordexa::render::RunMode::Forms, "test", path("run"));
         QCOMPARE(poller.claim(path("import")), ordexa::app::InstanceMarker::Claim::Serving);
 
-        // Closed as the desktop closes it: the designer goes, and with it the program.
+        // Closed as the desktop closes it: the designer (or the error box) goes, and with it the
+        // program.
         designer.terminate();
         QVERIFY(designer.waitForFinished(20000));
         QCOMPARE(designer.exitStatus(), QProcess::NormalExit);
