@@ -25,8 +25,8 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QScrollArea>
-#include <QStyle>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -594,8 +594,8 @@ void DesignerWindow::zoomToPageWidth() {
         return;
     const double paperWidth = CanvasLayout(*currentPage(), 1).paper().width();
     // Room for the vertical scroll bar a long page brings.
-    const double available = m_scroll->width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent) -
-                             2 * CanvasLayout::kMargin - 4;
+    const double available =
+        m_scroll->width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 2 * CanvasLayout::kMargin - 4;
     const double zoom = available / (paperWidth * m_canvas->logicalDpiX() / 72.0);
     // A dialog page shows at its real size when it fits.
     setZoom(std::clamp(currentPage()->kind() == ReportPage::Kind::Dialog ? std::min(zoom, 1.0) : zoom, 0.25,
@@ -649,12 +649,13 @@ void DesignerWindow::activateObject(ReportObject* object) {
                 run([&] { m_document.setProperties({{object, property, picture.readAll()}}); });
             return;
         }
-        if (const PropertyEditors::Editor* editor =
-                def->type.editor.isEmpty() ? nullptr : m_editors.find(def->type.editor)) {
-            if (const auto value = (*editor)({m_document.report(), *object, property, this}))
-                run([&] { m_document.setProperties({{object, property, *value}}); });
+        bool edited = false;
+        run([&] {
+            edited =
+                m_editors.open(def->type.editor, {m_document.report(), *object, property, this}, m_document);
+        });
+        if (edited)
             return;
-        }
         const auto kind = def->type.kind == PropertyKind::ExpressionText
                               ? DesignerDialogs::TextKind::ExpressionText
                           : def->type.kind == PropertyKind::Expression ? DesignerDialogs::TextKind::Expression

@@ -218,11 +218,12 @@ void ObjectInspector::openEditor(const ReportComponent::PropertyDef& def) {
         return;
     ReportComponent& first = *m_components.front();
     const QVariant current = first.property(def.name);
-    if (const PropertyEditors::Editor* editor =
-            def.type.editor.isEmpty() ? nullptr : m_editors.find(def.type.editor)) {
-        if (const auto value = (*editor)({m_document.report(), first, def.name, this}))
-            commit(def.name, *value);
-        return;
+    try {
+        if (m_editors.open(def.type.editor, {m_document.report(), first, def.name, this}, m_document))
+            return refresh();
+    } catch (const Exception& error) {
+        m_dialogs.showError(error.message());
+        return refresh();
     }
     switch (def.type.kind) {
     case PropertyKind::Color:

@@ -54,9 +54,13 @@ private Q_SLOTS:
         LayoutDocument document(report);
         ScriptedDialogs dialogs;
         PropertyEditors editors;
-        editors.add("SQL", [](const PropertyEditors::Request& request) -> std::optional<QVariant> {
-            return request.component.property(request.property).toString() + "\nORDER BY 1";
-        });
+        // An editor that changes the object itself, as the SQL editor does.
+        editors.add("SQL", PropertyEditors::inPlace([](const PropertyEditors::Request& request) {
+                        request.component.setProperty("SQL", request.component.property("SQL").toString() +
+                                                                 "\nORDER BY 1");
+                        request.component.setProperty("BuilderState", "diagram");
+                        return true;
+                    }));
         DesignSettings settings;
         ObjectInspector inspector(document, settings, dialogs, editors);
         ReportPage* page = report.pages().front().get();
@@ -111,8 +115,14 @@ private Q_SLOTS:
         inspector.setComponents({query}, dialog);
         QVERIFY(!inspector.fieldOf("RecordCount")->isEnabled());
         QVERIFY(inspector.fieldOf("Filter")->isEnabled());
+        const int steps = document.undoStack().count();
         inspector.fieldOf("SQL")->findChild<QToolButton*>("open")->click();
         QCOMPARE(query->property("SQL").toString(), "SELECT 1\nORDER BY 1");
+        QCOMPARE(query->property("BuilderState").toString(), "diagram");
+        QCOMPARE(document.undoStack().count(), steps + 1);
+        document.undoStack().undo();
+        QCOMPARE(query->property("SQL").toString(), "SELECT 1");
+        QCOMPARE(query->property("BuilderState").toString(), "");
         auto* database = qobject_cast<QComboBox*>(inspector.fieldOf("Database"));
         QVERIFY(database && database->isEditable());
         auto* active = qobject_cast<QCheckBox*>(inspector.fieldOf("Active"));

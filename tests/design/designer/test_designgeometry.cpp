@@ -152,11 +152,14 @@ private Q_SLOTS:
 
         const auto& data = layout.strips()[1];
         const QPointF at = data.body.topLeft() + QPointF(31, 4);
-        QCOMPARE(insertionRect(layout, data, at, at + QPointF(1, 1), QSizeF(100, 20), 10), QRectF(30, 0, 100, 20));
-        QCOMPARE(insertionRect(layout, data, at, at + QPointF(58, 12), QSizeF(100, 20), 10), QRectF(30, 0, 60, 20));
+        QCOMPARE(insertionRect(layout, data, at, at + QPointF(1, 1), QSizeF(100, 20), 10),
+                 QRectF(30, 0, 100, 20));
+        QCOMPARE(insertionRect(layout, data, at, at + QPointF(58, 12), QSizeF(100, 20), 10),
+                 QRectF(30, 0, 60, 20));
 
-        QCOMPARE(objectsTouching(layout, QRectF(layout.paper().topLeft(), layout.objectRect(*p.rule).center())),
-                 QList<ReportObject*>({p.heading, p.rule}));
+        QCOMPARE(
+            objectsTouching(layout, QRectF(layout.paper().topLeft(), layout.objectRect(*p.rule).center())),
+            QList<ReportObject*>({p.heading, p.rule}));
         QCOMPARE(cycledObject(*p.page, p.field, false), p.heading);
         QCOMPARE(cycledObject(*p.page, p.heading, true), p.field);
         QCOMPARE(cycledObject(*p.page, p.page, false), p.heading);
