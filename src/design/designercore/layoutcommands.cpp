@@ -43,23 +43,16 @@ void PropertiesCommand::undo() {
         it->component->setProperty(it->name, it->before, true);
 }
 
-RenameCommand::RenameCommand(Report& report, ReportComponent& component, const QString& name)
-    : QUndoCommand(QStringLiteral("Rename %1").arg(component.name())), m_report(report),
-      m_component(component), m_before(component.name()), m_after(name) {}
+RenameCommand::RenameCommand(ReportComponent& component, const QString& name)
+    : QUndoCommand(QStringLiteral("Rename %1").arg(component.name())), m_component(component),
+      m_before(component.name()), m_after(name) {}
 
 void RenameCommand::redo() {
-    apply(m_after);
+    m_component.setName(m_after);
 }
 
 void RenameCommand::undo() {
-    apply(m_before);
-}
-
-void RenameCommand::apply(const QString& name) {
-    m_component.setName(name);
-    // Objects that register themselves under their name (data sets) follow it.
-    if (auto* object = dynamic_cast<ReportObject*>(&m_component))
-        object->finishLoading(m_report);
+    m_component.setName(m_before);
 }
 
 StructureCommand::StructureCommand(Report& report, Direction direction, QList<Piece> pieces,

@@ -29,16 +29,14 @@ private:
     QList<Change> m_changes;
 };
 
+// Components that register themselves under their name (data sets) follow it.
 class RenameCommand : public QUndoCommand {
 public:
-    RenameCommand(engine::Report& report, engine::ReportComponent& component, const QString& name);
+    RenameCommand(engine::ReportComponent& component, const QString& name);
     void redo() override;
     void undo() override;
 
 private:
-    void apply(const QString& name);
-
-    engine::Report& m_report;
     engine::ReportComponent& m_component;
     QString m_before;
     QString m_after;

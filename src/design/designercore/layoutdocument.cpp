@@ -116,7 +116,7 @@ void LayoutDocument::rename(ReportComponent& component, const QString& name) {
     const ReportComponent* existing = m_report.findComponent(name);
     if (existing && existing != &component)
         throw Exception(QStringLiteral("The layout already has a component named %1").arg(name));
-    m_undo.push(new RenameCommand(m_report, component, name));
+    m_undo.push(new RenameCommand(component, name));
 }
 
 Band* LayoutDocument::insertBand(ReportPage& page, BandType type, const Band* after) {
