@@ -55,6 +55,27 @@ private Q_SLOTS:
         QVERIFY(written.contains("<variable name=\"Duplex\">2</variable>"));
     }
 
+    // A hand-written layout keeps its form: properties in its order, defaults it names, quotes in
+    // texts; a carriage return survives as a character reference.
+    void handWrittenLayoutsKeepTheirForm() {
+        const QByteArray text =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<layout version=\"1\">\n"
+            "  <page class=\"ReportPage\" name=\"Page1\">\n"
+            "    <band type=\"MasterData\" name=\"Data\" DataSet=\"Job\" Height=\"16\">\n"
+            "      <object class=\"Memo\" name=\"M\" Font.Bold=\"true\" Left=\"0\" Top=\"0\" "
+            "Width=\"50\" FrameBottom=\"true\" Text=\"[Job.&quot;A&quot;]\">\n"
+            "        <property name=\"DisplayFormat\">#,##0.00&#13;\n\"x\" &lt;&amp;&gt;</property>\n"
+            "      </object>\n"
+            "    </band>\n"
+            "  </page>\n"
+            "</layout>\n";
+        Report report;
+        layoutfile::read(report, text, "memory");
+        QCOMPARE(report.findComponent("M")->property("DisplayFormat").toString(), "#,##0.00\r\n\"x\" <&>");
+        QCOMPARE(layoutfile::write(report), text);
+    }
+
     void loadFromFileAndSave() {
         Report report;
         QVERIFY(!report.LoadFromFile(m_dir.filePath("missing.kvf")));

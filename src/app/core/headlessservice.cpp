@@ -3,42 +3,19 @@
 #include "app/core/headlessinteraction.h"
 #include "app/core/renderjobhandlers.h"
 #include "app/core/shellcore.h"
+#include "app/core/stopsignal.h"
 #include "app/core/storeshellsettings.h"
 #include "printing/cupsprintersystem.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFileInfo>
-#include <QSocketNotifier>
 #include <QThread>
-#include <csignal>
 #include <cstdio>
-#include <unistd.h>
 
 namespace ordexa::app {
 
 namespace {
-
-int stopPipe[2] = {-1, -1};
-
-void requestStop(int) {
-    const char byte = 1;
-    [[maybe_unused]] const auto written = ::write(stopPipe[1], &byte, 1);
-}
-
-// Turns SIGTERM and SIGINT into an event of the event loop, so the job in hand finishes first.
-void onStopSignal(const std::function<void()>& stop, QObject* owner) {
-    if (::pipe(stopPipe) != 0)
-        return;
-    auto* notifier = new QSocketNotifier(stopPipe[0], QSocketNotifier::Read, owner);
-    QObject::connect(notifier, &QSocketNotifier::activated, owner, [stop] { stop(); });
-    struct sigaction action {};
-    action.sa_handler = requestStop;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
-}
 
 // Scans once, then again while files wait for their writers, for at most waitMs; the exit status.
 int scanOnce(ShellCore& core, int waitMs) {

@@ -123,8 +123,26 @@ bool ShellCore::dispatchCommandLine(const QStringList& arguments) {
         setBusy(false);
         return true;
     }
+    if (option.compare(QStringLiteral("/E"), Qt::CaseInsensitive) == 0) {
+        setBusy(true);
+        if (editLayoutFile)
+            editLayoutFile(file);
+        setBusy(false);
+        return true;
+    }
+    if (option.compare(QStringLiteral("/N"), Qt::CaseInsensitive) == 0) {
+        if (designNewLayout)
+            designNewLayout();
+        return true;
+    }
     m_timer.start();
     return false;
+}
+
+bool ShellCore::opensDesigner(const QStringList& arguments) {
+    const QString option = arguments.value(0);
+    return option.compare(QStringLiteral("/E"), Qt::CaseInsensitive) == 0 ||
+           option.compare(QStringLiteral("/N"), Qt::CaseInsensitive) == 0;
 }
 
 QString ShellCore::logFileFor(render::RunMode mode, const QString& executablePath) {

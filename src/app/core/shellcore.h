@@ -44,13 +44,19 @@ public:
     InstanceMarker& instanceMarker() { return m_marker; }
     InstanceMarker::Claim claimImportFolder();
 
-    // The switches of the first activation ("/S file", "/R"; letter case aside): runs the
-    // matching one and returns true, after which the program closes. Errors of the action leave
-    // with the busy flag still set, so this process polls no more. An unknown switch only starts
-    // the poll timer.
+    // The switches of the first activation ("/S file", "/R", "/E file", "/N"; letter case
+    // aside): runs the matching one and returns true, after which the program closes. Errors of
+    // the action leave with the busy flag still set, so this process polls no more. An unknown
+    // switch only starts the poll timer.
     bool dispatchCommandLine(const QStringList& arguments);
     // What "/R" runs: the file types registered with the desktop.
     std::function<void()> registerFileTypes;
+    // What "/E" and "/N" run: the designer on a layout file, or on a new layout.
+    std::function<void(const QString& path)> editLayoutFile;
+    std::function<void()> designNewLayout;
+    // "/E" and "/N" only design: such a process never polls, takes no job and does not count as
+    // the run mode's running instance.
+    static bool opensDesigner(const QStringList& arguments);
 
     // Where the run mode's log goes: beside the executable, or, when that folder may not be
     // written (an installed program), in the user's state folder.

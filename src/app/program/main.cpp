@@ -1,6 +1,8 @@
 // The two programs, ordexa and lumexa: one source, the run mode taken from the executable's name.
 #include "app/core/headlessservice.h"
 #include "app/core/runmode.h"
+#include "app/core/shellcore.h"
+#include "app/core/stopsignal.h"
 #include "app/window/mainwindow.h"
 #include "app/window/messageboxinteraction.h"
 #include "app/window/programicons.h"
@@ -38,6 +40,17 @@ int runWindowed(int argc, char** argv, render::RunMode mode, const QString& exec
     printing::installPrinterSystem(printers);
 
     app::TfrmMain window(mode, executable, app.arguments().mid(1), printers);
+    // A process that designs ends as the user would end it: the designer closes (asking about
+    // unsaved changes), and with it the program.
+    if (app::ShellCore::opensDesigner(app.arguments().mid(1)))
+        app::onStopSignal(
+            [&window] {
+                if (QWidget* designer = QApplication::activeModalWidget())
+                    designer->close();
+                else
+                    window.close();
+            },
+            &window);
     window.show();
     // Window managers that do not focus a new window never make the program active: start up
     // all the same.

@@ -1,10 +1,17 @@
 #include "app/window/mainwindow.h"
 
 #include "app/core/renderjobhandlers.h"
+#include "app/core/runmode.h"
 #include "app/core/shellcore.h"
 #include "app/setup/setupdialog.h"
 #include "app/window/dialogshellsettings.h"
 #include "app/window/programicons.h"
+#include "config/registrystorage.h"
+#include "design/designer/designerwindow.h"
+#include "design/designer/propertyeditors.h"
+#include "design/designer/widgetdesignerdialogs.h"
+#include "design/designercore/designerentries.h"
+#include "design/designercore/recentfiles.h"
 #include "printing/printersystem.h"
 #include "render/widgets/widgetjobinteraction.h"
 #include "support/interaction.h"
@@ -63,6 +70,10 @@ TfrmMain::TfrmMain(render::RunMode mode, const QString& executablePath, const QS
     m_core = std::make_unique<ShellCore>(mode, executablePath, *m_settings, *m_handlers, *this, *m_log);
     m_core->scanner().abort = [this] { endProcess(); };
     m_core->registerFileTypes = [this] { m_setup->btnRegVerkennerClick(); };
+    // A process started to design never polls, from its first tick on.
+    if (ShellCore::opensDesigner(m_arguments))
+        m_core->setBusy(true);
+    createDesignerEntries(storeNameFor(mode));
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
@@ -71,6 +82,46 @@ TfrmMain::TfrmMain(render::RunMode mode, const QString& executablePath, const QS
 }
 
 TfrmMain::~TfrmMain() = default;
+
+engine::Report& TfrmMain::frReport1() {
+    return m_handlers->kvx().report();
+}
+
+void TfrmMain::createDesignerEntries(const QString& storeName) {
+    m_designerDialogs = std::make_unique<designer::WidgetDesignerDialogs>(
+        [this](engine::Report& report) { m_jobInteraction->showPreview(report); }, this);
+    m_propertyEditors = std::make_unique<designer::PropertyEditors>();
+    // The designer's recent files live in the run mode's settings store.
+    const QString key = QStringLiteral("Korvane\\") + storeName;
+    m_recentFiles = std::make_unique<designer::RecentFiles>(
+        [key] {
+            TzrRegIni store;
+            store.Open(key);
+            QStringList files;
+            for (int i = 1; i <= designer::RecentFiles::kMaximum; ++i)
+                if (const QString file = store.ReadString(QStringLiteral("Designer"),
+                                                          QStringLiteral("RecentFile%1").arg(i), QString());
+                    !file.isEmpty())
+                    files << file;
+            return files;
+        },
+        [key](const QStringList& files) {
+            TzrRegIni store;
+            store.Open(key);
+            for (int i = 1; i <= designer::RecentFiles::kMaximum; ++i)
+                store.WriteString(QStringLiteral("Designer"), QStringLiteral("RecentFile%1").arg(i),
+                                  files.value(i - 1));
+        });
+    m_designerEntries = std::make_unique<designer::DesignerEntries>(
+        frReport1(), *m_designerDialogs, [this](engine::Report& report) {
+            designer::DesignReport(report, {*m_designerDialogs, *m_propertyEditors, *m_recentFiles}, this);
+        });
+    m_designerEntries->setBusy = [this](bool busy) { m_core->setBusy(busy); };
+    m_designerEntries->startPolling = [this] { m_core->pollTimer().start(); };
+    m_core->designNewLayout = [this] { m_designerEntries->DesignNewLayout(); };
+    m_core->editLayoutFile = [this](const QString& path) { m_designerEntries->EditLayoutFile(path); };
+    connect(btnNieuw, &QToolButton::clicked, this, [this] { m_designerEntries->DesignNewLayout(); });
+}
 
 void TfrmMain::createToolBar() {
     auto* toolBar = addToolBar(QStringLiteral("ToolBar1"));
@@ -89,7 +140,6 @@ void TfrmMain::createToolBar() {
     };
     btnHide = button(QStringLiteral("Hide"), QStyle::SP_TitleBarMinButton, 1);
     btnNieuw = button(QStringLiteral("Edit Layoutfile"), QStyle::SP_FileIcon, 1);
-    btnNieuw->setEnabled(false); // the report designer is not part of this program yet
     btnLogfile = button(QStringLiteral("Toon Logfile"), QStyle::SP_FileDialogDetailedView, 1);
     btnSetup = button(QStringLiteral("Setup"), QStyle::SP_ComputerIcon, 2);
     connect(btnHide, &QToolButton::clicked, this, &TfrmMain::hideMainWindow);
@@ -180,7 +230,9 @@ void TfrmMain::ApplicationEvents1Activate() {
 bool TfrmMain::runFirstActivation() {
     m_startupDone = true;
     setFixedSize(kWidth, 120);
-    if (m_core->claimImportFolder() == InstanceMarker::Claim::ServedElsewhere) {
+    // A process that only designs leaves the import folder to the one that polls it.
+    if (!ShellCore::opensDesigner(m_arguments) &&
+        m_core->claimImportFolder() == InstanceMarker::Claim::ServedElsewhere) {
         m_alreadyRunning = true;
         btnHide->setEnabled(false);
     }
@@ -193,9 +245,16 @@ bool TfrmMain::runFirstActivation() {
             }
         } catch (const Exception& error) {
             interaction().showException(error);
+            // A layout that cannot be read ends a designing process as its designer would have.
+            if (ShellCore::opensDesigner(m_arguments))
+                close();
             return false;
         }
     }
+    // The designer opened from here never offers the job's data set.
+    QStringList& disabled = frReport1().dictionary().DisabledDatasets();
+    if (!disabled.contains(QStringLiteral("tbl"), Qt::CaseInsensitive))
+        disabled << QStringLiteral("tbl");
     const render::FixedTextPrintSwitches initial = render::initialTextPrintSwitches(m_settings->values());
     N2paginasperblad1->setChecked(initial.twoPagesPerSheet());
     DubbelzijdigVerticaal1->setChecked(initial.duplexVertical());

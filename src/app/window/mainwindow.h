@@ -23,6 +23,15 @@ class PrinterSystem;
 namespace render {
 class WidgetJobInteraction;
 }
+namespace engine {
+class Report;
+}
+namespace designer {
+class DesignerEntries;
+class PropertyEditors;
+class RecentFiles;
+class WidgetDesignerDialogs;
+} // namespace designer
 } // namespace ordexa
 
 namespace ordexa::app {
@@ -60,6 +69,10 @@ public:
 
     ShellCore& core() { return *m_core; }
     TfrmSetup& setup() { return *m_setup; }
+    // The report object the jobs and the designer work on.
+    engine::Report& frReport1();
+    // The specialised property editors the designer offers (the data objects' dialogs).
+    designer::PropertyEditors& propertyEditors() { return *m_propertyEditors; }
     bool startupDone() const { return m_startupDone; }
     // Another process of the run mode served the import folder at the first activation: this
     // window stays on screen and its Hide button is off.
@@ -94,6 +107,7 @@ private:
     void showAndRaise();
     void btnLogfileClick();
     void btnSetupClick();
+    void createDesignerEntries(const QString& storeName);
 
     render::RunMode m_mode;
     bool m_alreadyRunning = false;
@@ -107,6 +121,10 @@ private:
     std::unique_ptr<DialogShellSettings> m_settings;
     std::unique_ptr<RenderJobHandlers> m_handlers;
     std::unique_ptr<ShellCore> m_core;
+    std::unique_ptr<designer::WidgetDesignerDialogs> m_designerDialogs;
+    std::unique_ptr<designer::PropertyEditors> m_propertyEditors;
+    std::unique_ptr<designer::RecentFiles> m_recentFiles;
+    std::unique_ptr<designer::DesignerEntries> m_designerEntries;
 };
 
 } // namespace ordexa::app

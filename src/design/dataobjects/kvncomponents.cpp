@@ -53,16 +53,20 @@ QString kvnPicture(const QString& name) {
 TfrKVNComponents::TfrKVNComponents() {
     engine::registerObjectClass({QStringLiteral("TfrKVNDatabase"), QStringLiteral("Database"),
                                  kvnPicture(QStringLiteral("FR_ADODBCONTROL")),
-                                 QStringLiteral("Insert database"), make<TfrKVNDatabase>});
+                                 QStringLiteral("Insert database"), make<TfrKVNDatabase>,
+                                 engine::ObjectPlacement::DialogPage});
     engine::registerObjectClass({QStringLiteral("TfrKVNTable"), QStringLiteral("ADOTable"),
                                  kvnPicture(QStringLiteral("FR_ADOTABLECONTROL")),
-                                 QStringLiteral("Insert table"), make<TfrKVNTable>});
+                                 QStringLiteral("Insert table"), make<TfrKVNTable>,
+                                 engine::ObjectPlacement::DialogPage});
     engine::registerObjectClass({QStringLiteral("TfrKVNFile"), QStringLiteral("ADOFileTable"),
                                  kvnPicture(QStringLiteral("FR_ADOFILECONTROL")),
-                                 QStringLiteral("Insert table"), make<TfrKVNFile>});
+                                 QStringLiteral("Insert table"), make<TfrKVNFile>,
+                                 engine::ObjectPlacement::DialogPage});
     engine::registerObjectClass({QStringLiteral("TfrKVNQuery"), QStringLiteral("ADOQuery"),
                                  kvnPicture(QStringLiteral("FR_ADOQUERYCONTROL")),
-                                 QStringLiteral("Insert query"), make<TfrKVNQuery>});
+                                 QStringLiteral("Insert query"), make<TfrKVNQuery>,
+                                 engine::ObjectPlacement::DialogPage});
 }
 
 } // namespace ordexa::dataobjects

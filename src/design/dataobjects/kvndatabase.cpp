@@ -5,7 +5,8 @@
 namespace ordexa::dataobjects {
 
 TfrKVNDatabase::TfrKVNDatabase() {
-    defineProperty(QStringLiteral("DatabaseName"), QString());
+    defineProperty(QStringLiteral("DatabaseName"), QString(),
+                   engine::withEditor(engine::PropertyType{}, QStringLiteral("ConnectionString")));
     defineProperty(QStringLiteral("Connected"), false);
 }
 

@@ -8,9 +8,15 @@
 namespace ordexa::dataobjects {
 
 TfrKVNDataset::TfrKVNDataset() {
-    defineProperty(QStringLiteral("Database"), QString());
+    defineProperty(QStringLiteral("Database"), QString(),
+                   engine::componentOf({QStringLiteral("TfrKVNDatabase")}));
     defineProperty(QStringLiteral("Filter"), QString());
     m_rows->beforeRead = [this] { beforeRead(); };
+}
+
+engine::PropertyType TfrKVNDataset::dataObjectReference() {
+    return engine::componentOf(
+        {QStringLiteral("TfrKVNTable"), QStringLiteral("TfrKVNFile"), QStringLiteral("TfrKVNQuery")});
 }
 
 TfrKVNDataset::~TfrKVNDataset() {
@@ -20,7 +26,8 @@ TfrKVNDataset::~TfrKVNDataset() {
 
 void TfrKVNDataset::defineStateProperties() {
     defineProperty(QStringLiteral("Active"), false);
-    defineProperty(QStringLiteral("Fields"), QString());
+    defineProperty(QStringLiteral("Fields"), QString(),
+                   engine::withEditor(engine::kMultiLineText, QStringLiteral("Fields")));
     // Read through the rows, so that a detail answers for its master's current record.
     const KvnRows& rows = *m_rows;
     defineComputedProperty(QStringLiteral("FieldCount"), 0, [&rows] { return rows.fieldCount(); });
@@ -78,6 +85,13 @@ void TfrKVNDataset::finishLoading(engine::Report& report) {
     } catch (const Exception&) {
         setStateProperty(QStringLiteral("Active"), false); // stays closed, as a layout that loads must
     }
+}
+
+void TfrKVNDataset::leavingReport(engine::Report& report) {
+    if (!m_registeredName.isEmpty())
+        report.removeDataset(m_registeredName);
+    m_registeredName.clear();
+    m_report = nullptr;
 }
 
 void TfrKVNDataset::preparing(engine::Report& report, engine::RenderContext* context) {

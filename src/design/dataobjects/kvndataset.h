@@ -22,6 +22,7 @@ public:
 
     engine::PreparedContent prepare(engine::RenderContext& context) const override;
     void finishLoading(engine::Report& report) override;
+    void leavingReport(engine::Report& report) override;
     void preparing(engine::Report& report, engine::RenderContext* context) override;
     // Whether it is open: every build rewinds it anyway, and opens it when it first reads it.
     bool keepsBuildChanges(const QString& property) const override { return property == u"Active"; }
@@ -48,6 +49,8 @@ public:
 
 protected:
     TfrKVNDataset();
+    // The type of a property that names another table, file or query object.
+    static engine::PropertyType dataObjectReference();
     // Active, Fields and the read-only state: stored after each class's own properties.
     void defineStateProperties();
     void propertyChanged(const QString& name) override;

@@ -11,7 +11,8 @@ const QString kDataSourceVariable = QStringLiteral("DataSource");
 }
 
 TfrKVNFile::TfrKVNFile() {
-    defineProperty(QStringLiteral("TableName"), QString());
+    defineProperty(QStringLiteral("TableName"), QString(),
+                   engine::withEditor(engine::PropertyType{}, QStringLiteral("RecordsetFile")));
     defineStateProperties();
 }
 

@@ -14,12 +14,15 @@ constexpr int kBuilderStateFollows = 1;
 } // namespace
 
 TfrKVNQuery::TfrKVNQuery() {
-    defineProperty(QStringLiteral("DataSource"), QString());
-    defineProperty(QStringLiteral("SQL"), QString());
+    defineProperty(QStringLiteral("DataSource"), QString(), dataObjectReference());
+    defineProperty(QStringLiteral("SQL"), QString(),
+                   engine::withEditor(engine::kMultiLineText, QStringLiteral("SQL")));
     defineStateProperties();
-    defineProperty(QStringLiteral("Params"), QString());
+    defineProperty(QStringLiteral("Params"), QString(),
+                   engine::withEditor(engine::kMultiLineText, QStringLiteral("Params")));
     defineProperty(kMarker, kBuilderStateFollows);
-    defineProperty(QStringLiteral("BuilderState"), QString());
+    defineProperty(QStringLiteral("BuilderState"), QString(),
+                   engine::withEditor(engine::kMultiLineText, QStringLiteral("BuilderState")));
     defineProperty(QStringLiteral("SQL.Count"), 0, true);
     defineMethod(QStringLiteral("ExecSQL"), [this](const QVariantList&) {
         execSql();

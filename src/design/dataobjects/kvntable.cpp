@@ -6,9 +6,11 @@ namespace ordexa::dataobjects {
 
 TfrKVNTable::TfrKVNTable() {
     defineProperty(QStringLiteral("IndexName"), QString());
-    defineProperty(QStringLiteral("MasterFields"), QString());
-    defineProperty(QStringLiteral("MasterSource"), QString());
-    defineProperty(QStringLiteral("TableName"), QString());
+    defineProperty(QStringLiteral("MasterFields"), QString(),
+                   engine::withEditor(engine::PropertyType{}, QStringLiteral("MasterFields")));
+    defineProperty(QStringLiteral("MasterSource"), QString(), dataObjectReference());
+    defineProperty(QStringLiteral("TableName"), QString(),
+                   engine::withEditor(engine::PropertyType{}, QStringLiteral("TableName")));
     defineStateProperties();
 }
 

@@ -1,5 +1,7 @@
 #include "engine/model/band.h"
 
+#include "engine/model/ownedlist.h"
+
 #include <array>
 
 namespace ordexa::engine {
@@ -47,24 +49,31 @@ bool isDataBand(BandType type) {
 }
 
 Band::Band(BandType type) : m_type(type) {
-    defineProperty(QStringLiteral("Top"), 0.0); // position in the designer only
-    defineProperty(QStringLiteral("Height"), 20.0);
-    defineProperty(QStringLiteral("DataSet"), QString());
+    defineProperty(QStringLiteral("Top"), 0.0, kLength); // position in the designer only
+    defineProperty(QStringLiteral("Height"), 20.0, kLength);
+    defineProperty(QStringLiteral("DataSet"), QString(), kDataSetName);
     defineProperty(QStringLiteral("MasterFields"), QString());
-    defineProperty(QStringLiteral("Condition"), QString());
+    defineProperty(QStringLiteral("Condition"), QString(), kExpression);
     defineProperty(QStringLiteral("Stretched"), false);
     defineProperty(QStringLiteral("KeepTogether"), false);
     defineProperty(QStringLiteral("StartNewPage"), false);
     defineProperty(QStringLiteral("ReprintOnNewPage"), false);
     defineProperty(QStringLiteral("PrintOnFirstPage"), true);
     defineProperty(QStringLiteral("Visible"), true);
-    defineProperty(QStringLiteral("Child"), QString());
-    defineProperty(QStringLiteral("OnBeforePrint"), QString());
+    defineProperty(QStringLiteral("Child"), QString(), componentOf({QStringLiteral("Band")}));
+    defineProperty(QStringLiteral("OnBeforePrint"), QString(), kScript);
 }
 
 ReportObject* Band::addObject(std::unique_ptr<ReportObject> object) {
-    m_objects.push_back(std::move(object));
-    return m_objects.back().get();
+    return insertObject(m_objects.size(), std::move(object));
+}
+
+ReportObject* Band::insertObject(size_t index, std::unique_ptr<ReportObject> object) {
+    return insertOwned(m_objects, index, std::move(object));
+}
+
+std::unique_ptr<ReportObject> Band::takeObject(const ReportObject* object) {
+    return takeOwned(m_objects, object);
 }
 
 ReportObject* Band::findObject(const QString& name) const {

@@ -54,6 +54,8 @@ public:
 
     const std::vector<std::unique_ptr<ReportObject>>& objects() const { return m_objects; }
     ReportObject* addObject(std::unique_ptr<ReportObject> object);
+    ReportObject* insertObject(size_t index, std::unique_ptr<ReportObject> object);
+    std::unique_ptr<ReportObject> takeObject(const ReportObject* object); // nullptr when not here
     ReportObject* findObject(const QString& name) const;
 
 private:

@@ -27,6 +27,39 @@ bool needsElement(const QVariant& value) {
            (value.typeId() == QMetaType::QString && value.toString().contains(u'\n'));
 }
 
+// Element text as the writer would escape it, but with its quotes kept ([_Job."Klant"] reads
+// better than with &quot;) and carriage returns escaped (a reader would turn them into line
+// feeds). XML has no other control characters: they are left out.
+void writeText(QXmlStreamWriter& xml, const QString& text) {
+    xml.writeCharacters(QString()); // ends the start tag
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'<':
+            escaped += QStringLiteral("&lt;");
+            break;
+        case u'>':
+            escaped += QStringLiteral("&gt;");
+            break;
+        case u'&':
+            escaped += QStringLiteral("&amp;");
+            break;
+        case u'\r':
+            escaped += QStringLiteral("&#13;");
+            break;
+        case u'\t':
+        case u'\n':
+            escaped += c;
+            break;
+        default:
+            if (c.unicode() >= 0x20) // XML has no other control characters
+                escaped += c;
+        }
+    }
+    xml.device()->write(escaped.toUtf8());
+}
+
 QString valueText(const QVariant& value) {
     switch (value.typeId()) {
     case QMetaType::Bool:
@@ -42,27 +75,35 @@ QString valueText(const QVariant& value) {
     }
 }
 
-// Read-only properties report a state (a record count, the end of data); they are not stored.
-bool isStored(const ReportComponent& component, const ReportComponent::PropertyDef& def) {
-    return !def.readOnly && !component.isDefault(def.name);
+// What a component stores: the properties its file named, in that order, then every other one
+// that differs from its default. Read-only properties report a state (a record count, the end
+// of data); they are not stored.
+QStringList storedProperties(const ReportComponent& component) {
+    QStringList names;
+    for (const QString& name : component.storedOrder())
+        if (!component.propertyDef(name)->readOnly)
+            names << name;
+    for (const auto& def : component.propertyDefs())
+        if (!def.readOnly && !component.isDefault(def.name) && !names.contains(def.name))
+            names << def.name;
+    return names;
 }
 
 void writeProperties(QXmlStreamWriter& xml, const ReportComponent& component) {
     xml.writeAttribute(QStringLiteral("name"), component.name());
-    for (const auto& def : component.propertyDefs())
-        if (isStored(component, def) && !needsElement(component.property(def.name)))
-            xml.writeAttribute(def.name, valueText(component.property(def.name)));
-    for (const auto& def : component.propertyDefs()) {
-        if (!isStored(component, def))
-            continue;
-        const QVariant value = component.property(def.name);
+    const QStringList names = storedProperties(component);
+    for (const QString& name : names)
+        if (!needsElement(component.property(name)))
+            xml.writeAttribute(name, valueText(component.property(name)));
+    for (const QString& name : names) {
+        const QVariant value = component.property(name);
         if (!needsElement(value))
             continue;
         xml.writeStartElement(QStringLiteral("property"));
-        xml.writeAttribute(QStringLiteral("name"), def.name);
+        xml.writeAttribute(QStringLiteral("name"), name);
         if (value.typeId() == QMetaType::QByteArray)
             xml.writeAttribute(QStringLiteral("encoding"), QStringLiteral("base64"));
-        xml.writeCharacters(valueText(value));
+        writeText(xml, valueText(value));
         xml.writeEndElement();
     }
 }
@@ -191,6 +232,7 @@ private:
         } catch (const Exception& error) {
             fail(error.message());
         }
+        component.noteStored(key);
     }
 
     Report& m_report;
@@ -213,7 +255,7 @@ QByteArray write(const Report& report) {
     for (const auto& variable : report.dictionary().variables()) {
         xml.writeStartElement(QStringLiteral("variable"));
         xml.writeAttribute(QStringLiteral("name"), variable.name);
-        xml.writeCharacters(variable.expression);
+        writeText(xml, variable.expression);
         xml.writeEndElement();
     }
     for (const auto& page : report.pages()) {

@@ -3,6 +3,7 @@
 #include "engine/builder/reportbuilder.h"
 #include "engine/expressions/expression.h"
 #include "engine/model/layoutfile.h"
+#include "engine/model/ownedlist.h"
 #include "engine/output/reportprinter.h"
 #include "support/safefile.h"
 
@@ -44,9 +45,14 @@ bool Report::LoadFromFile(const QString& fileName) {
         return false;
     if (!file.open(QIODevice::ReadOnly))
         throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    const QByteArray bytes = file.readAll();
+    LoadFromBytes(file.readAll(), fileName);
+    m_fileName = fileName;
+    return true;
+}
+
+void Report::LoadFromBytes(const QByteArray& bytes, const QString& source) {
     Report loaded;
-    layoutfile::read(loaded, bytes, fileName);
+    layoutfile::read(loaded, bytes, source);
     // Only a layout that loaded completely replaces the current one.
     m_pages = std::move(loaded.m_pages);
     const QStringList disabled = m_dictionary.DisabledDatasets();
@@ -55,9 +61,7 @@ bool Report::LoadFromFile(const QString& fileName) {
     m_title = loaded.m_title;
     m_prepared = {};
     m_errors.clear();
-    m_fileName = fileName;
     forEachObject([this](ReportObject& object) { object.finishLoading(*this); });
-    return true;
 }
 
 void Report::SaveToFile(const QString& fileName) {
@@ -66,8 +70,15 @@ void Report::SaveToFile(const QString& fileName) {
 }
 
 ReportPage* Report::addPage(std::unique_ptr<ReportPage> page) {
-    m_pages.push_back(std::move(page));
-    return m_pages.back().get();
+    return insertPage(m_pages.size(), std::move(page));
+}
+
+ReportPage* Report::insertPage(size_t index, std::unique_ptr<ReportPage> page) {
+    return insertOwned(m_pages, index, std::move(page));
+}
+
+std::unique_ptr<ReportPage> Report::takePage(const ReportPage* page) {
+    return takeOwned(m_pages, page);
 }
 
 ReportPage* Report::findPage(const QString& name) const {

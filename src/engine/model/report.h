@@ -34,6 +34,9 @@ public:
     void Clear();
     // False (and nothing loaded) when the file does not exist; ELayoutError when it is damaged.
     bool LoadFromFile(const QString& fileName);
+    // Replaces the content with a layout held in memory (a copy, the clipboard); the file name
+    // stays. ELayoutError naming `source` when the bytes are no layout.
+    void LoadFromBytes(const QByteArray& bytes, const QString& source);
     void SaveToFile(const QString& fileName);
     const QString& FileName() const { return m_fileName; }
     void SetFileName(const QString& fileName) { m_fileName = fileName; }
@@ -46,6 +49,8 @@ public:
 
     const std::vector<std::unique_ptr<ReportPage>>& pages() const { return m_pages; }
     ReportPage* addPage(std::unique_ptr<ReportPage> page);
+    ReportPage* insertPage(size_t index, std::unique_ptr<ReportPage> page);
+    std::unique_ptr<ReportPage> takePage(const ReportPage* page); // nullptr when not here
     ReportPage* findPage(const QString& name) const;
     // Any named component: page, band or object.
     ReportComponent* findComponent(const QString& name) const;

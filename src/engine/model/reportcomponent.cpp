@@ -12,17 +12,43 @@ int ReportComponent::index(const QString& name) const {
     return m_index.value(name.toLower(), -1);
 }
 
+namespace {
+PropertyKind kindOfValue(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return PropertyKind::Flag;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return PropertyKind::Integer;
+    case QMetaType::Double:
+        return PropertyKind::Number;
+    case QMetaType::QColor:
+        return PropertyKind::Color;
+    case QMetaType::QByteArray:
+        return PropertyKind::Picture;
+    default:
+        return PropertyKind::Text;
+    }
+}
+} // namespace
+
 void ReportComponent::defineProperty(const QString& name, const QVariant& defaultValue, bool readOnly) {
+    defineProperty(name, defaultValue, PropertyType{kindOfValue(defaultValue), {}, {}}, readOnly);
+}
+
+void ReportComponent::defineProperty(const QString& name, const QVariant& defaultValue, PropertyType type,
+                                     bool readOnly) {
+    PropertyDef def{name, defaultValue, readOnly, std::move(type)};
     const int existing = index(name);
     if (existing >= 0) {
-        m_defs[size_t(existing)] = {name, defaultValue, readOnly};
+        m_defs[size_t(existing)] = std::move(def);
         m_values[size_t(existing)] = defaultValue;
         m_computed[size_t(existing)] = nullptr;
         return;
     }
     m_index.insert(name.toLower(), int(m_defs.size()));
     m_exactIndex.insert(name, int(m_defs.size()));
-    m_defs.push_back({name, defaultValue, readOnly});
+    m_defs.push_back(std::move(def));
     m_values.push_back(defaultValue);
     m_computed.emplace_back();
 }
@@ -39,6 +65,11 @@ void ReportComponent::defineMethod(const QString& name, Method method) {
 
 void ReportComponent::defineIndexedProperty(const QString& name, IndexedRead read) {
     m_indexed.insert(name.toLower(), std::move(read));
+}
+
+const ReportComponent::PropertyDef* ReportComponent::propertyDef(const QString& name) const {
+    const int i = index(name);
+    return i < 0 ? nullptr : &m_defs[size_t(i)];
 }
 
 QVariant ReportComponent::property(const QString& name) const {
@@ -75,6 +106,12 @@ void ReportComponent::setProperty(const QString& name, const QVariant& value, bo
 bool ReportComponent::isDefault(const QString& name) const {
     const int i = index(name);
     return i >= 0 && m_values[size_t(i)] == m_defs[size_t(i)].defaultValue;
+}
+
+void ReportComponent::noteStored(const QString& name) {
+    const PropertyDef* def = propertyDef(name);
+    if (def && !m_storedOrder.contains(def->name))
+        m_storedOrder << def->name;
 }
 
 bool ReportComponent::hasMethod(const QString& name) const {

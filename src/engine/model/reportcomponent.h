@@ -2,12 +2,60 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
 #include <vector>
 
 namespace ordexa::engine {
+
+// What a property holds beyond its value's type; the designer's inspector chooses its editor by it.
+enum class PropertyKind {
+    Text,           // one line of text
+    MultiLineText,  // text that may hold line breaks
+    ExpressionText, // text with embedded [expressions] (a memo's text)
+    Expression,     // one expression (a group condition, a check box's expression)
+    Script,         // statements run by an event
+    Number,         // a plain number (a pen width, a font size)
+    Integer,
+    Length, // a distance in points, shown in the designer's unit
+    Flag,
+    Color,
+    FontPart,      // Font.Name, Font.Size, Font.Bold, ...: one font dialog edits them together
+    Choice,        // one of `choices`
+    Picture,       // image bytes (PNG, JPEG, BMP, SVG)
+    DataSetName,   // a data set of the report
+    ComponentName, // the name of another component of one of the classes in `choices`
+};
+
+struct PropertyType {
+    PropertyKind kind = PropertyKind::Text;
+    // Choice: the values offered; ComponentName: the class names whose components fit.
+    QStringList choices;
+    // A specialised editor the designer may offer (the SQL text, the persistent fields); without
+    // one the kind's editor serves.
+    QString editor;
+};
+
+inline const PropertyType kLength{PropertyKind::Length, {}, {}};
+inline const PropertyType kScript{PropertyKind::Script, {}, {}};
+inline const PropertyType kExpression{PropertyKind::Expression, {}, {}};
+inline const PropertyType kExpressionText{PropertyKind::ExpressionText, {}, {}};
+inline const PropertyType kMultiLineText{PropertyKind::MultiLineText, {}, {}};
+inline const PropertyType kFontPart{PropertyKind::FontPart, {}, {}};
+inline const PropertyType kDataSetName{PropertyKind::DataSetName, {}, {}};
+inline PropertyType choiceOf(QStringList values) {
+    return {PropertyKind::Choice, std::move(values), {}};
+}
+inline PropertyType componentOf(QStringList classNames) {
+    return {PropertyKind::ComponentName, std::move(classNames), {}};
+}
+// A property with a specialised editor of that name, and `type` where there is none.
+inline PropertyType withEditor(PropertyType type, QString editor) {
+    type.editor = std::move(editor);
+    return type;
+}
 
 // Everything of a layout that has a name and properties: objects, bands, pages. Properties are
 // defined by name with a default value; the designer, the layout file and scripts all go
@@ -18,6 +66,7 @@ public:
         QString name;
         QVariant defaultValue; // also fixes the value's type
         bool readOnly = false;
+        PropertyType type;
     };
     using Method = std::function<QVariant(const QVariantList& args)>;
     using IndexedRead = std::function<QVariant(const QVariant& index)>;
@@ -36,6 +85,7 @@ public:
     virtual bool renamableByScripts() const { return false; }
 
     const std::vector<PropertyDef>& propertyDefs() const { return m_defs; }
+    const PropertyDef* propertyDef(const QString& name) const; // nullptr for an unknown name
     bool hasProperty(const QString& name) const { return index(name) >= 0; }
     // EExpressionError for an unknown name; setting converts to the property's type (an error
     // when it cannot) and refuses read-only properties unless `force` is given (layout loading).
@@ -43,6 +93,10 @@ public:
     void setProperty(const QString& name, const QVariant& value, bool force = false);
     // Properties whose value differs from the default (what a layout file stores).
     bool isDefault(const QString& name) const;
+    // The properties the layout file named for this component, in its order. They are written
+    // again in that order, even at their default, so a layout saved unchanged stays the same file.
+    const QStringList& storedOrder() const { return m_storedOrder; }
+    void noteStored(const QString& name);
 
     // Whether a change to the property made while the report is built stays after the build
     // (BuildSnapshot gives back all others): a dialog control keeps what the user entered, a
@@ -60,7 +114,11 @@ public:
     QVariant indexedProperty(const QString& name, const QVariant& index) const;
 
 protected:
+    // Without a type, the kind follows the default value: Flag, Integer, Number, Color, Picture
+    // or Text.
     void defineProperty(const QString& name, const QVariant& defaultValue, bool readOnly = false);
+    void defineProperty(const QString& name, const QVariant& defaultValue, PropertyType type,
+                        bool readOnly = false);
     // A read-only property worked out whenever it is read (a state such as a record count).
     void defineComputedProperty(const QString& name, const QVariant& defaultValue,
                                 std::function<QVariant()> compute);
@@ -78,6 +136,7 @@ private:
     int index(const QString& name) const;
 
     QString m_name;
+    QStringList m_storedOrder;
     std::vector<PropertyDef> m_defs;
     std::vector<QVariant> m_values;
     std::vector<std::function<QVariant()>> m_computed; // per property; empty for stored ones

@@ -28,10 +28,10 @@ std::map<QString, ObjectClassInfo>& classRegistry() {
 } // namespace
 
 ReportObject::ReportObject() {
-    defineProperty(QStringLiteral("Left"), 0.0);
-    defineProperty(QStringLiteral("Top"), 0.0);
-    defineProperty(QStringLiteral("Width"), 100.0);
-    defineProperty(QStringLiteral("Height"), 20.0);
+    defineProperty(QStringLiteral("Left"), 0.0, kLength);
+    defineProperty(QStringLiteral("Top"), 0.0, kLength);
+    defineProperty(QStringLiteral("Width"), 100.0, kLength);
+    defineProperty(QStringLiteral("Height"), 20.0, kLength);
     defineProperty(QStringLiteral("Visible"), true);
     defineProperty(QStringLiteral("Stretched"), false);
     defineProperty(QStringLiteral("FrameLeft"), false);
@@ -40,9 +40,10 @@ ReportObject::ReportObject() {
     defineProperty(QStringLiteral("FrameBottom"), false);
     defineProperty(QStringLiteral("FrameWidth"), 1.0);
     defineProperty(QStringLiteral("FrameColor"), QColor(Qt::black));
-    defineProperty(QStringLiteral("FrameStyle"), QStringLiteral("Solid"));
+    defineProperty(QStringLiteral("FrameStyle"), QStringLiteral("Solid"),
+                   choiceOf({QStringLiteral("Solid"), QStringLiteral("Dash"), QStringLiteral("Dot")}));
     defineProperty(QStringLiteral("FillColor"), QColor(Qt::transparent));
-    defineProperty(QStringLiteral("OnBeforePrint"), QString());
+    defineProperty(QStringLiteral("OnBeforePrint"), QString(), kScript);
 }
 
 std::vector<DisplayItem> ReportObject::frameAndFill(QSizeF size) const {

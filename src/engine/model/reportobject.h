@@ -46,6 +46,9 @@ public:
     // The whole layout has been read and every object exists: objects that name others (data
     // objects linked by name) resolve those names here.
     virtual void finishLoading(Report& report) { (void)report; }
+    // The object is taken out of the layout (the designer deleted it): whatever it registered
+    // with the report goes.
+    virtual void leavingReport(Report& report) { (void)report; }
     // PrepareReport is starting (`context` answers expressions for the run) or, with nullptr,
     // has ended. Must not throw when `context` is nullptr.
     virtual void preparing(Report& report, RenderContext* context) {
@@ -54,6 +57,10 @@ public:
     }
 };
 
+// Where objects of a kind live: on the bands of report pages, or on dialog pages (the dialog
+// controls and the data objects).
+enum class ObjectPlacement { Band, DialogPage };
+
 // The kinds of object a layout may hold; add-ins register theirs the same way.
 struct ObjectClassInfo {
     QString className;
@@ -61,6 +68,7 @@ struct ObjectClassInfo {
     QString paletteIcon; // resource path or SVG text of the designer's palette picture
     QString hint;
     std::function<std::unique_ptr<ReportObject>()> create;
+    ObjectPlacement placement = ObjectPlacement::Band;
 };
 
 void registerObjectClass(ObjectClassInfo info);

@@ -24,10 +24,14 @@ public:
 
     const std::vector<std::unique_ptr<Band>>& bands() const { return m_bands; }
     Band* addBand(std::unique_ptr<Band> band);
+    Band* insertBand(size_t index, std::unique_ptr<Band> band);
+    std::unique_ptr<Band> takeBand(const Band* band); // nullptr when not here
     Band* findBand(const QString& name) const;
     // Objects of a dialog page (controls and data objects).
     const std::vector<std::unique_ptr<ReportObject>>& objects() const { return m_objects; }
     ReportObject* addObject(std::unique_ptr<ReportObject> object);
+    ReportObject* insertObject(size_t index, std::unique_ptr<ReportObject> object);
+    std::unique_ptr<ReportObject> takeObject(const ReportObject* object); // nullptr when not here
 
 private:
     Kind m_kind;

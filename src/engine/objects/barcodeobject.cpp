@@ -62,12 +62,14 @@ using SymbolPtr = std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)>;
 } // namespace
 
 BarcodeObject::BarcodeObject() {
-    defineProperty(QStringLiteral("Text"), QString());
-    defineProperty(QStringLiteral("Symbology"), QStringLiteral("Code128"));
+    defineProperty(QStringLiteral("Text"), QString(), kExpressionText);
+    defineProperty(QStringLiteral("Symbology"), QStringLiteral("Code128"), choiceOf(symbologies()));
     defineProperty(QStringLiteral("ShowText"), true);
-    defineProperty(QStringLiteral("Rotation"), 0);
+    defineProperty(
+        QStringLiteral("Rotation"), 0,
+        choiceOf({QStringLiteral("0"), QStringLiteral("90"), QStringLiteral("180"), QStringLiteral("270")}));
     defineProperty(QStringLiteral("BarColor"), QColor(Qt::black));
-    defineProperty(QStringLiteral("Font.Name"), QStringLiteral("Arial"));
+    defineProperty(QStringLiteral("Font.Name"), QStringLiteral("Arial"), kFontPart);
 }
 
 QStringList BarcodeObject::symbologies() {

@@ -195,14 +195,15 @@ private:
 } // namespace
 
 ChartObject::ChartObject() {
-    defineProperty(QStringLiteral("ChartType"), QStringLiteral("Bar"));
-    defineProperty(QStringLiteral("DataSet"), QString());
+    defineProperty(QStringLiteral("ChartType"), QStringLiteral("Bar"),
+                   choiceOf({QStringLiteral("Bar"), QStringLiteral("Line"), QStringLiteral("Pie")}));
+    defineProperty(QStringLiteral("DataSet"), QString(), kDataSetName);
     defineProperty(QStringLiteral("CategoryField"), QString());
     defineProperty(QStringLiteral("ValueFields"), QString());
     defineProperty(QStringLiteral("Title"), QString());
     defineProperty(QStringLiteral("ShowLegend"), true);
-    defineProperty(QStringLiteral("Font.Name"), QStringLiteral("Arial"));
-    defineProperty(QStringLiteral("Font.Size"), 8.0);
+    defineProperty(QStringLiteral("Font.Name"), QStringLiteral("Arial"), kFontPart);
+    defineProperty(QStringLiteral("Font.Size"), 8.0, kFontPart);
     setProperty(QStringLiteral("Width"), 250.0);
     setProperty(QStringLiteral("Height"), 150.0);
 }

@@ -23,8 +23,9 @@ bool holds(const QVariant& value) {
 } // namespace
 
 CheckBoxObject::CheckBoxObject() {
-    defineProperty(QStringLiteral("Expression"), QString());
-    defineProperty(QStringLiteral("CheckStyle"), QStringLiteral("Cross"));
+    defineProperty(QStringLiteral("Expression"), QString(), kExpression);
+    defineProperty(QStringLiteral("CheckStyle"), QStringLiteral("Cross"),
+                   choiceOf({QStringLiteral("Cross"), QStringLiteral("Check")}));
     defineProperty(QStringLiteral("CheckColor"), QColor(Qt::black));
     setProperty(QStringLiteral("Width"), 12.0);
     setProperty(QStringLiteral("Height"), 12.0);

@@ -1,5 +1,7 @@
 #include "engine/objects/dialogcontrols.h"
 
+#include "engine/objects/palettepictures.h"
+
 namespace ordexa::engine {
 
 PreparedContent DialogControl::prepare(RenderContext&) const {
@@ -20,7 +22,7 @@ CheckBoxControl::CheckBoxControl() {
 }
 
 ComboBoxControl::ComboBoxControl() {
-    defineProperty(QStringLiteral("Items"), QString());
+    defineProperty(QStringLiteral("Items"), QString(), kMultiLineText);
     defineProperty(QStringLiteral("Text"), QString());
 }
 
@@ -30,8 +32,9 @@ QStringList ComboBoxControl::items() const {
 
 ButtonControl::ButtonControl() {
     defineProperty(QStringLiteral("Caption"), QString());
-    defineProperty(QStringLiteral("ModalResult"), QStringLiteral("None"));
-    defineProperty(QStringLiteral("OnClick"), QString());
+    defineProperty(QStringLiteral("ModalResult"), QStringLiteral("None"),
+                   choiceOf({QStringLiteral("None"), QStringLiteral("OK"), QStringLiteral("Cancel")}));
+    defineProperty(QStringLiteral("OnClick"), QString(), kScript);
 }
 
 ButtonControl::Result ButtonControl::modalResult() const {
@@ -45,8 +48,9 @@ ButtonControl::Result ButtonControl::modalResult() const {
 
 void registerDialogControlClasses() {
     const auto add = [](const char* className, const char* baseName, const char* hint, auto create) {
-        registerObjectClass({QString::fromLatin1(className), QString::fromLatin1(baseName), QString(),
-                             QString::fromLatin1(hint), create});
+        registerObjectClass({QString::fromLatin1(className), QString::fromLatin1(baseName),
+                             palettePicture(QString::fromLatin1(className)), QString::fromLatin1(hint),
+                             create, ObjectPlacement::DialogPage});
     };
     add("LabelControl", "Label", "Dialog label", [] { return std::make_unique<LabelControl>(); });
     add("EditControl", "Edit", "Dialog edit field", [] { return std::make_unique<EditControl>(); });

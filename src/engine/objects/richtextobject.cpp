@@ -9,11 +9,11 @@
 namespace ordexa::engine {
 
 RichTextObject::RichTextObject() {
-    defineProperty(QStringLiteral("Text"), QString());
-    defineProperty(QStringLiteral("Font.Name"), QStringLiteral("Arial"));
-    defineProperty(QStringLiteral("Font.Size"), 10.0);
+    defineProperty(QStringLiteral("Text"), QString(), kExpressionText);
+    defineProperty(QStringLiteral("Font.Name"), QStringLiteral("Arial"), kFontPart);
+    defineProperty(QStringLiteral("Font.Size"), 10.0, kFontPart);
     defineProperty(QStringLiteral("DisplayFormat"), QString());
-    defineProperty(QStringLiteral("Padding"), 2.0);
+    defineProperty(QStringLiteral("Padding"), 2.0, kLength);
 }
 
 PreparedContent RichTextObject::prepare(RenderContext& context) const {

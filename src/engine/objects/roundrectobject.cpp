@@ -5,9 +5,9 @@
 namespace ordexa::engine {
 
 RoundRectObject::RoundRectObject() {
-    defineProperty(QStringLiteral("Radius"), 8.0);
+    defineProperty(QStringLiteral("Radius"), 8.0, kLength);
     defineProperty(QStringLiteral("Color"), QColor(Qt::white));
-    defineProperty(QStringLiteral("ShadowWidth"), 3.0);
+    defineProperty(QStringLiteral("ShadowWidth"), 3.0, kLength);
     defineProperty(QStringLiteral("ShadowColor"), QColor(Qt::gray));
 }
 

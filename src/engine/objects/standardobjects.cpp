@@ -2,6 +2,7 @@
 
 #include "engine/builder/bandlayout.h"
 #include "engine/builder/rendercontext.h"
+#include "engine/objects/palettepictures.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -44,20 +45,23 @@ Qt::PenStyle penStyleFromName(const QString& name) {
 }
 
 MemoObject::MemoObject() {
-    defineProperty(QStringLiteral("Text"), QString());
-    defineProperty(QStringLiteral("Font.Name"), QStringLiteral("Arial"));
-    defineProperty(QStringLiteral("Font.Size"), 10.0);
-    defineProperty(QStringLiteral("Font.Bold"), false);
-    defineProperty(QStringLiteral("Font.Italic"), false);
-    defineProperty(QStringLiteral("Font.Underline"), false);
-    defineProperty(QStringLiteral("Font.StrikeOut"), false);
+    defineProperty(QStringLiteral("Text"), QString(), kExpressionText);
+    defineProperty(QStringLiteral("Font.Name"), QStringLiteral("Arial"), kFontPart);
+    defineProperty(QStringLiteral("Font.Size"), 10.0, kFontPart);
+    defineProperty(QStringLiteral("Font.Bold"), false, kFontPart);
+    defineProperty(QStringLiteral("Font.Italic"), false, kFontPart);
+    defineProperty(QStringLiteral("Font.Underline"), false, kFontPart);
+    defineProperty(QStringLiteral("Font.StrikeOut"), false, kFontPart);
     defineProperty(QStringLiteral("Font.Color"), QColor(Qt::black));
-    defineProperty(QStringLiteral("Alignment"), QStringLiteral("Left"));
-    defineProperty(QStringLiteral("VAlignment"), QStringLiteral("Top"));
+    defineProperty(QStringLiteral("Alignment"), QStringLiteral("Left"),
+                   choiceOf({QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right"),
+                             QStringLiteral("Justify")}));
+    defineProperty(QStringLiteral("VAlignment"), QStringLiteral("Top"),
+                   choiceOf({QStringLiteral("Top"), QStringLiteral("Center"), QStringLiteral("Bottom")}));
     defineProperty(QStringLiteral("WordWrap"), true);
     defineProperty(QStringLiteral("DisplayFormat"), QString());
-    defineProperty(QStringLiteral("LineSpacing"), 0.0);
-    defineProperty(QStringLiteral("Padding"), 2.0);
+    defineProperty(QStringLiteral("LineSpacing"), 0.0, kLength);
+    defineProperty(QStringLiteral("Padding"), 2.0, kLength);
     defineProperty(QStringLiteral("HideZeros"), false);
 }
 
@@ -116,8 +120,10 @@ PreparedContent LineObject::prepare(RenderContext&) const {
 }
 
 ShapeObject::ShapeObject() {
-    defineProperty(QStringLiteral("Shape"), QStringLiteral("Rectangle"));
-    defineProperty(QStringLiteral("Radius"), 8.0);
+    defineProperty(QStringLiteral("Shape"), QStringLiteral("Rectangle"),
+                   choiceOf({QStringLiteral("Rectangle"), QStringLiteral("RoundRectangle"),
+                             QStringLiteral("Ellipse"), QStringLiteral("Triangle")}));
+    defineProperty(QStringLiteral("Radius"), 8.0, kLength);
     defineProperty(QStringLiteral("ShapeColor"), QColor(Qt::transparent));
 }
 
@@ -183,7 +189,7 @@ PreparedContent PictureObject::prepare(RenderContext& context) const {
 }
 
 SubReportObject::SubReportObject() {
-    defineProperty(QStringLiteral("Page"), QString());
+    defineProperty(QStringLiteral("Page"), QString(), componentOf({QStringLiteral("ReportPage")}));
 }
 
 PreparedContent SubReportObject::prepare(RenderContext&) const {
@@ -191,18 +197,21 @@ PreparedContent SubReportObject::prepare(RenderContext&) const {
 }
 
 void registerStandardObjectClasses() {
-    registerObjectClass({QStringLiteral("Memo"), QStringLiteral("Memo"), QString(),
-                         QStringLiteral("Text with [expressions]"),
+    registerObjectClass({QStringLiteral("Memo"), QStringLiteral("Memo"),
+                         palettePicture(QStringLiteral("Memo")), QStringLiteral("Text with [expressions]"),
                          [] { return std::make_unique<MemoObject>(); }});
-    registerObjectClass({QStringLiteral("Line"), QStringLiteral("Line"), QString(), QStringLiteral("Line"),
+    registerObjectClass({QStringLiteral("Line"), QStringLiteral("Line"),
+                         palettePicture(QStringLiteral("Line")), QStringLiteral("Line"),
                          [] { return std::make_unique<LineObject>(); }});
-    registerObjectClass({QStringLiteral("Shape"), QStringLiteral("Shape"), QString(),
+    registerObjectClass({QStringLiteral("Shape"), QStringLiteral("Shape"),
+                         palettePicture(QStringLiteral("Shape")),
                          QStringLiteral("Rectangle, rounded rectangle, ellipse or triangle"),
                          [] { return std::make_unique<ShapeObject>(); }});
-    registerObjectClass({QStringLiteral("Picture"), QStringLiteral("Picture"), QString(),
-                         QStringLiteral("Picture (PNG, JPEG, BMP, SVG)"),
-                         [] { return std::make_unique<PictureObject>(); }});
-    registerObjectClass({QStringLiteral("SubReport"), QStringLiteral("SubReport"), QString(),
+    registerObjectClass(
+        {QStringLiteral("Picture"), QStringLiteral("Picture"), palettePicture(QStringLiteral("Picture")),
+         QStringLiteral("Picture (PNG, JPEG, BMP, SVG)"), [] { return std::make_unique<PictureObject>(); }});
+    registerObjectClass({QStringLiteral("SubReport"), QStringLiteral("SubReport"),
+                         palettePicture(QStringLiteral("SubReport")),
                          QStringLiteral("Bands of another page printed in place"),
                          [] { return std::make_unique<SubReportObject>(); }});
 }

@@ -195,6 +195,26 @@ private Q_SLOTS:
         QCOMPARE(shell.core.pollTimer().isActive(), !handled);
     }
 
+    // The designer's switches: "/E" with its file while busy, "/N" (which keeps the poll out
+    // itself); either way the program closes afterwards.
+    void designerSwitches() {
+        Shell shell;
+        QStringList ran;
+        shell.core.editLayoutFile = [&](const QString& path) {
+            ran << QString("edit %1 %2").arg(path).arg(shell.core.busy() ? "busy" : "idle");
+        };
+        shell.core.designNewLayout = [&] { ran << "new"; };
+        QVERIFY(shell.core.dispatchCommandLine({"/e", "/tmp/Factuur.kvf"}));
+        QVERIFY(!shell.core.busy());
+        QVERIFY(shell.core.dispatchCommandLine({"/N"}));
+        QCOMPARE(ran, QStringList({"edit /tmp/Factuur.kvf busy", "new"}));
+        QVERIFY(shell.handlers.handed.isEmpty());
+        QVERIFY(ShellCore::opensDesigner({"/n"}));
+        QVERIFY(ShellCore::opensDesigner({"/E", "x.kvf"}));
+        QVERIFY(!ShellCore::opensDesigner({"/S", "x.kvf"}));
+        QVERIFY(!ShellCore::opensDesigner({}));
+    }
+
     void registrationSwitchAndAFailingAction() {
         Shell shell;
         int registrations = 0;

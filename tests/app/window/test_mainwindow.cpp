@@ -4,11 +4,14 @@
 #include "app/window/mainwindow.h"
 #include "config/registrystorage.h"
 #include "config/widgets/directoryedit.h"
+#include "design/designer/designerwindow.h"
 #include "printing/cupsprintersystem.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -224,6 +227,44 @@ private Q_SLOTS:
         });
         QCOMPARE(main->abortAfterFailure("Fout: kapot"), abort);
         QCOMPARE(text, QString("Fout: kapot"));
+    }
+
+    // "Edit Layoutfile" designs a new, untitled layout on the report object; a job dropped
+    // meanwhile waits for the first poll after the designer has closed.
+    void toolbarDesignerHoldsJobsBack() {
+        auto main = window(render::RunMode::Forms);
+        main->setup().edtPath->setText(m_config.filePath("toolbar"));
+        main->ApplicationEvents1Activate();
+        QVERIFY(main->btnNieuw->isEnabled());
+        QCOMPARE(main->btnNieuw->toolTip(), QString("Edit Layoutfile"));
+        QVERIFY(main->frReport1().dictionary().isDisabled("tbl"));
+        main->frReport1().SetFileName("/elders/Laatste.kvf");
+        const QString job = m_config.filePath("toolbar/k.kvc");
+        bool designerSeen = false;
+        std::function<void()> whileOpen = [&] {
+            auto* designer = qobject_cast<designer::DesignerWindow*>(QApplication::activeModalWidget());
+            if (!designer)
+                return QTimer::singleShot(20, whileOpen);
+            designerSeen = true;
+            QVERIFY(main->core().busy());
+            QCOMPARE(designer->document().displayName(), QString("Untitled"));
+            QFile file(job);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[Job]\nLayoutFile=Factuur\n");
+            file.flush();
+            file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
+            file.close();
+            main->core().tick();
+            QVERIFY(QFileInfo::exists(job));
+            designer->close();
+        };
+        QTimer::singleShot(0, whileOpen);
+        QTest::mouseClick(main->btnNieuw, Qt::LeftButton);
+        QVERIFY(designerSeen);
+        QVERIFY(!main->core().busy());
+        QVERIFY(main->core().pollTimer().isActive());
+        main->core().tick();
+        QVERIFY(!QFileInfo::exists(job)); // converted by the first poll
     }
 
     void jobStatusPanel() {

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "design/designercore/layoutpassword.h"
+#include "design/designercore/pagesetup.h"
+#include "engine/output/displaylist.h"
+
+#include <QColor>
+#include <QStringList>
+#include <optional>
+
+namespace ordexa::engine {
+class Report;
+}
+
+namespace ordexa::designer {
+
+// Every question the designer asks and every window it opens over itself, so that nothing in
+// the designer waits on a dialog that a test cannot answer. The program uses the widget
+// dialogs; tests answer from a script.
+class DesignerDialogs : public AccessCodeQuestions {
+public:
+    enum class SaveAnswer { Save, Discard, Cancel };
+    // What a text holds, for the text editor to offer fitting help.
+    enum class TextKind { Plain, ExpressionText, Expression, Script };
+
+    // "Save the changes to NAME?" with Yes, No and Cancel.
+    virtual SaveAnswer askSaveChanges(const QString& documentName) = 0;
+    // A layout file to open or to save as; empty when cancelled.
+    virtual QString openFileName(const QString& folder) = 0;
+    virtual QString saveFileName(const QString& suggestion) = 0;
+    virtual void showError(const QString& text) = 0;
+    // The problems a preview met, one a line.
+    virtual void showReportErrors(const QStringList& errors) = 0;
+    virtual void showPreview(engine::Report& report) = 0;
+    // A text edited in a window of its own; nullopt when cancelled. `report` offers the data
+    // sets, variables and functions for inserting expressions.
+    virtual std::optional<QString> editText(const QString& title, const QString& text, TextKind kind,
+                                            engine::Report& report) = 0;
+    virtual std::optional<QColor> chooseColor(const QColor& current) = 0;
+    virtual std::optional<engine::FontSpec> chooseFont(const engine::FontSpec& current) = 0;
+    // A picture file; empty when cancelled.
+    virtual QString pictureFileName() = 0;
+    virtual std::optional<PageSetup> pageSetup(const PageSetup& current) = 0;
+    virtual std::optional<QString> askName(const QString& title, const QString& current) = 0;
+    virtual std::optional<double> askGridSize(double millimetres) = 0;
+};
+
+} // namespace ordexa::designer

@@ -1,0 +1,40 @@
+#include "design/designer/propertyeditors.h"
+
+#include "design/designercore/layoutdocument.h"
+
+namespace ordexa::designer {
+
+bool PropertyEditors::open(const QString& editorName, const Request& request,
+                           LayoutDocument& document) const {
+    const Editor* editor = editorName.isEmpty() ? nullptr : find(editorName);
+    if (!editor)
+        return false;
+    QList<PropertyChange> changes;
+    for (const auto& [name, value] : (*editor)(request))
+        changes << PropertyChange{&request.component, name, value};
+    document.setProperties(changes, QStringLiteral("Change %1").arg(request.property));
+    return true;
+}
+
+PropertyEditors::Editor PropertyEditors::inPlace(std::function<bool(const Request& request)> edit) {
+    return [edit = std::move(edit)](const Request& request) {
+        engine::ReportComponent& component = request.component;
+        QVariantList before;
+        for (const auto& def : component.propertyDefs())
+            before << component.property(def.name);
+        Changes changes;
+        if (!edit(request))
+            return changes;
+        // In the order of the definitions: a component defines what others depend on first.
+        const auto& defs = component.propertyDefs();
+        for (size_t i = 0; i < defs.size(); ++i)
+            if (!defs[i].readOnly && component.property(defs[i].name) != before[qsizetype(i)])
+                changes << std::pair(defs[i].name, component.property(defs[i].name));
+        for (size_t i = 0; i < defs.size(); ++i)
+            if (!defs[i].readOnly)
+                component.setProperty(defs[i].name, before[qsizetype(i)], true);
+        return changes;
+    };
+}
+
+} // namespace ordexa::designer

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "design/designer/designerdialogs.h"
+
+#include <QDialog>
+
+class QPlainTextEdit;
+class QPushButton;
+
+namespace ordexa::designer {
+
+// A text in a window of its own: a memo's text with an "Insert expression" button that puts
+// "[expression]" at the cursor, an expression, a script, or a plain text of several lines.
+class TextEditDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    TextEditDialog(const QString& title, const QString& text, DesignerDialogs::TextKind kind,
+                   const engine::Report& report, QWidget* parent = nullptr);
+    QString text() const;
+    QPlainTextEdit* editor() const { return m_editor; }
+    QPushButton* insertButton() const { return m_insert; }
+    // What "Insert expression" puts at the cursor once the expression is chosen.
+    void insertExpression(const QString& expression);
+
+private:
+    DesignerDialogs::TextKind m_kind;
+    QPlainTextEdit* m_editor;
+    QPushButton* m_insert = nullptr;
+};
+
+} // namespace ordexa::designer

@@ -1,0 +1,128 @@
+#include "design/designer/widgetdesignerdialogs.h"
+
+#include "design/designer/pagesetupform.h"
+#include "design/designer/texteditdialog.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace ordexa::designer {
+
+namespace {
+const QString kLayoutFilter = QStringLiteral("Layouts (*.kvf);;All files (*)");
+}
+
+WidgetDesignerDialogs::WidgetDesignerDialogs(std::function<void(engine::Report&)> preview, QWidget* parent)
+    : m_preview(std::move(preview)), m_parent(parent) {}
+
+QString WidgetDesignerDialogs::askAccessCode(const QString& line1, const QString& line2) {
+    return WidgetAccessCodeQuestions(m_parent).askAccessCode(line1, line2);
+}
+
+void WidgetDesignerDialogs::accessCodeRefused() {
+    WidgetAccessCodeQuestions(m_parent).accessCodeRefused();
+}
+
+DesignerDialogs::SaveAnswer WidgetDesignerDialogs::askSaveChanges(const QString& documentName) {
+    switch (QMessageBox::question(
+        m_parent, QStringLiteral("Designer"), QStringLiteral("Save the changes to %1?").arg(documentName),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
+    case QMessageBox::Yes:
+        return SaveAnswer::Save;
+    case QMessageBox::No:
+        return SaveAnswer::Discard;
+    default:
+        return SaveAnswer::Cancel;
+    }
+}
+
+QString WidgetDesignerDialogs::openFileName(const QString& folder) {
+    return QFileDialog::getOpenFileName(m_parent, QStringLiteral("Open layout"), folder, kLayoutFilter);
+}
+
+QString WidgetDesignerDialogs::saveFileName(const QString& suggestion) {
+    QString name =
+        QFileDialog::getSaveFileName(m_parent, QStringLiteral("Save layout as"), suggestion, kLayoutFilter);
+    if (!name.isEmpty() && !name.contains(u'.'))
+        name += QStringLiteral(".kvf");
+    return name;
+}
+
+void WidgetDesignerDialogs::showError(const QString& text) {
+    QMessageBox::critical(m_parent, QStringLiteral("Designer"), text);
+}
+
+void WidgetDesignerDialogs::showReportErrors(const QStringList& errors) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Preview"),
+                    QStringLiteral("The report met %1 problem(s).").arg(errors.size()), QMessageBox::Ok,
+                    m_parent);
+    box.setDetailedText(errors.join(u'\n'));
+    box.setInformativeText(errors.mid(0, 5).join(u'\n'));
+    box.exec();
+}
+
+void WidgetDesignerDialogs::showPreview(engine::Report& report) {
+    m_preview(report);
+}
+
+std::optional<QString> WidgetDesignerDialogs::editText(const QString& title, const QString& text,
+                                                       TextKind kind, engine::Report& report) {
+    TextEditDialog dialog(title, text, kind, report, m_parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.text();
+}
+
+std::optional<QColor> WidgetDesignerDialogs::chooseColor(const QColor& current) {
+    const QColor color =
+        QColorDialog::getColor(current, m_parent, QStringLiteral("Colour"), QColorDialog::ShowAlphaChannel);
+    return color.isValid() ? std::optional<QColor>(color) : std::nullopt;
+}
+
+std::optional<engine::FontSpec> WidgetDesignerDialogs::chooseFont(const engine::FontSpec& current) {
+    QFont font(current.family);
+    font.setPointSizeF(current.size);
+    font.setBold(current.bold);
+    font.setItalic(current.italic);
+    font.setUnderline(current.underline);
+    font.setStrikeOut(current.strikeOut);
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, font, m_parent, QStringLiteral("Font"));
+    if (!ok)
+        return std::nullopt;
+    return engine::FontSpec{chosen.family(), chosen.pointSizeF(), chosen.bold(),
+                            chosen.italic(), chosen.underline(),  chosen.strikeOut()};
+}
+
+QString WidgetDesignerDialogs::pictureFileName() {
+    return QFileDialog::getOpenFileName(
+        m_parent, QStringLiteral("Picture"), QString(),
+        QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp *.svg);;All files (*)"));
+}
+
+std::optional<PageSetup> WidgetDesignerDialogs::pageSetup(const PageSetup& current) {
+    PageSetupForm form(current, m_parent);
+    if (form.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return form.setup();
+}
+
+std::optional<QString> WidgetDesignerDialogs::askName(const QString& title, const QString& current) {
+    bool ok = false;
+    const QString name =
+        QInputDialog::getText(m_parent, title, QStringLiteral("Name:"), QLineEdit::Normal, current, &ok);
+    return ok ? std::optional<QString>(name) : std::nullopt;
+}
+
+std::optional<double> WidgetDesignerDialogs::askGridSize(double millimetres) {
+    bool ok = false;
+    const double size = QInputDialog::getDouble(
+        m_parent, QStringLiteral("Grid"), QStringLiteral("Grid size (mm):"), millimetres, 0.5, 50, 1, &ok);
+    return ok ? std::optional<double>(size) : std::nullopt;
+}
+
+} // namespace ordexa::designer

@@ -1,0 +1,224 @@
+#include "design/dataobjects/kvncomponents.h"
+#include "design/designer/accesscodedialog.h"
+#include "design/designer/designerwindow.h"
+#include "design/designer/expressiondialog.h"
+#include "design/designer/objectinspector.h"
+#include "design/designer/propertyeditors.h"
+#include "design/designer/texteditdialog.h"
+#include "design/designercore/recentfiles.h"
+#include "designerfixture.h"
+#include "scripteddialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace designerfixture;
+
+// The designer's parts on their own: the object inspector, the text and expression editors, the
+// access-code dialog.
+class TestDesignerParts : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    const dataobjects::TfrKVNComponents m_dataObjects;
+
+    // Runs `answer` on the modal window of that class as soon as it is shown.
+    template <typename Dialog>
+    static void whenShown(const std::function<void(Dialog*)>& answer, int tries = 200) {
+        QTimer::singleShot(10, [answer, tries] {
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            if (dialog && dialog->isVisible())
+                return answer(dialog);
+            QVERIFY2(tries > 0, "the dialog was not shown");
+            whenShown(answer, tries - 1);
+        });
+    }
+
+private Q_SLOTS:
+    // Lengths in the unit shown, one step for a change to several objects, refused values shown
+    // with their message, read-only properties greyed, specialised editors from the registry.
+    void inspector() {
+        Report report;
+        LayoutDocument document(report);
+        ScriptedDialogs dialogs;
+        PropertyEditors editors;
+        // An editor that changes the object itself, as the SQL editor does.
+        editors.add("SQL", PropertyEditors::inPlace([](const PropertyEditors::Request& request) {
+                        request.component.setProperty("SQL", request.component.property("SQL").toString() +
+                                                                 "\nORDER BY 1");
+                        request.component.setProperty("BuilderState", "diagram");
+                        return true;
+                    }));
+        DesignSettings settings;
+        ObjectInspector inspector(document, settings, dialogs, editors);
+        ReportPage* page = report.pages().front().get();
+        Band* data = document.insertBand(*page, BandType::MasterData);
+        ReportObject* a = document.insertObject({page, data}, "Memo", QRectF(10, 0, 50, 10));
+        ReportObject* b = document.insertObject({page, data}, "Memo", QRectF(80, 0, 50, 10));
+        inspector.setComponents({a, b}, page);
+        inspector.show();
+
+        auto* left = qobject_cast<QDoubleSpinBox*>(inspector.fieldOf("Left"));
+        QVERIFY(left);
+        QCOMPARE(left->suffix(), " mm");
+        left->setValue(25.4);
+        QCOMPARE(a->rect().left(), 72.0);
+        QCOMPARE(b->rect().left(), 72.0);
+        QCOMPARE(document.undoStack().count(), 4);
+        auto* bold = qobject_cast<QCheckBox*>(inspector.fieldOf("Font.Bold"));
+        bold->click();
+        QVERIFY(a->property("Font.Bold").toBool() && b->property("Font.Bold").toBool());
+        QVERIFY(!inspector.fieldOf("Name")->isEnabled()); // two objects have no one name
+
+        settings.unit = LengthUnit::Point;
+        inspector.refresh();
+        QCOMPARE(qobject_cast<QDoubleSpinBox*>(inspector.fieldOf("Left"))->value(), 72.0);
+
+        inspector.setComponents({a}, page);
+        auto* name = qobject_cast<QLineEdit*>(inspector.fieldOf("Name"));
+        name->setText("1fout");
+        name->setModified(true);
+        Q_EMIT name->editingFinished();
+        QCOMPARE(a->name(), "Memo1");
+        QCOMPARE(dialogs.errors.size(), 1);
+        QCOMPARE(name->text(), "Memo1");
+
+        dialogs.color = QColor("#336699");
+        qobject_cast<QToolButton*>(inspector.fieldOf("FillColor"))->click();
+        QCOMPARE(a->property("FillColor").value<QColor>(), QColor("#336699"));
+        dialogs.font = FontSpec{"Times New Roman", 14, false, true, false, false};
+        inspector.fieldOf("Font.Name")->findChild<QToolButton*>("open")->click();
+        QCOMPARE(a->property("Font.Name").toString(), "Times New Roman");
+        QCOMPARE(a->property("Font.Italic").toBool(), true);
+        QCOMPARE(a->property("Font.Size").toDouble(), 14.0);
+        dialogs.texts << "Regel 1\nRegel 2";
+        inspector.fieldOf("Text")->findChild<QToolButton*>("open")->click();
+        QCOMPARE(a->property("Text").toString(), "Regel 1\nRegel 2");
+        QVERIFY(inspector.fieldOf("Text")->findChild<QLineEdit*>()->isReadOnly());
+
+        // A data object: its read-only state greyed, its SQL through the registered editor.
+        ReportPage* dialog = document.addPage(ReportPage::Kind::Dialog);
+        ReportObject* query = document.insertObject({dialog, nullptr}, "TfrKVNQuery", QRectF(0, 0, 30, 30));
+        document.setProperties({{query, "SQL", "SELECT 1"}});
+        inspector.setComponents({query}, dialog);
+        QVERIFY(!inspector.fieldOf("RecordCount")->isEnabled());
+        QVERIFY(inspector.fieldOf("Filter")->isEnabled());
+        const int steps = document.undoStack().count();
+        inspector.fieldOf("SQL")->findChild<QToolButton*>("open")->click();
+        QCOMPARE(query->property("SQL").toString(), "SELECT 1\nORDER BY 1");
+        QCOMPARE(query->property("BuilderState").toString(), "diagram");
+        QCOMPARE(document.undoStack().count(), steps + 1);
+        document.undoStack().undo();
+        QCOMPARE(query->property("SQL").toString(), "SELECT 1");
+        QCOMPARE(query->property("BuilderState").toString(), "");
+        auto* database = qobject_cast<QComboBox*>(inspector.fieldOf("Database"));
+        QVERIFY(database && database->isEditable());
+        auto* active = qobject_cast<QCheckBox*>(inspector.fieldOf("Active"));
+        QVERIFY(active);
+    }
+
+    void textEditorInsertsExpressions() {
+        Report report;
+        report.dictionary().Set("BTW", "21");
+        TextEditDialog memo("Memo1.Text", "Totaal ", DesignerDialogs::TextKind::ExpressionText, report);
+        QVERIFY(memo.insertButton());
+        memo.editor()->moveCursor(QTextCursor::End);
+        memo.insertExpression("[BTW] * 2");
+        QCOMPARE(memo.text(), "Totaal [[BTW] * 2]");
+        TextEditDialog plain("ComboBox1.Items", "a\nb", DesignerDialogs::TextKind::Plain, report);
+        QVERIFY(!plain.insertButton());
+
+        ExpressionDialog expression(report, "1 + ");
+        QTreeWidgetItem* variable = expression.sources()->findItems("BTW", Qt::MatchRecursive).value(0);
+        QVERIFY(variable);
+        Q_EMIT expression.sources()->itemDoubleClicked(variable, 0);
+        QCOMPARE(expression.expression(), "1 + BTW");
+        QVERIFY(!expression.sources()->findItems("TOTALPAGES", Qt::MatchRecursive).isEmpty());
+        QVERIFY(!expression.sources()->findItems("FORMATFLOAT", Qt::MatchRecursive).isEmpty());
+    }
+
+    // The access-code dialog: its caption, size, texts, masked field emptied on show, OK as the
+    // default button and no Cancel; the field is read however it closes.
+    void accessCodeDialog_data() {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("OK by Enter") << false;
+        QTest::newRow("close box") << true;
+    }
+
+    void accessCodeDialog() {
+        QFETCH(bool, closeBox);
+        WidgetAccessCodeQuestions questions;
+        QString seen;
+        whenShown<TfrmToegangskode>([&](TfrmToegangskode* dialog) {
+            QCOMPARE(dialog->windowTitle(), "Toegangskode");
+            QCOMPARE(dialog->size(), QSize(337, 198) * (dialog->logicalDpiX() / 96.0));
+            QVERIFY(dialog->edtKode->text().isEmpty());
+            QCOMPARE(dialog->edtKode->echoMode(), QLineEdit::Password);
+            QVERIFY(dialog->BitBtn1->isDefault());
+            QCOMPARE(dialog->findChildren<QPushButton*>().size(), 1);
+            const auto labels = dialog->findChildren<QLabel*>();
+            QVERIFY(std::any_of(labels.cbegin(), labels.cend(),
+                                [](QLabel* l) { return l->text() == "Toegangskode"; }));
+            seen = dialog->Lijn1->text() + "|" + dialog->Lijn2->text();
+            QTest::keyClicks(dialog->edtKode, "geheim");
+            if (closeBox)
+                dialog->close();
+            else
+                QTest::keyClick(dialog->edtKode, Qt::Key_Return);
+        });
+        QCOMPARE(questions.askAccessCode("Regel een", "Regel twee"), "geheim");
+        QCOMPARE(seen, "Regel een|Regel twee");
+    }
+
+    void refusalBoxHasOneCancelButton() {
+        WidgetAccessCodeQuestions questions;
+        QString text;
+        whenShown<QMessageBox>([&](QMessageBox* box) {
+            text = box->text();
+            QCOMPARE(box->buttons().size(), 1);
+            QCOMPARE(box->standardButtons(), QMessageBox::Cancel);
+            QCOMPARE(box->icon(), QMessageBox::Critical);
+            box->button(QMessageBox::Cancel)->click();
+        });
+        questions.accessCodeRefused();
+        QCOMPARE(text, "Toegangskode is ongeldig");
+    }
+
+    // Opening a protected layout in the designer asks for its code as the "/E" entry does.
+    void openingAProtectedLayoutAsksForTheCode() {
+        const QString path = m_dir.filePath("beschermd.kvf");
+        writeLayoutWithVariable(path, "PASSWORD", "'geheim'");
+        Report report;
+        ScriptedDialogs dialogs;
+        PropertyEditors editors;
+        RecentFiles recent;
+        DesignerWindow window(report, {dialogs, editors, recent});
+        dialogs.accessCode = "fout";
+        QVERIFY(!window.openLayout(path));
+        QVERIFY(report.FileName().isEmpty());
+        dialogs.accessCode = "geheim";
+        QVERIFY(window.openLayout(path));
+        QCOMPARE(report.FileName(), path);
+        QCOMPARE(dialogs.shown,
+                 QStringList({"access code: Dit Rapport is beschermd.", "Toegangskode is ongeldig",
+                              "access code: Dit Rapport is beschermd."}));
+        dialogs.openFile = m_dir.filePath("weg.kvf");
+        QVERIFY(!window.openLayout());
+        QVERIFY(dialogs.errors.last().contains("weg.kvf"));
+    }
+};
+
+QTEST_MAIN(TestDesignerParts)
+#include "test_designerparts.moc"
