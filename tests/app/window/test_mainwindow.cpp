@@ -10,7 +10,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDateTime>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -252,7 +251,6 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("[Job]\nLayoutFile=Factuur\n");
             file.flush();
-            file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
             file.close();
             main->core().tick();
             QVERIFY(QFileInfo::exists(job));
@@ -263,8 +261,8 @@ private Q_SLOTS:
         QVERIFY(designerSeen);
         QVERIFY(!main->core().busy());
         QVERIFY(main->core().pollTimer().isActive());
-        main->core().tick();
-        QVERIFY(!QFileInfo::exists(job)); // converted by the first poll
+        // Converted by the polls after the designer closed, once the file is ready.
+        QTRY_VERIFY((main->core().tick(), !QFileInfo::exists(job)));
     }
 
     void jobStatusPanel() {
