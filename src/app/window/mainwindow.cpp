@@ -7,11 +7,13 @@
 #include "app/window/dialogshellsettings.h"
 #include "app/window/programicons.h"
 #include "config/registrystorage.h"
+#include "design/dataobjecteditors/dataobjecteditors.h"
 #include "design/designer/designerwindow.h"
 #include "design/designer/propertyeditors.h"
 #include "design/designer/widgetdesignerdialogs.h"
 #include "design/designercore/designerentries.h"
 #include "design/designercore/recentfiles.h"
+#include "design/querybuilder/widgets/sqleditorprompts.h"
 #include "printing/printersystem.h"
 #include "render/widgets/widgetjobinteraction.h"
 #include "support/interaction.h"
@@ -91,6 +93,9 @@ void TfrmMain::createDesignerEntries(const QString& storeName) {
     m_designerDialogs = std::make_unique<designer::WidgetDesignerDialogs>(
         [this](engine::Report& report) { m_jobInteraction->showPreview(report); }, this);
     m_propertyEditors = std::make_unique<designer::PropertyEditors>();
+    m_dataObjectPrompts = std::make_unique<querybuilder::WidgetSqlEditorPrompts>();
+    dataobjecteditors::registerDataObjectEditors(*m_propertyEditors, *m_designerDialogs,
+                                                 *m_dataObjectPrompts);
     // The designer's recent files live in the run mode's settings store.
     const QString key = QStringLiteral("Korvane\\") + storeName;
     m_recentFiles = std::make_unique<designer::RecentFiles>(

@@ -32,6 +32,9 @@ class PropertyEditors;
 class RecentFiles;
 class WidgetDesignerDialogs;
 } // namespace designer
+namespace querybuilder {
+class WidgetSqlEditorPrompts;
+}
 } // namespace ordexa
 
 namespace ordexa::app {
@@ -122,6 +125,7 @@ private:
     std::unique_ptr<RenderJobHandlers> m_handlers;
     std::unique_ptr<ShellCore> m_core;
     std::unique_ptr<designer::WidgetDesignerDialogs> m_designerDialogs;
+    std::unique_ptr<querybuilder::WidgetSqlEditorPrompts> m_dataObjectPrompts;
     std::unique_ptr<designer::PropertyEditors> m_propertyEditors;
     std::unique_ptr<designer::RecentFiles> m_recentFiles;
     std::unique_ptr<designer::DesignerEntries> m_designerEntries;

@@ -635,9 +635,9 @@ void DesignerWindow::align(int alignment) {
 }
 
 void DesignerWindow::activateObject(ReportObject* object) {
-    // The property the object is mostly about: its text, its expression, its picture.
-    for (const char* name :
-         {"Text", "Expression", "Caption", "SQL", "Picture", "DatabaseName", "TableName"}) {
+    // The property the object is mostly about: its text, its expression, its picture, a data
+    // object's connection or persistent fields.
+    for (const char* name : {"Text", "Expression", "Caption", "Picture", "DatabaseName", "Fields"}) {
         const QString property = QString::fromLatin1(name);
         const ReportComponent::PropertyDef* def = object->propertyDef(property);
         if (!def || def->readOnly)

@@ -167,14 +167,17 @@ QStringList ObjectInspector::choicesFor(const ReportComponent::PropertyDef& def)
         return choices + report.datasetNames();
     if (def.type.kind != PropertyKind::ComponentName)
         return {};
+    QStringList names;
     for (const auto& page : report.pages())
         for (ReportComponent* component : componentsOf(*page)) {
             const QString className =
                 dynamic_cast<Band*>(component) ? QStringLiteral("Band") : component->className();
-            if (def.type.choices.contains(className))
-                choices << component->name();
+            // A component never refers to itself (a table is not its own master).
+            if (def.type.choices.contains(className) && !m_components.contains(component))
+                names << component->name();
         }
-    return choices;
+    names.sort(Qt::CaseInsensitive);
+    return choices + names;
 }
 
 void ObjectInspector::commit(const QString& property, const QVariant& value) {

@@ -22,18 +22,17 @@ PropertyEditors::Editor PropertyEditors::inPlace(std::function<bool(const Reques
         QVariantList before;
         for (const auto& def : component.propertyDefs())
             before << component.property(def.name);
-        Changes changes;
-        if (!edit(request))
-            return changes;
+        const bool edited = edit(request);
         // In the order of the definitions: a component defines what others depend on first.
+        Changes changes;
         const auto& defs = component.propertyDefs();
         for (size_t i = 0; i < defs.size(); ++i)
             if (!defs[i].readOnly && component.property(defs[i].name) != before[qsizetype(i)])
                 changes << std::pair(defs[i].name, component.property(defs[i].name));
-        for (size_t i = 0; i < defs.size(); ++i)
-            if (!defs[i].readOnly)
-                component.setProperty(defs[i].name, before[qsizetype(i)], true);
-        return changes;
+        // Whatever a cancelled edit left behind goes too.
+        for (const auto& [name, value] : changes)
+            component.setProperty(name, before[qsizetype(component.propertyDef(name) - defs.data())], true);
+        return edited ? changes : Changes();
     };
 }
 

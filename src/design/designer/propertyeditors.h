@@ -47,7 +47,8 @@ public:
 
     // An editor that changes the component itself and tells whether it did (the SQL editor
     // stores the text and the builder's state): what it changed is taken back and handed to the
-    // designer, so that it becomes one undo step like any other edit.
+    // designer, so that it becomes one undo step like any other edit. When it tells it did not
+    // (cancelled), what it changed is taken back all the same.
     static Editor inPlace(std::function<bool(const Request& request)> edit);
 
 private:

@@ -1,6 +1,7 @@
 #include "design/designer/widgetdesignerdialogs.h"
 
 #include "design/designer/pagesetupform.h"
+#include "design/designer/scripteditdialog.h"
 #include "design/designer/texteditdialog.h"
 
 #include <QApplication>
@@ -71,6 +72,10 @@ void WidgetDesignerDialogs::showPreview(engine::Report& report) {
 
 std::optional<QString> WidgetDesignerDialogs::editText(const QString& title, const QString& text,
                                                        TextKind kind, engine::Report& report) {
+    if (kind == TextKind::Script) {
+        ScriptEditDialog script(title, text, m_parent);
+        return script.exec() == QDialog::Accepted ? std::optional(script.script()) : std::nullopt;
+    }
     TextEditDialog dialog(title, text, kind, report, m_parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

@@ -82,14 +82,35 @@ std::unique_ptr<Report> LayoutDocument::copy() const {
     return copy;
 }
 
+namespace {
+
+// The values of the properties a user or a script can set.
+QVariantList settableValues(const ReportComponent& component) {
+    QVariantList values;
+    for (const auto& def : component.propertyDefs())
+        values << (def.readOnly ? QVariant() : component.property(def.name));
+    return values;
+}
+
+} // namespace
+
 void LayoutDocument::setProperties(const QList<PropertyChange>& changes, const QString& text) {
     QList<PropertiesCommand::Change> applied;
     try {
         for (const PropertyChange& change : changes) {
-            const QVariant before = change.component->property(change.name);
-            change.component->setProperty(change.name, change.value);
-            applied << PropertiesCommand::Change{change.component, change.name, before,
-                                                 change.component->property(change.name)};
+            ReportComponent& component = *change.component;
+            const QVariantList before = settableValues(component);
+            component.setProperty(change.name, change.value);
+            const QVariantList after = settableValues(component);
+            // What the change did to other properties (an open data set closes when its SQL
+            // changes) goes before it: undo then puts the change back first and reopens after.
+            const auto& defs = component.propertyDefs();
+            const qsizetype own = component.propertyDef(change.name) - defs.data();
+            for (qsizetype i = 0; i < before.size(); ++i)
+                if (i != own && before[i] != after[i])
+                    applied << PropertiesCommand::Change{&component, defs[size_t(i)].name, before[i],
+                                                         after[i]};
+            applied << PropertiesCommand::Change{&component, defs[size_t(own)].name, before[own], after[own]};
         }
     } catch (...) {
         PropertiesCommand(applied, QString()).undo();

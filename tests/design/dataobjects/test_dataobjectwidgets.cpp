@@ -68,7 +68,7 @@ private Q_SLOTS:
 
     void fieldsLinkFormNeedsAMaster() {
         TfrKVNTable table;
-        QVERIFY(!TfrKVNFieldsLinkForm::edit(table));
+        QVERIFY(!TfrKVNFieldsLinkForm::edit(table, [](QDialog&) { return int(QDialog::Accepted); }));
     }
 
     void fieldsEditorStoresTheChosenFields() {

@@ -4,6 +4,7 @@
 #include "design/designer/expressiondialog.h"
 #include "design/designer/objectinspector.h"
 #include "design/designer/propertyeditors.h"
+#include "design/designer/scripteditdialog.h"
 #include "design/designer/texteditdialog.h"
 #include "design/designercore/recentfiles.h"
 #include "designerfixture.h"
@@ -147,6 +148,44 @@ private Q_SLOTS:
         QCOMPARE(expression.expression(), "1 + BTW");
         QVERIFY(!expression.sources()->findItems("TOTALPAGES", Qt::MatchRecursive).isEmpty());
         QVERIFY(!expression.sources()->findItems("FORMATFLOAT", Qt::MatchRecursive).isEmpty());
+    }
+
+    // The script editor checks with the engine's parser: a syntax error is shown at its line, and
+    // OK waits until the script can run.
+    void scriptEditorShowsSyntaxErrorsAtTheirLine_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<int>("line");
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("runs") << "begin\n  if [Bedrag] > 10 then Memo1.Visible := False;\n  n := 1\nend" << 0;
+        QTest::newRow("operand missing on line 2") << "begin\n  x := 1 + ;\nend" << 2;
+        QTest::newRow("unclosed string on line 3") << "a := 1;\nb := 2;\nShowMessage('open);" << 3;
+        QTest::newRow("begin without end") << "begin\n  x := 1;\n" << 3;
+    }
+    void scriptEditorShowsSyntaxErrorsAtTheirLine() {
+        QFETCH(QString, script);
+        QFETCH(int, line);
+        const auto problem = scriptProblem(script);
+        QCOMPARE(problem ? problem->line : 0, line);
+
+        ScriptEditDialog editor("Memo1.OnBeforePrint", script);
+        editor.show();
+        QCOMPARE(editor.editor()->markedLine(), line);
+        QCOMPARE(editor.problemLabel()->text().isEmpty(), line == 0);
+        if (line)
+            QVERIFY2(editor.problemLabel()->text().startsWith(QString("Script line %1:").arg(line)),
+                     qPrintable(editor.problemLabel()->text()));
+        editor.accept();
+        QCOMPARE(editor.isVisible(), line != 0);
+        if (!line)
+            return;
+        QCOMPARE(editor.editor()->textCursor().blockNumber() + 1, line);
+        // Mended while typed: the mark goes once the parser is content.
+        editor.editor()->setPlainText("x := 1");
+        QTRY_COMPARE(editor.editor()->markedLine(), 0);
+        QVERIFY(editor.problemLabel()->text().isEmpty());
+        editor.accept();
+        QCOMPARE(editor.result(), int(QDialog::Accepted));
+        QCOMPARE(editor.script(), "x := 1");
     }
 
     // The access-code dialog: its caption, size, texts, masked field emptied on show, OK as the

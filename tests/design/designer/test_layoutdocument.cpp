@@ -1,4 +1,5 @@
 #include "design/dataobjects/kvncomponents.h"
+#include "design/dataobjects/kvnfile.h"
 #include "design/designercore/clipboardform.h"
 #include "design/designercore/layoutcommands.h"
 #include "design/designercore/pagesetup.h"
@@ -253,6 +254,31 @@ private Q_SLOTS:
         QVERIFY(report.datasetNames().isEmpty());
         document.undoStack().undo();
         QCOMPARE(report.datasetNames(), QStringList({"_Job"}));
+    }
+
+    // What a change does to other properties is part of its step: a data set that closes when
+    // its database changes is open again after the undo.
+    void sideEffectsAreUndoneToo() {
+        Report report;
+        LayoutDocument document(report);
+        ReportPage* dialog = document.addPage(ReportPage::Kind::Dialog);
+        auto* file = static_cast<dataobjects::TfrKVNFile*>(
+            document.insertObject({dialog, nullptr}, "TfrKVNFile", QRectF(0, 0, 20, 20)));
+        document.setProperties(
+            {{file, "TableName", ORDEXA_SOURCE_DIR "/examples/factuur/R0001.kvx"}, {file, "Active", true}});
+        QVERIFY(file->isOpen());
+        document.setProperties({{file, "Database", "Database1"}});
+        QVERIFY(!file->isOpen());
+        QCOMPARE(file->property("Active").toBool(), false);
+        document.undoStack().undo();
+        QVERIFY(file->isOpen());
+        QCOMPARE(file->property("Database").toString(), "");
+        document.undoStack().redo();
+        QVERIFY(!file->isOpen());
+        document.undoStack().undo();
+        document.undoStack().undo();
+        QVERIFY(!file->isOpen());
+        QCOMPARE(file->property("TableName").toString(), "");
     }
 
     void pageSetupIsOneStep() {

@@ -63,14 +63,15 @@ TfrKVNFieldsLinkForm::TfrKVNFieldsLinkForm(TfrKVNTable& table, const QString& ma
     rebuild();
 }
 
-bool TfrKVNFieldsLinkForm::edit(TfrKVNTable& table, QWidget* parent) {
+bool TfrKVNFieldsLinkForm::edit(TfrKVNTable& table, const std::function<int(QDialog&)>& runModal,
+                                QWidget* parent) {
     const QString masterName = table.property(QStringLiteral("MasterSource")).toString();
     TfrKVNDataset* master = table.masterDataset();
     if (masterName.isEmpty() || !master)
         return false;
     TfrKVNFieldsLinkForm form(table, masterName, table.availableFieldNames(), master->availableFieldNames(),
                               parent);
-    return form.exec() == QDialog::Accepted;
+    return runModal(form) == QDialog::Accepted;
 }
 
 void TfrKVNFieldsLinkForm::rebuild() {

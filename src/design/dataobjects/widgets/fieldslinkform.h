@@ -3,6 +3,7 @@
 #include "design/dataobjects/fieldslink.h"
 
 #include <QDialog>
+#include <functional>
 
 class QListWidget;
 class QPushButton;
@@ -18,8 +19,10 @@ class TfrKVNFieldsLinkForm : public QDialog {
 public:
     TfrKVNFieldsLinkForm(TfrKVNTable& table, const QString& masterName, QStringList detailFields,
                          QStringList masterFields, QWidget* parent = nullptr);
-    // Shows the dialog for `table`; false without a master (then it does not open).
-    static bool edit(TfrKVNTable& table, QWidget* parent = nullptr);
+    // Shows the dialog for `table` through `runModal` (which answers QDialog::Accepted or
+    // Rejected); false without a master (then it does not open) or when it is cancelled.
+    static bool edit(TfrKVNTable& table, const std::function<int(QDialog&)>& runModal,
+                     QWidget* parent = nullptr);
 
     QListWidget* detailList() const { return m_detail; }
     QListWidget* masterList() const { return m_master; }

@@ -1,0 +1,95 @@
+#include "design/dataobjecteditors/dataobjecteditors.h"
+
+#include "design/dataobjects/kvnquery.h"
+#include "design/dataobjects/kvntable.h"
+#include "design/dataobjects/widgets/connectionstringdialog.h"
+#include "design/dataobjects/widgets/fieldseditor.h"
+#include "design/dataobjects/widgets/fieldslinkform.h"
+#include "design/dataobjects/widgets/paramsform.h"
+#include "design/dataobjects/widgets/tablenamedialog.h"
+#include "design/designer/designerdialogs.h"
+#include "design/designer/propertyeditors.h"
+#include "design/querybuilder/widgets/editquerysql.h"
+#include "design/querybuilder/widgets/sqleditorprompts.h"
+
+namespace ordexa::dataobjecteditors {
+
+using designer::PropertyEditors;
+using namespace dataobjects;
+
+namespace {
+
+template <typename T> T& objectOf(const PropertyEditors::Request& request) {
+    auto* object = dynamic_cast<T*>(&request.component);
+    if (!object)
+        throw Exception(
+            QStringLiteral("%1.%2 has no editor").arg(request.component.name(), request.property));
+    return *object;
+}
+
+// An editor whose dialog only chooses a new value of the property.
+PropertyEditors::Changes newValue(const PropertyEditors::Request& request, const QString& value) {
+    if (value.isEmpty() || value == request.component.property(request.property).toString())
+        return {};
+    return {{request.property, value}};
+}
+
+} // namespace
+
+void registerDataObjectEditors(PropertyEditors& editors, designer::DesignerDialogs& dialogs,
+                               querybuilder::SqlEditorPrompts& prompts) {
+    const auto accepted = [&prompts](QDialog& dialog) {
+        return prompts.runModal(dialog) == QDialog::Accepted;
+    };
+
+    editors.add(QStringLiteral("ConnectionString"), [accepted](const PropertyEditors::Request& request) {
+        ConnectionStringDialog dialog(request.component.property(request.property).toString(),
+                                      request.parent);
+        return accepted(dialog) ? newValue(request, dialog.connectionString()) : PropertyEditors::Changes();
+    });
+    editors.add(QStringLiteral("TableName"), [accepted](const PropertyEditors::Request& request) {
+        const auto& table = objectOf<TfrKVNTable>(request);
+        TableNameDialog dialog(table.tableNames(), table.property(request.property).toString(),
+                               request.parent);
+        return accepted(dialog) ? newValue(request, dialog.tableName()) : PropertyEditors::Changes();
+    });
+    editors.add(QStringLiteral("RecordsetFile"), [&prompts](const PropertyEditors::Request& request) {
+        return newValue(request, prompts.openFileName(request.parent));
+    });
+    editors.add(QStringLiteral("Fields"),
+                PropertyEditors::inPlace([accepted](const PropertyEditors::Request& request) {
+                    FieldsEditor editor(objectOf<TfrKVNDataset>(request), request.parent);
+                    return accepted(editor);
+                }));
+    editors.add(QStringLiteral("MasterFields"),
+                PropertyEditors::inPlace([&prompts](const PropertyEditors::Request& request) {
+                    return TfrKVNFieldsLinkForm::edit(
+                        objectOf<TfrKVNTable>(request),
+                        [&prompts](QDialog& form) { return prompts.runModal(form); }, request.parent);
+                }));
+    editors.add(QStringLiteral("Params"),
+                PropertyEditors::inPlace([accepted, &dialogs](const PropertyEditors::Request& request) {
+                    auto& query = objectOf<TfrKVNQuery>(request);
+                    if (query.parameters().empty())
+                        return false; // the SQL names no parameter to edit
+                    engine::Report& report = request.report;
+                    TfrKVNParamsForm form(
+                        query,
+                        [&dialogs, &report, &query](const QString& expression) {
+                            return dialogs
+                                .editText(query.name() + QStringLiteral(" parameter"), expression,
+                                          designer::DesignerDialogs::TextKind::Expression, report)
+                                .value_or(expression);
+                        },
+                        request.parent);
+                    return accepted(form);
+                }));
+    editors.add(QStringLiteral("SQL"),
+                PropertyEditors::inPlace([&prompts](const PropertyEditors::Request& request) {
+                    // Our objects carry no restriction against modification.
+                    return querybuilder::editQuerySql(request.report, objectOf<TfrKVNQuery>(request), prompts,
+                                                      request.parent);
+                }));
+}
+
+} // namespace ordexa::dataobjecteditors
