@@ -40,6 +40,9 @@ struct DataDesigner : Designer {
         dataobjecteditors::registerDataObjectEditors(editors, dialogs, prompts);
         window->command("add-dialog")->trigger();
         dialogPage = canvas().page();
+        // The palette shows the dialog page's kinds once its tool bar is laid out again.
+        const QToolBar* palette = window->findChild<QToolBar*>("palette");
+        QTRY_VERIFY(palette->widgetForAction(window->command("tool-TfrKVNQuery"))->isVisible());
     }
 
     // An object of the class placed from the palette with a click on the dialog page.
