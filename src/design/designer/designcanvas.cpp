@@ -3,11 +3,13 @@
 #include "design/designer/designericons.h"
 #include "design/designercore/bandplacement.h"
 #include "design/designercore/canvasgestures.h"
+#include "design/designercore/datadrops.h"
 #include "design/designercore/designdrawing.h"
 #include "engine/output/pagepainter.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOption>
@@ -71,6 +73,7 @@ DesignCanvas::DesignCanvas(LayoutDocument& document, const DesignSettings& setti
     : QWidget(parent), m_document(document), m_settings(settings) {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    setAcceptDrops(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&m_document, &LayoutDocument::changed, this, &DesignCanvas::documentChanged);
 }
@@ -156,6 +159,28 @@ void DesignCanvas::run(const std::function<void()>& edit) {
     } catch (const Exception& error) {
         Q_EMIT failed(error.message());
     }
+}
+
+// Data from the dictionary: a field becomes a memo, a data set a data band.
+void DesignCanvas::dragEnterEvent(QDragEnterEvent* event) {
+    if (m_page && m_page->kind() == ReportPage::Kind::Report &&
+        event->mimeData()->hasFormat(QString::fromLatin1(DataItem::kMimeType)))
+        event->acceptProposedAction();
+}
+
+void DesignCanvas::dragMoveEvent(QDragMoveEvent* event) {
+    event->acceptProposedAction();
+}
+
+void DesignCanvas::dropEvent(QDropEvent* event) {
+    const auto item = DataItem::fromMime(event->mimeData()->data(QString::fromLatin1(DataItem::kMimeType)));
+    if (!item || !m_page)
+        return;
+    event->acceptProposedAction();
+    run([&] {
+        select(dropDataItem(m_document, canvasLayout(), event->position(), *item, m_settings.snapGrid()));
+    });
+    setFocus();
 }
 
 void DesignCanvas::stepSelection(QPointF direction, bool resize, bool fine) {

@@ -13,8 +13,9 @@ namespace ordexa::designer {
 
 // One page of the layout being designed: the paper with its bands (or a dialog page's form)
 // and their objects, drawn as they print. The mouse selects, draws new objects, moves and
-// resizes; the keys move, resize, delete and step through the objects. Every change goes to
-// the document as one undo step when the gesture ends.
+// resizes; the keys move, resize, delete and step through the objects; data dragged from the
+// dictionary becomes memos and data bands. Every change goes to the document as one undo step
+// when the gesture ends.
 class DesignCanvas : public QWidget {
     Q_OBJECT
 
@@ -65,6 +66,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:

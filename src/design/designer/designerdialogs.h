@@ -32,8 +32,9 @@ public:
     // The problems a preview met, one a line.
     virtual void showReportErrors(const QStringList& errors) = 0;
     virtual void showPreview(engine::Report& report) = 0;
-    // A text edited in a window of its own; nullopt when cancelled. `report` offers the data
-    // sets, variables and functions for inserting expressions.
+    // A text edited in a window of its own (an expression: in the expression editor); nullopt
+    // when cancelled. `report` offers the data sets, variables and functions for inserting
+    // expressions.
     virtual std::optional<QString> editText(const QString& title, const QString& text, TextKind kind,
                                             engine::Report& report) = 0;
     virtual std::optional<QColor> chooseColor(const QColor& current) = 0;

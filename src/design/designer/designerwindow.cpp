@@ -3,6 +3,7 @@
 #include "design/designer/designcanvas.h"
 #include "design/designer/designerdialogs.h"
 #include "design/designer/designericons.h"
+#include "design/designer/dictionarypanel.h"
 #include "design/designer/objectinspector.h"
 #include "design/designer/propertyeditors.h"
 #include "design/designer/ruler.h"
@@ -79,6 +80,7 @@ DesignerWindow::DesignerWindow(Report& report, const DesignerServices& services,
     createCentralArea();
     createPalette();
     createInspector();
+    createDictionary();
 
     connect(&m_document, &LayoutDocument::changed, this, &DesignerWindow::documentChanged);
     connect(&m_document, &LayoutDocument::layoutReplaced, this, &DesignerWindow::pagesChanged);
@@ -439,6 +441,15 @@ void DesignerWindow::createInspector() {
     addDockWidget(Qt::RightDockWidgetArea, dock);
     connect(m_inspector, &ObjectInspector::componentChosen, this,
             [this](ReportComponent* component) { select({component}); });
+}
+
+void DesignerWindow::createDictionary() {
+    auto* dock = new QDockWidget(QStringLiteral("Dictionary"), this);
+    dock->setObjectName(QStringLiteral("dictionary"));
+    dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    m_dictionary = new DictionaryPanel(m_document, m_dialogs, dock);
+    dock->setWidget(m_dictionary);
+    addDockWidget(Qt::RightDockWidgetArea, dock);
 }
 
 // Pages and selection

@@ -18,6 +18,7 @@ namespace ordexa::designer {
 
 class DesignCanvas;
 class DesignerDialogs;
+class DictionaryPanel;
 class ObjectInspector;
 class PropertyEditors;
 class RecentFiles;
@@ -33,7 +34,8 @@ struct DesignerServices {
 
 // The layout designer: the pages as tabs, each drawn with its bands and objects on a canvas
 // between rulers; the palette of object kinds the engine knows; the object inspector; menus and
-// toolbars for files, editing, alignment, pages and the view. Closing it with unsaved changes
+// toolbars for files, editing, alignment, pages and the view; the dictionary with the data a
+// layout offers. Closing it with unsaved changes
 // asks to save them.
 class DesignerWindow : public QMainWindow {
     Q_OBJECT
@@ -45,6 +47,7 @@ public:
     LayoutDocument& document() { return m_document; }
     DesignCanvas& canvas() { return *m_canvas; }
     ObjectInspector& inspector() { return *m_inspector; }
+    DictionaryPanel& dictionary() { return *m_dictionary; }
     QTabBar& pageTabs() { return *m_tabs; }
     QComboBox& zoomBox() { return *m_zoom; }
     DesignSettings& settings() { return m_settings; }
@@ -89,6 +92,7 @@ private:
     void createPalette();
     void createCentralArea();
     void createInspector();
+    void createDictionary();
 
     void pagesChanged();
     void showPage(int index);
@@ -123,6 +127,7 @@ private:
     Ruler* m_horizontalRuler = nullptr;
     Ruler* m_verticalRuler = nullptr;
     ObjectInspector* m_inspector = nullptr;
+    DictionaryPanel* m_dictionary = nullptr;
     QComboBox* m_zoom = nullptr;
     QToolBar* m_palette = nullptr;
     QActionGroup* m_tools = nullptr;

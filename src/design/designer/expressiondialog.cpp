@@ -1,88 +1,158 @@
 #include "design/designer/expressiondialog.h"
 
-#include "engine/expressions/expression.h"
+#include "design/designer/datatree.h"
+#include "design/designercore/expressioncheck.h"
 #include "engine/model/report.h"
 
 #include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
-#include <QTreeWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 namespace ordexa::designer {
 
-ExpressionDialog::ExpressionDialog(const engine::Report& report, const QString& expression, QWidget* parent)
-    : QDialog(parent), m_expression(new QLineEdit(expression, this)), m_sources(new QTreeWidget(this)) {
-    setWindowTitle(QStringLiteral("Expression"));
-    resize(460, 420);
-    m_sources->setHeaderLabels({QStringLiteral("Insert"), QStringLiteral("")});
-    m_sources->setColumnCount(2);
-    m_sources->setColumnWidth(0, 200);
+namespace {
+
+enum FunctionRole { Name = Qt::UserRole, TakesArguments, Syntax, Help };
+
+} // namespace
+
+void placeCursorAt(QPlainTextEdit& editor, const SyntaxProblem& problem) {
+    if (problem.position >= 0) {
+        QTextCursor cursor = editor.textCursor();
+        cursor.setPosition(int(std::min<qsizetype>(problem.position, editor.toPlainText().size())));
+        editor.setTextCursor(cursor);
+    }
+    editor.setFocus();
+}
+
+ExpressionDialog::ExpressionDialog(const engine::Report& report, const QString& expression, QWidget* parent,
+                                   const QString& title)
+    : QDialog(parent), m_editor(new QPlainTextEdit(expression, this)), m_status(new QLabel(this)),
+      m_data(new DataTree(this)), m_functions(new QTreeWidget(this)), m_syntax(new QLabel(this)),
+      m_help(new QLabel(this)) {
+    setWindowTitle(title.isEmpty() ? QStringLiteral("Expression") : title);
+    resize(760, 560);
+    m_editor->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_editor->setFixedHeight(m_editor->fontMetrics().lineSpacing() * 4 + 12);
+    m_editor->moveCursor(QTextCursor::End);
+    m_status->setTextFormat(Qt::PlainText);
+    m_status->setWordWrap(true);
+    m_data->fill(report);
+    m_functions->setColumnCount(2);
+    m_functions->setHeaderLabels({QStringLiteral("Function"), QStringLiteral("Description")});
+    m_functions->setColumnWidth(0, 170);
+    fillFunctions();
+    QFont bold = m_syntax->font();
+    bold.setBold(true);
+    m_syntax->setFont(bold);
+    m_syntax->setTextFormat(Qt::PlainText);
+    m_help->setTextFormat(Qt::PlainText);
+    m_help->setWordWrap(true);
+    m_help->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* sources = new QSplitter(Qt::Horizontal, this);
+    sources->addWidget(m_data);
+    sources->addWidget(m_functions);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    QPushButton* insertButton = buttons->addButton(QStringLiteral("&Insert"), QDialogButtonBox::ActionRole);
+    insertButton->setObjectName(QStringLiteral("insert"));
+    connect(insertButton, &QPushButton::clicked, this, [this] { insertItem(m_chosen); });
+    connect(buttons, &QDialogButtonBox::accepted, this, &ExpressionDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_sources, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-        const QString text = item->data(0, Qt::UserRole).toString();
-        if (!text.isEmpty())
-            insert(text);
-    });
+    connect(m_editor, &QPlainTextEdit::textChanged, this, &ExpressionDialog::check);
+    connect(m_data, &QTreeWidget::itemDoubleClicked, this, &ExpressionDialog::insertItem);
+    connect(m_functions, &QTreeWidget::itemDoubleClicked, this, &ExpressionDialog::insertItem);
+    for (QTreeWidget* list : {static_cast<QTreeWidget*>(m_data), m_functions}) {
+        connect(list, &QTreeWidget::currentItemChanged, this, &ExpressionDialog::showHelp);
+        connect(list, &QTreeWidget::itemPressed, this, &ExpressionDialog::showHelp);
+    }
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Expression:"), this));
-    layout->addWidget(m_expression);
-    layout->addWidget(new QLabel(QStringLiteral("Double-click to insert:"), this));
-    layout->addWidget(m_sources, 1);
+    layout->addWidget(m_editor);
+    layout->addWidget(m_status);
+    layout->addWidget(new QLabel(QStringLiteral("Double-click to insert at the cursor:"), this));
+    layout->addWidget(sources, 1);
+    layout->addWidget(m_syntax);
+    layout->addWidget(m_help);
     layout->addWidget(buttons);
-    fillSources(report);
+    check();
+    m_editor->setFocus();
+}
+
+void ExpressionDialog::fillFunctions() {
+    for (const FunctionCategory& category : DataDictionary::functionCategories()) {
+        auto* group = new QTreeWidgetItem(m_functions, {category.name});
+        group->setFlags(Qt::ItemIsEnabled);
+        for (const FunctionEntry& function : category.functions) {
+            auto* item = new QTreeWidgetItem(group, {function.name, function.description});
+            item->setData(0, Name, function.name);
+            item->setData(0, TakesArguments, function.takesArguments);
+            item->setData(0, Syntax, function.syntax);
+            item->setData(0, Help, function.help);
+            item->setToolTip(0, function.help);
+            item->setToolTip(1, function.help);
+        }
+    }
 }
 
 QString ExpressionDialog::expression() const {
-    return m_expression->text();
+    return m_editor->toPlainText();
 }
 
-void ExpressionDialog::insert(const QString& text) {
-    m_expression->insert(text);
-    m_expression->setFocus();
+void ExpressionDialog::insert(const QString& text, int cursorBack) {
+    QTextCursor cursor = m_editor->textCursor();
+    cursor.insertText(text);
+    cursor.movePosition(QTextCursor::Left, QTextCursor::MoveAnchor, cursorBack);
+    m_editor->setTextCursor(cursor);
+    m_editor->setFocus();
 }
 
-void ExpressionDialog::fillSources(const engine::Report& report) {
-    const auto group = [this](const QString& title) {
-        auto* item = new QTreeWidgetItem(m_sources, {title});
-        item->setFlags(Qt::ItemIsEnabled);
-        return item;
-    };
-    const auto entry = [](QTreeWidgetItem* parent, const QString& shown, const QString& inserted,
-                          const QString& note = QString()) {
-        auto* item = new QTreeWidgetItem(parent, {shown, note});
-        item->setData(0, Qt::UserRole, inserted);
-        item->setToolTip(0, note.isEmpty() ? inserted : note);
-    };
-    QTreeWidgetItem* data = group(QStringLiteral("Data sets"));
-    for (const QString& name : report.datasetNames()) {
-        auto* set = new QTreeWidgetItem(data, {name});
-        set->setFlags(Qt::ItemIsEnabled);
-        if (const data::Dataset* dataset = report.findDataset(name))
-            for (int i = 0; i < dataset->fieldCount(); ++i) {
-                const QString field = dataset->fieldDef(i).name;
-                entry(set, field, QStringLiteral("%1.\"%2\"").arg(name, field));
-            }
+void ExpressionDialog::insertItem(QTreeWidgetItem* item) {
+    if (!item)
+        return;
+    if (item->treeWidget() == m_functions) {
+        const QString name = item->data(0, Name).toString();
+        if (!name.isEmpty())
+            insert(name + QStringLiteral("()"), item->data(0, TakesArguments).toBool() ? 1 : 0);
+        return;
     }
-    QTreeWidgetItem* variables = group(QStringLiteral("Variables"));
-    for (const auto& variable : report.dictionary().variables())
-        entry(variables, variable.name, variable.name, variable.expression);
-    QTreeWidgetItem* system = group(QStringLiteral("Report values"));
-    for (const char* name : {"PAGE#", "TOTALPAGES", "LINE#", "DATE", "TIME"})
-        entry(system, QString::fromLatin1(name), QString::fromLatin1(name));
-    QTreeWidgetItem* functions = group(QStringLiteral("Functions"));
-    QHash<QString, QTreeWidgetItem*> categories;
-    for (const auto& function : engine::registeredFunctions()) {
-        QTreeWidgetItem*& category = categories[function.category];
-        if (!category) {
-            category = new QTreeWidgetItem(functions, {function.category});
-            category->setFlags(Qt::ItemIsEnabled);
-        }
-        entry(category, function.name, function.name + QStringLiteral("()"), function.help);
+    const auto data = DataTree::dataItemOf(item);
+    if (data && !data->expression().isEmpty())
+        insert(data->expression());
+}
+
+void ExpressionDialog::showHelp(QTreeWidgetItem* item) {
+    m_chosen = item;
+    if (item && item->treeWidget() == m_functions && !item->data(0, Name).isNull()) {
+        m_syntax->setText(item->data(0, Syntax).toString());
+        m_help->setText(item->data(0, Help).toString());
+        return;
     }
-    data->setExpanded(true);
+    const auto data = DataTree::dataItemOf(item);
+    m_syntax->setText(data ? data->expression() : QString());
+    m_help->setText(data && data->kind == DataItem::Kind::Variable ? item->text(1) : QString());
+}
+
+void ExpressionDialog::check() {
+    const auto problem = expressionProblem(expression());
+    m_status->setText(problem ? problem->message : QStringLiteral("The expression is correct."));
+    QPalette palette = m_status->palette();
+    palette.setColor(QPalette::WindowText, problem ? QColor(0xb0, 0x10, 0x10) : QColor(0x20, 0x70, 0x20));
+    m_status->setPalette(palette);
+}
+
+void ExpressionDialog::accept() {
+    const auto problem = expressionProblem(expression());
+    if (!problem)
+        return QDialog::accept();
+    m_status->setText(problem->message);
+    placeCursorAt(*m_editor, *problem);
 }
 
 } // namespace ordexa::designer

@@ -1,5 +1,6 @@
 #include "design/designer/widgetdesignerdialogs.h"
 
+#include "design/designer/expressiondialog.h"
 #include "design/designer/pagesetupform.h"
 #include "design/designer/scripteditdialog.h"
 #include "design/designer/texteditdialog.h"
@@ -75,6 +76,12 @@ std::optional<QString> WidgetDesignerDialogs::editText(const QString& title, con
     if (kind == TextKind::Script) {
         ScriptEditDialog script(title, text, m_parent);
         return script.exec() == QDialog::Accepted ? std::optional(script.script()) : std::nullopt;
+    }
+    if (kind == TextKind::Expression) {
+        ExpressionDialog editor(report, text, m_parent, title);
+        if (editor.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return editor.expression();
     }
     TextEditDialog dialog(title, text, kind, report, m_parent);
     if (dialog.exec() != QDialog::Accepted)

@@ -4,7 +4,9 @@
 #include "app/window/mainwindow.h"
 #include "config/registrystorage.h"
 #include "config/widgets/directoryedit.h"
+#include "design/designer/datatree.h"
 #include "design/designer/designerwindow.h"
+#include "design/designer/dictionarypanel.h"
 #include "printing/cupsprintersystem.h"
 
 #include <QAction>
@@ -247,6 +249,10 @@ private Q_SLOTS:
             designerSeen = true;
             QVERIFY(main->core().busy());
             QCOMPARE(designer->document().displayName(), QString("Untitled"));
+            QVERIFY(designer->dictionary()
+                        .tree()
+                        .findItems("tbl", Qt::MatchRecursive | Qt::MatchFixedString)
+                        .isEmpty());
             QFile file(job);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("[Job]\nLayoutFile=Factuur\n");

@@ -1,18 +1,23 @@
+#include "../../engine/reportfixture.h"
 #include "design/dataobjects/kvncomponents.h"
 #include "design/designer/accesscodedialog.h"
+#include "design/designer/datatree.h"
 #include "design/designer/designerwindow.h"
+#include "design/designer/dictionarypanel.h"
 #include "design/designer/expressiondialog.h"
 #include "design/designer/objectinspector.h"
 #include "design/designer/propertyeditors.h"
 #include "design/designer/scripteditdialog.h"
 #include "design/designer/texteditdialog.h"
 #include "design/designercore/recentfiles.h"
+#include "design/zrfunctions.h"
 #include "designerfixture.h"
 #include "scripteddialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,7 +33,7 @@
 using namespace designerfixture;
 
 // The designer's parts on their own: the object inspector, the text and expression editors, the
-// access-code dialog.
+// dictionary, the access-code dialog.
 class TestDesignerParts : public QObject {
     Q_OBJECT
 
@@ -48,6 +53,8 @@ class TestDesignerParts : public QObject {
     }
 
 private Q_SLOTS:
+    void initTestCase() { design::registerReportFunctions(); }
+
     // Lengths in the unit shown, one step for a change to several objects, refused values shown
     // with their message, read-only properties greyed, specialised editors from the registry.
     void inspector() {
@@ -130,24 +137,92 @@ private Q_SLOTS:
         QVERIFY(active);
     }
 
-    void textEditorInsertsExpressions() {
+    // The expression editor: data, variables and functions inserted at the cursor, each
+    // function with its help text, the expression checked by the engine's parser as it is typed.
+    void expressionEditor() {
         Report report;
         report.dictionary().Set("BTW", "21");
-        TextEditDialog memo("Memo1.Text", "Totaal ", DesignerDialogs::TextKind::ExpressionText, report);
-        QVERIFY(memo.insertButton());
-        memo.editor()->moveCursor(QTextCursor::End);
-        memo.insertExpression("[BTW] * 2");
-        QCOMPARE(memo.text(), "Totaal [[BTW] * 2]");
-        TextEditDialog plain("ComboBox1.Items", "a\nb", DesignerDialogs::TextKind::Plain, report);
-        QVERIFY(!plain.insertButton());
-
-        ExpressionDialog expression(report, "1 + ");
-        QTreeWidgetItem* variable = expression.sources()->findItems("BTW", Qt::MatchRecursive).value(0);
+        ExpressionDialog editor(report, "1 + ");
+        editor.show();
+        DataTree& data = *editor.dataTree();
+        QCOMPARE(editor.status()->text(), "syntax error at position 5: an operand is missing");
+        QTreeWidgetItem* variable = data.itemFor({DataItem::Kind::Variable, {}, "BTW"});
         QVERIFY(variable);
-        Q_EMIT expression.sources()->itemDoubleClicked(variable, 0);
-        QCOMPARE(expression.expression(), "1 + BTW");
-        QVERIFY(!expression.sources()->findItems("TOTALPAGES", Qt::MatchRecursive).isEmpty());
-        QVERIFY(!expression.sources()->findItems("FORMATFLOAT", Qt::MatchRecursive).isEmpty());
+        Q_EMIT data.itemDoubleClicked(variable, 0);
+        QCOMPARE(editor.expression(), "1 + [BTW]");
+        QCOMPARE(editor.status()->text(), "The expression is correct.");
+        QVERIFY(data.itemFor({DataItem::Kind::SystemValue, {}, "TOTALPAGES"}));
+
+        // The program's functions under "Korvane", with their help; a call lands with the
+        // cursor between its parentheses when it takes arguments.
+        const QList<QTreeWidgetItem*> korvane = editor.functions()->findItems("Korvane", Qt::MatchExactly);
+        QCOMPARE(korvane.size(), qsizetype(1));
+        QCOMPARE(korvane.front()->childCount(), 19);
+        QTreeWidgetItem* abs = korvane.front()->child(0);
+        QCOMPARE(abs->text(0), "zrABS");
+        QCOMPARE(abs->text(1), "return absolute value");
+        editor.functions()->setCurrentItem(korvane.front()->child(4));
+        QCOMPARE(editor.help()->text(),
+                 "zrSAVEREPORT()     / Save complete report (with modified variables)");
+        QTest::keyClicks(editor.editor(), " + ");
+        Q_EMIT editor.functions()->itemDoubleClicked(abs, 0);
+        QTest::keyClicks(editor.editor(), "-5");
+        QCOMPARE(editor.expression(), "1 + [BTW] + zrABS(-5)");
+
+        // OK refuses an expression that does not parse and shows where.
+        editor.editor()->setPlainText("IF([BTW] > 1, 'a' 'b')");
+        QVERIFY(editor.status()->text().startsWith("syntax error at position 19: "));
+        editor.accept();
+        QVERIFY(editor.isVisible());
+        QCOMPARE(editor.editor()->textCursor().position(), 18);
+        editor.editor()->setPlainText("IF([BTW] > 1, 'a', 'b')");
+        editor.accept();
+        QCOMPARE(editor.result(), int(QDialog::Accepted));
+    }
+
+    // A variable added and given its value in the dictionary, then used in a memo through the
+    // memo editor's "Insert expression" and the expression editor; the report prints its value.
+    void variableUsedInAMemo() {
+        Report report;
+        LayoutDocument document(report);
+        ScriptedDialogs dialogs;
+        DictionaryPanel dictionary(document, dialogs);
+        dialogs.name = "BTW";
+        dictionary.command("add-variable")->trigger();
+        QCOMPARE(dictionary.tree().currentDataItem()->name, "BTW");
+        dialogs.texts << "21";
+        dictionary.command("edit-variable")->trigger();
+        QCOMPARE(report.dictionary().Get("BTW"), "21");
+        QCOMPARE(dictionary.tree().itemFor({DataItem::Kind::Variable, {}, "BTW"})->text(1), "21");
+        QCOMPARE(document.undoStack().count(), 2);
+        dialogs.texts << "1 +";
+        dictionary.command("edit-variable")->trigger();
+        QCOMPARE(dialogs.errors,
+                 QStringList({"Variable BTW: syntax error at position 4: an operand is missing"}));
+        QCOMPARE(document.undoStack().count(), 2);
+
+        ReportPage* page = report.pages().front().get();
+        Band* title = document.insertBand(*page, BandType::ReportTitle);
+        ReportObject* memo = document.insertObject({page, title}, "Memo", QRectF(0, 0, 200, 20));
+        TextEditDialog memoEditor("Memo1.Text", "Totaal ", DesignerDialogs::TextKind::ExpressionText, report);
+        memoEditor.editor()->moveCursor(QTextCursor::End);
+        whenShown<ExpressionDialog>([](ExpressionDialog* editor) {
+            Q_EMIT editor->dataTree()->itemDoubleClicked(
+                editor->dataTree()->itemFor({DataItem::Kind::Variable, {}, "BTW"}), 0);
+            QTest::keyClicks(editor->editor(), " * 2");
+            editor->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        memoEditor.insertButton()->click();
+        QCOMPARE(memoEditor.text(), "Totaal [[BTW] * 2]");
+        QVERIFY(memoEditor.problem().isEmpty());
+        document.setProperties({{memo, "Text", memoEditor.text()}});
+        report.PrepareReport();
+        QVERIFY2(report.errors().isEmpty(), qPrintable(report.errors().join('\n')));
+        QVERIFY(fixture::allTexts(report.prepared()).join(' ').contains("Totaal 42"));
+
+        // A memo's text whose expression does not parse is refused with its place.
+        memoEditor.editor()->setPlainText("Totaal [[BTW] *]");
+        QVERIFY(memoEditor.problem().startsWith("syntax error at position 16"));
     }
 
     // The script editor checks with the engine's parser: a syntax error is shown at its line, and

@@ -1,14 +1,21 @@
 #include "design/dataobjects/kvncomponents.h"
+#include "design/designer/datatree.h"
+#include "design/designer/dictionarypanel.h"
+#include "design/designer/expressiondialog.h"
 #include "design/designer/objectinspector.h"
 #include "designerwindowfixture.h"
 #include "engine/model/layoutfile.h"
 #include "engine/output/pdfexport.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -278,6 +285,109 @@ private Q_SLOTS:
         QCOMPARE(designer.report.pages().front()->paperSize(), QSizeF(841.89, 595.28));
         designer.window->command("delete-page")->trigger();
         QCOMPARE(designer.dialogs.errors, QStringList({"A layout keeps at least one page"}));
+    }
+
+    // A field of a file object reading the invoice job, dragged from the dictionary onto a data
+    // band: a memo bound to it, which prints every row.
+    void fieldDraggedOntoADataBand() {
+        Designer designer;
+        LayoutDocument& document = designer.window->document();
+        ReportPage* dialog = document.addPage(ReportPage::Kind::Dialog);
+        ReportObject* file = document.insertObject({dialog, nullptr}, "TfrKVNFile", QRectF(0, 0, 30, 30));
+        document.setProperties(
+            {{file, "TableName", ORDEXA_SOURCE_DIR "/examples/factuur/R0001.kvx"}, {file, "Active", true}});
+        designer.window->select({designer.report.pages().front().get()});
+        designer.window->command("insert-MasterData")->trigger();
+        Band* data = designer.report.pages().front()->bands().front().get();
+        document.setProperties({{data, "DataSet", "_ADOFileTable1"}});
+
+        DataTree& tree = designer.window->dictionary().tree();
+        QTreeWidgetItem* field = tree.itemFor({DataItem::Kind::Field, "_ADOFileTable1", "Omschrijving"});
+        QVERIFY(field);
+        std::unique_ptr<QMimeData> drag(tree.model()->mimeData({tree.indexFromItem(field)}));
+        QCOMPARE(drag->text(), "[_ADOFileTable1.\"Omschrijving\"]");
+        const QPoint point = designer.at(data, {20, 2});
+        QDragEnterEvent enter(point, Qt::CopyAction, drag.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(&designer.canvas(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(point), Qt::CopyAction, drag.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(&designer.canvas(), &drop);
+        QCOMPARE(data->objects().size(), size_t(1));
+        ReportObject* memo = data->objects().front().get();
+        QCOMPARE(designer.canvas().selection(), QList<ReportComponent*>({memo}));
+        QCOMPARE(memo->property("Text").toString(), "[_ADOFileTable1.\"Omschrijving\"]");
+
+        QString text;
+        designer.dialogs.onPreview = [&](Report& copy) {
+            const QString pdf = m_dir.filePath("gesleept.pdf");
+            exportPdf(copy.prepared(), pdf, {});
+            text = pdfText(pdf);
+        };
+        designer.window->command("preview")->trigger();
+        QVERIFY2(designer.dialogs.errors.isEmpty(), qPrintable(designer.dialogs.errors.join('\n')));
+        for (const char* row : {"Kantoorpapier A4, doos van 5 pakken", "Toner zwart", "Bureaulamp LED"})
+            QVERIFY2(text.contains(row), qPrintable(text));
+    }
+
+    // A query on SQLite shows its fields in the dictionary once it is opened in the inspector.
+    void queryFieldsShowOnceActive() {
+        const QString path = m_dir.filePath("klanten.db");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "maken");
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY(query.exec("CREATE TABLE klanten (naam TEXT, plaats TEXT)"));
+            QVERIFY(query.exec("INSERT INTO klanten VALUES ('Jansen', 'Utrecht')"));
+        }
+        QSqlDatabase::removeDatabase("maken");
+        Designer designer;
+        LayoutDocument& document = designer.window->document();
+        ReportPage* dialog = document.addPage(ReportPage::Kind::Dialog);
+        ReportObject* database =
+            document.insertObject({dialog, nullptr}, "TfrKVNDatabase", QRectF(0, 0, 30, 30));
+        ReportObject* query = document.insertObject({dialog, nullptr}, "TfrKVNQuery", QRectF(40, 0, 30, 30));
+        document.setProperties({{database, "DatabaseName", "Provider=SQLite;Data Source=" + path},
+                                {query, "Database", "Database1"},
+                                {query, "SQL", "SELECT naam, plaats FROM klanten"}});
+        DataTree& tree = designer.window->dictionary().tree();
+        const DataItem dataset{DataItem::Kind::Dataset, "_ADOQuery1", "_ADOQuery1"};
+        QVERIFY(tree.itemFor(dataset));
+        QCOMPARE(tree.itemFor(dataset)->childCount(), 0);
+
+        designer.window->select({query});
+        auto* active = qobject_cast<QCheckBox*>(designer.window->inspector().fieldOf("Active"));
+        QVERIFY(active);
+        active->click();
+        QVERIFY(query->property("Active").toBool());
+        QTreeWidgetItem* fields = tree.itemFor(dataset);
+        QCOMPARE(fields->childCount(), 2);
+        QCOMPARE(fields->child(0)->text(0), "naam");
+        QCOMPARE(fields->child(1)->text(0), "plaats");
+        designer.window->command("undo")->trigger();
+        QCOMPARE(tree.itemFor(dataset)->childCount(), 0);
+    }
+
+    // A disabled data set (the job's "tbl" in the program) is offered nowhere: not in the
+    // dictionary, the expression editor nor a band's data set choice.
+    void disabledDataSetsAreOfferedNowhere() {
+        Designer designer;
+        designer.report.addDataset("tbl", std::make_shared<data::MemoryDataset>(std::vector<data::FieldDef>{
+                                              {"Klant", data::FieldType::String, 40}}));
+        designer.report.dictionary().DisabledDatasets() << "tbl";
+        designer.window->command("insert-MasterData")->trigger();
+        const auto tblIn = [](QTreeWidget& tree) {
+            return !tree.findItems("tbl", Qt::MatchRecursive | Qt::MatchFixedString).isEmpty();
+        };
+        QVERIFY(!tblIn(designer.window->dictionary().tree()));
+        ExpressionDialog editor(designer.report, QString());
+        QVERIFY(!tblIn(*editor.dataTree()));
+        auto* dataSet = qobject_cast<QComboBox*>(designer.window->inspector().fieldOf("DataSet"));
+        QVERIFY(dataSet);
+        QCOMPARE(dataSet->findText("tbl", Qt::MatchFixedString), -1);
+        designer.report.dictionary().DisabledDatasets().clear();
+        designer.window->dictionary().refresh();
+        QVERIFY(tblIn(designer.window->dictionary().tree()));
     }
 };
 

@@ -1,8 +1,10 @@
-// designer-screenshot LAYOUT OUT.png [--select NAME] [--size WxH]: the designer holding a
-// layout, drawn offscreen into a picture (for the documentation, see scripts/designer-screenshot.sh).
+// designer-screenshot LAYOUT OUT.png [--select NAMES] [--variable NAME=EXPRESSION] [--open NAMES]
+// [--size WxH]: the designer holding a layout, drawn offscreen into a picture (for the
+// documentation, see scripts/designer-screenshot.sh).
 #include "design/dataobjects/kvncomponents.h"
 #include "design/designer/designcanvas.h"
 #include "design/designer/designerwindow.h"
+#include "design/designer/dictionarypanel.h"
 #include "design/designer/propertyeditors.h"
 #include "design/designer/widgetdesignerdialogs.h"
 #include "design/designercore/recentfiles.h"
@@ -24,6 +26,10 @@ int main(int argc, char** argv) {
     parser.addPositionalArgument(QStringLiteral("picture"), QStringLiteral("the PNG file to write"));
     parser.addOption(
         {QStringLiteral("select"), QStringLiteral("objects to select"), QStringLiteral("names")});
+    parser.addOption({QStringLiteral("variable"), QStringLiteral("a variable to set before the picture"),
+                      QStringLiteral("name=expression")});
+    parser.addOption(
+        {QStringLiteral("open"), QStringLiteral("data objects to open"), QStringLiteral("names")});
     parser.addOption({QStringLiteral("size"), QStringLiteral("window size"), QStringLiteral("WxH"),
                       QStringLiteral("1280x860")});
     parser.addHelpOption();
@@ -40,6 +46,15 @@ int main(int argc, char** argv) {
     designer::DesignerWindow window(report, {dialogs, editors, recent});
     if (!window.openLayout(parser.positionalArguments().at(0)))
         return 1;
+    // A sample for the layout's data, so that the dictionary shows fields.
+    for (const QString& assignment : parser.values(QStringLiteral("variable"))) {
+        const qsizetype equals = assignment.indexOf(u'=');
+        report.dictionary().Set(assignment.left(equals), assignment.mid(equals + 1));
+    }
+    for (const QString& name : parser.value(QStringLiteral("open")).split(u',', Qt::SkipEmptyParts))
+        if (engine::ReportComponent* component = report.findComponent(name))
+            component->setProperty(QStringLiteral("Active"), true);
+    window.dictionary().refresh();
     const QStringList size = parser.value(QStringLiteral("size")).split(u'x');
     window.resize(size.value(0).toInt(), size.value(1).toInt());
     window.show();
