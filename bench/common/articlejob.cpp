@@ -1,0 +1,75 @@
+#include "articlejob.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+const char* const kHeader = "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882'\n"
+                            "\txmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882'\n"
+                            "\txmlns:rs='urn:schemas-microsoft-com:rowset'\n"
+                            "\txmlns:z='#RowsetSchema'>\n"
+                            "<s:Schema id='RowsetSchema'>\n"
+                            "\t<s:ElementType name='row' content='eltOnly'>\n";
+
+const char* const kFields[][2] = {
+    {"LayoutFile", "string"},   {"Groep", "string"},       {"Artikel", "string"},
+    {"Omschrijving", "string"}, {"Eenheid", "string"},     {"Aantal", "int"},
+    {"Bedrag", "fixed.14.4"},   {"Leverancier", "string"}, {"EAN", "string"},
+};
+
+const char* const kGroups[] = {"Kantoorartikelen", "Papierwaren", "Schrijfwaren", "Archivering",
+                               "Verpakking",       "Catering",    "Schoonmaak",   "Computerbenodigdheden"};
+const char* const kThings[] = {"Balpen",      "Potlood",     "Markeerstift",  "Ordner",
+                               "Snelhechter", "Envelop",     "Kopieerpapier", "Notitieblok",
+                               "Nietmachine", "Plakband",    "Koffiebeker",   "Printcartridge",
+                               "Etiket",      "Archiefdoos", "Pennenbak",     "Schaar"};
+const char* const kKinds[] = {"blauw", "zwart",      "rood",        "groen",     "A4",
+                              "A5",    "gerecycled", "extra sterk", "navulbaar", "wit"};
+const char* const kUnits[] = {"stuk", "doos", "pak", "rol", "set"};
+const char* const kSuppliers[] = {"Groothandel Noord B.V.", "Papier &amp; Co", "Kantoorgemak Zuid",
+                                  "De Schrijfhoek"};
+
+template <size_t N> const char* pick(const char* const (&list)[N], int i) {
+    return list[size_t(i) % N];
+}
+
+QByteArray row(int i) {
+    const int group = i / 50;
+    const QByteArray amount =
+        QByteArray::number((i * 7919) % 250000 / 100.0 + 0.5, 'f', 2) + "00"; // four decimals, as stored
+    return "\t<z:row LayoutFile='Artikelen' Groep='" + QByteArray::number(group + 1).rightJustified(5, '0') +
+           ' ' + pick(kGroups, group) + "' Artikel='ART-" + QByteArray::number(i + 1).rightJustified(7, '0') +
+           "' Omschrijving='" + pick(kThings, i * 7) + ' ' + pick(kKinds, i / 3) + ", verpakt per " +
+           QByteArray::number(i % 12 * 5 + 5) + "' Eenheid='" + pick(kUnits, i) + "' Aantal='" +
+           QByteArray::number(i % 9 + 1) + "' Bedrag='" + amount + "' Leverancier='" +
+           pick(kSuppliers, group) + "' EAN='87" + QByteArray::number(12345000000LL + i * 13LL) + "'/>\n";
+}
+
+} // namespace
+
+QString articleLayout() {
+    return QStringLiteral(ORDEXA_SOURCE_DIR "/examples/artikelen/Artikelen.kvf");
+}
+
+bool writeArticleJob(const QString& fileName, int rows) {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray text = kHeader;
+    int number = 0;
+    for (const auto& [name, type] : kFields)
+        text += QByteArray("\t\t<s:AttributeType name='") + name + "' rs:number='" +
+                QByteArray::number(++number) + "'><s:datatype dt:type='" + type + "'/></s:AttributeType>\n";
+    text += "\t</s:ElementType>\n</s:Schema>\n<rs:data>\n";
+    for (int i = 0; i < rows; ++i) {
+        text += row(i);
+        if (text.size() > (1 << 20)) {
+            file.write(text);
+            text.clear();
+        }
+    }
+    text += "</rs:data>\n</xml>\n";
+    file.write(text);
+    return file.commit();
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// The grouped article list the engine benchmarks run: the example layout Artikelen and a job file
+// of generated articles for it, about 250 bytes a row as business applications write them,
+// in groups of 50.
+QString articleLayout(); // the layout file in the source tree
+// Writes the job file (in a temporary name first, renamed when complete); false on failure.
+bool writeArticleJob(const QString& fileName, int rows);

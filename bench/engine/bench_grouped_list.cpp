@@ -1,0 +1,53 @@
+// The grouped article list (four columns, group header and footer with a subtotal, "Pagina x van
+// y" in the page footer) rendered the way an operator does it: `ordexa-tool render` reads the job
+// file, prepares the report and writes the PDF. Prints, per size, pages per second of CPU time
+// (all threads together: on a shared machine wall time would measure the others), kilobytes per
+// page, peak memory and the most threads the tool ran.
+//
+// bench_grouped_list [ROWS ...]   (20000 100000 1000000 when none are given)
+#include "articlejob.h"
+#include "childrun.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QList<int> sizes;
+    for (const QString& argument : app.arguments().mid(1))
+        sizes << argument.toInt();
+    if (sizes.isEmpty())
+        sizes = {20000, 100000, 1000000};
+    QTemporaryDir dir;
+    std::printf(
+        "grouped article list, ordexa-tool render --job FILE.kvx --pdf (targets: 1000 pages/s of CPU time "
+        "at every size, 4 KB/page, 200 MB peak)\n");
+    std::printf("%9s %7s %8s %9s %8s %8s %8s %8s\n", "rows", "pages", "CPU s", "pages/s", "wall s", "KB/page",
+                "peak MB", "threads");
+    for (const int rows : sizes) {
+        const QString job = dir.filePath(QStringLiteral("artikelen-%1.kvx").arg(rows));
+        const QString pdf = dir.filePath(QStringLiteral("artikelen-%1.pdf").arg(rows));
+        if (!writeArticleJob(job, rows)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(job));
+            return 1;
+        }
+        const ChildRun run = runChild(QStringLiteral(ORDEXA_BINARY_DIR "/bin/ordexa-tool"),
+                                      {QStringLiteral("render"), articleLayout(), QStringLiteral("--job"),
+                                       job, QStringLiteral("--pdf"), pdf});
+        const int pages = run.output.section(u' ', 0, 0).toInt();
+        if (run.exitCode != 0 || pages <= 0) {
+            std::fprintf(stderr, "ordexa-tool render failed (exit %d): %s\n", run.exitCode,
+                         qPrintable(run.output));
+            return 1;
+        }
+        std::printf("%9d %7d %8.3f %9.0f %8.3f %8.2f %8.1f %8d\n", rows, pages, run.cpuSeconds,
+                    pages / run.cpuSeconds, run.wallSeconds, QFileInfo(pdf).size() / 1024.0 / pages,
+                    run.peakMegabytes, run.threads);
+        std::fflush(stdout);
+        QFile::remove(job);
+        QFile::remove(pdf);
+    }
+    return 0;
+}
