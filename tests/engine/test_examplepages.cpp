@@ -4,6 +4,7 @@
 #include "design/dataobjects/kvncomponents.h"
 #include "design/zrfunctions.h"
 #include "engine/model/report.h"
+#include "engine/output/backgroundpagesink.h"
 
 #include <QFile>
 #include <QTest>
@@ -34,11 +35,33 @@ class TestExamplePages : public QObject {
                               std::make_shared<data::MemoryDataset>(data::readRecordsetFile(example(data))));
     }
 
-    static QString pagesText(const engine::PreparedReport& prepared) {
+    static QString pagesText(const std::vector<engine::PreparedPage>& pages) {
         QString text;
-        for (size_t i = 0; i < prepared.pages.size(); ++i)
-            text += fixture::pageText(prepared.pages[i], int(i + 1));
+        for (size_t i = 0; i < pages.size(); ++i)
+            text += fixture::pageText(pages[i], int(i + 1));
         return text;
+    }
+
+    // The pages as a PDF file gets them: each handed on as soon as it is finished, through the
+    // writer's own thread.
+    static QString streamedPagesText(engine::Report& report) {
+        std::vector<engine::PreparedPage> pages;
+        engine::PageCollector collector(pages);
+        engine::BackgroundPageSink background(collector, 2);
+        report.PrepareReport(background);
+        background.finish();
+        return pagesText(pages);
+    }
+
+    static void compareLines(const QString& pages, const QStringList& expected, const char* way) {
+        const QStringList actual = pages.split('\n');
+        for (qsizetype i = 0; i < std::min(expected.size(), actual.size()); ++i)
+            if (actual[i] != expected[i])
+                QFAIL(qPrintable(QString("%1, line %2 differs:\n  was: %3\n  now: %4")
+                                     .arg(way)
+                                     .arg(i + 1)
+                                     .arg(expected[i], actual[i])));
+        QCOMPARE(actual.size(), expected.size());
     }
 
 private Q_SLOTS:
@@ -75,7 +98,7 @@ private Q_SLOTS:
         engine::Report report;
         load(report, layout, job, dataset, data);
         report.PrepareReport();
-        const QString pages = pagesText(report.prepared());
+        const QString pages = pagesText(report.prepared().pages);
         QFile file(fixture(QTest::currentDataTag()));
         if (qEnvironmentVariableIsSet("ORDEXA_WRITE_PAGE_FIXTURES")) {
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -84,13 +107,11 @@ private Q_SLOTS:
         }
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
         const QStringList expected = QString::fromUtf8(file.readAll()).split('\n');
-        const QStringList actual = pages.split('\n');
-        for (qsizetype i = 0; i < std::min(expected.size(), actual.size()); ++i)
-            if (actual[i] != expected[i])
-                QFAIL(qPrintable(QString("line %1 differs:\n  was: %2\n  now: %3")
-                                     .arg(i + 1)
-                                     .arg(expected[i], actual[i])));
-        QCOMPARE(actual.size(), expected.size());
+        compareLines(pages, expected, "kept");
+        if (QTest::currentTestFailed())
+            return;
+        compareLines(streamedPagesText(report), expected, "streamed");
+        QVERIFY(report.prepared().pages.empty());
     }
 };
 

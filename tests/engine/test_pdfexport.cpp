@@ -1,3 +1,4 @@
+#include "engine/output/backgroundpagesink.h"
 #include "engine/output/pdfexport.h"
 #include "engine/output/textlayout.h"
 #include "support/exceptions.h"
@@ -240,6 +241,56 @@ private Q_SLOTS:
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList{"folder"});
         QVERIFY(QDir(dir.filePath("folder")).isEmpty());
+    }
+
+    // What ordexa-tool does with a long list: each page goes to the file as soon as it is laid
+    // out, on the writer's own thread. The file is the one the whole report gives.
+    void pagesStreamedThroughTheWriterThreadGiveTheSameFile() {
+        const PreparedReport report = sampleReport(pictureItem());
+        const QString whole = m_dir.filePath("whole.pdf");
+        exportPdf(report, whole, options());
+        const QString streamed = m_dir.filePath("streamed.pdf");
+        PdfWriter writer(streamed, options());
+        BackgroundPageSink background(writer, 1);
+        for (const PreparedPage& page : report.pages)
+            background.addPage(page);
+        background.finish();
+        writer.finish();
+        QCOMPARE(writer.pageCount(), 2);
+        QFile a(whole);
+        QFile b(streamed);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QCOMPARE(b.readAll(), a.readAll());
+    }
+
+    // A writer that fails stops the pages coming; nothing of the file is left.
+    void aFailingWriterStopsThePagesAndLeavesNothing() {
+        struct Failing : PageSink {
+            int pages = 0;
+            void addPage(PreparedPage) override {
+                if (++pages == 2)
+                    throw ordexa::EFCreateError("disk full");
+            }
+        } failing;
+        BackgroundPageSink background(failing, 1);
+        int handed = 0;
+        try {
+            for (; handed < 100; ++handed)
+                background.addPage(PreparedPage());
+            background.finish();
+            QFAIL("no error raised");
+        } catch (const ordexa::EFCreateError& e) {
+            QCOMPARE(e.message(), QString("disk full"));
+        }
+        QVERIFY(handed < 100);
+        QCOMPARE(failing.pages, 2);
+
+        QTemporaryDir dir;
+        {
+            PdfWriter writer(dir.filePath("left.pdf"), options());
+            writer.write(sampleReport(pictureItem()).pages.front());
+        }
+        QVERIFY(QDir(dir.path()).isEmpty());
     }
 
 private:

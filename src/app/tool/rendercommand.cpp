@@ -1,6 +1,7 @@
 #include "app/tool/command.h"
 #include "data/recordsetreader.h"
 #include "engine/model/report.h"
+#include "engine/output/backgroundpagesink.h"
 #include "engine/output/pdfexport.h"
 #include "engine/output/pngexport.h"
 
@@ -58,10 +59,7 @@ int runRender(QStringList args) {
         const auto [name, expression] = splitAssignment(assignment);
         report.dictionary().Set(name, expression);
     }
-    report.PrepareReport();
-    for (const QString& problem : report.errors())
-        std::fprintf(stderr, "warning: %s\n", qPrintable(problem));
-
+    int pages = 0;
     if (!pdf.isEmpty()) {
         engine::PdfOptions options;
         options.creator = QStringLiteral("Ordexa");
@@ -72,12 +70,23 @@ int runRender(QStringList args) {
         options.jpegQuality = quality.toInt(&ok);
         if (!ok || options.jpegQuality < 1 || options.jpegQuality > 100)
             throw UsageError();
-        engine::exportPdf(report.prepared(), pdf, options);
+        // Each page is written as soon as it is laid out, so a long list never sits in memory, and
+        // on a thread of its own, while the next pages are laid out.
+        engine::PdfWriter writer(pdf, options);
+        engine::BackgroundPageSink background(writer);
+        report.PrepareReport(background);
+        background.finish();
+        writer.finish();
+        pages = writer.pageCount();
     } else {
+        report.PrepareReport();
         QDir().mkpath(png);
         engine::exportPng(report.prepared(), png, dpi.toDouble());
+        pages = report.PreparedPageCount();
     }
-    std::printf("%d pages\n", report.PreparedPageCount());
+    for (const QString& problem : report.errors())
+        std::fprintf(stderr, "warning: %s\n", qPrintable(problem));
+    std::printf("%d pages\n", pages);
     return 0;
 }
 

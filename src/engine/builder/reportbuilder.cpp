@@ -16,7 +16,7 @@ namespace ordexa::engine {
 // Where the next band goes: the page being filled, its free area and the current column.
 class BandPlacer {
 public:
-    BandPlacer(PreparedReport& output, const ReportPage& page) : m_output(output), m_page(page) {}
+    BandPlacer(PageStream& output, const ReportPage& page) : m_output(output), m_page(page) {}
 
     double top() const { return m_page.margins().top(); }
     double usableWidth() const {
@@ -31,7 +31,7 @@ public:
     }
 
     void startPage(double footerHeight) {
-        m_output.pages.push_back({m_page.paperSize(), {}});
+        m_output.start(m_page.paperSize());
         m_footerHeight = footerHeight;
         m_y = top();
         m_column = 0;
@@ -60,7 +60,7 @@ public:
         m_y += height;
     }
     void emitAt(BandFragment fragment, QPointF origin) {
-        auto& items = m_output.pages.back().items;
+        auto& items = m_output.current().items;
         for (DisplayItem& item : fragment.items) {
             translate(item, origin);
             items.push_back(std::move(item));
@@ -69,7 +69,7 @@ public:
     double left() const { return m_page.margins().left(); }
 
 private:
-    PreparedReport& m_output;
+    PageStream& m_output;
     const ReportPage& m_page;
     double m_footerHeight = 0;
     double m_y = 0;
@@ -105,6 +105,11 @@ bool mentionsTotalPages(const Report& report) {
 }
 
 constexpr int kMaxSubReportDepth = 8;
+
+struct PageCounter : PageSink {
+    int pages = 0;
+    void addPage(PreparedPage) override { ++pages; }
+};
 
 } // namespace
 
@@ -149,7 +154,7 @@ ReportBuilder::ReportBuilder(Report& report) : m_report(report) {}
 
 ReportBuilder::~ReportBuilder() = default;
 
-PreparedReport ReportBuilder::build() {
+void ReportBuilder::build(PageSink& sink) {
     // Every build starts from the same layout and data, so that the copies of a job are the
     // same report; a second pass starts where the first one did.
     BuildSnapshot layout(m_report);
@@ -162,20 +167,21 @@ PreparedReport ReportBuilder::build() {
                          [this](const QString& script, const QString& owner) { runScript(script, owner); }))
         throw EAbort(QStringLiteral("The report was cancelled"));
     BuildSnapshot answered(m_report);
-    m_needsTotalPages = mentionsTotalPages(m_report);
-    runPass();
-    if (m_needsTotalPages) {
-        m_totalPages = int(m_output.pages.size());
+    // The total page count is known only once every page is laid out: a first pass counts them
+    // and lets them go.
+    if (mentionsTotalPages(m_report)) {
+        PageCounter counter;
+        runPass(counter);
+        m_totalPages = counter.pages;
         answered.restore();
-        runPass();
     }
+    runPass(sink);
     m_report.m_errors = m_errors;
-    return std::move(m_output);
 }
 
-void ReportBuilder::runPass() {
+void ReportBuilder::runPass(PageSink& sink) {
     m_report.rewindDatasets();
-    m_output = {};
+    m_output = std::make_unique<PageStream>(sink);
     m_errors.clear();
     m_lineNumbers.clear();
     m_virtualRecNo.clear();
@@ -189,11 +195,12 @@ void ReportBuilder::runPass() {
     for (const auto& page : m_report.pages())
         if (page->kind() == ReportPage::Kind::Report && !subReportPages.count(page->name().toLower()))
             printReportPage(*page);
+    m_output->flush();
 }
 
 void ReportBuilder::printReportPage(ReportPage& page) {
     m_page = &page;
-    m_placer = std::make_unique<BandPlacer>(m_output, page);
+    m_placer = std::make_unique<BandPlacer>(*m_output, page);
     m_accumulators.clear();
     collectAggregates(page);
     m_reprintHeaders.clear();
@@ -214,7 +221,7 @@ void ReportBuilder::startPage() {
     const Band* footer = firstBand(*m_page, BandType::PageFooter);
     m_placer->startPage(footer && footer->visible() ? footer->height() : 0);
     Band* header = firstBand(*m_page, BandType::PageHeader);
-    const bool firstPage = m_output.pages.size() == 1;
+    const bool firstPage = m_output->count() == 1;
     if (header && (!firstPage || header->property(QStringLiteral("PrintOnFirstPage")).toBool()))
         printBand(header, true);
     m_placer->setColumnTop();
@@ -585,7 +592,7 @@ QVariant ReportBuilder::aggregate(const AggregateCall& call) {
 std::optional<QVariant> ReportBuilder::systemValue(const QString& name) {
     const QString upper = name.toUpper();
     if (upper == u"PAGE#")
-        return qint64(m_output.pages.size());
+        return qint64(m_output->count());
     if (upper == u"TOTALPAGES")
         return qint64(m_totalPages);
     if (upper == u"LINE#") {

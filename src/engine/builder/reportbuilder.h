@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/builder/datasections.h"
+#include "engine/builder/pagestream.h"
 #include "engine/builder/rendercontext.h"
 #include "engine/expressions/expression.h"
 #include "engine/expressions/script.h"
@@ -21,7 +22,8 @@ public:
     explicit ReportBuilder(Report& report);
     ~ReportBuilder() override;
 
-    PreparedReport build();
+    // Hands each page to the sink as soon as it is finished.
+    void build(PageSink& sink);
 
     // EvalContext
     std::optional<QVariant> variable(const QString& name) override;
@@ -60,7 +62,7 @@ private:
         QVariant result() const;
     };
 
-    void runPass();
+    void runPass(PageSink& sink);
     void printReportPage(ReportPage& page);
     void printContent(ReportPage& page, int depth);
     void printDataLevel(const std::vector<DataLevel>& levels, size_t level, int depth);
@@ -86,10 +88,9 @@ private:
 
     Report& m_report;
     Evaluator m_evaluator;
-    bool m_needsTotalPages = false;
     int m_totalPages = 0;
-    PreparedReport m_output;
-    ReportPage* m_page = nullptr; // the report page being printed
+    std::unique_ptr<PageStream> m_output; // the pages of the pass under way
+    ReportPage* m_page = nullptr;         // the report page being printed
     std::unique_ptr<BandPlacer> m_placer;
     std::map<std::pair<const Band*, QString>, Accumulator> m_accumulators; // by the band that shows it
     const Band* m_currentBand = nullptr;

@@ -61,7 +61,7 @@ QVariant Evaluator::evaluate(const QString& expression, EvalContext& context) {
     const NodePtr& node =
         cached(m_cache->expressions, expression, [&] { return parseNamed(expression, false); });
     EvalState state{context, *this};
-    return runNamed(expressionSubject(expression), [&] { return node->evaluate(state); });
+    return runNamed(expression, [&] { return node->evaluate(state); });
 }
 
 QString Evaluator::expandText(const QString& text, EvalContext& context,
@@ -75,10 +75,9 @@ QString Evaluator::expandText(const QString& text, EvalContext& context,
             result += part.text;
             continue;
         }
-        const QVariant value =
-            runNamed(expressionSubject(part.text), [&] { return part.node->evaluate(state); });
+        const QVariant value = runNamed(part.text, [&] { return part.node->evaluate(state); });
         const QString piece = format ? format(value) : valueToText(value);
-        runNamed(expressionSubject(text), [&] { checkTextLength(result.size() + piece.size()); });
+        runNamed(text, [&] { checkTextLength(result.size() + piece.size()); });
         result += piece;
     }
     return result;

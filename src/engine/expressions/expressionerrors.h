@@ -13,19 +13,23 @@ public:
     using EExpressionError::EExpressionError;
 };
 
-// Runs `body`; every failure leaves it as a NamedExpressionError whose message starts with
-// `subject` (such as: Expression "1 div 0").
-template <typename Body> auto runNamed(const QString& subject, Body&& body) -> decltype(body()) {
+// "Expression "TEXT"", the subject of every error message about TEXT.
+QString expressionSubject(const QString& expression);
+
+// Runs `body`; every failure leaves it as a NamedExpressionError whose message starts with the
+// subject of `expression` (such as: Expression "1 div 0"), which is only made when it fails.
+template <typename Body> auto runNamed(const QString& expression, Body&& body) -> decltype(body()) {
     try {
         return body();
     } catch (const NamedExpressionError&) {
         throw;
     } catch (const ExpressionFault& fault) {
-        throw NamedExpressionError(subject + QStringLiteral(": ") + fault.message);
+        throw NamedExpressionError(expressionSubject(expression) + QStringLiteral(": ") + fault.message);
     } catch (const Exception& error) {
-        throw NamedExpressionError(subject + QStringLiteral(": ") + error.message());
+        throw NamedExpressionError(expressionSubject(expression) + QStringLiteral(": ") + error.message());
     } catch (const std::exception& error) {
-        throw NamedExpressionError(subject + QStringLiteral(": ") + QString::fromLocal8Bit(error.what()));
+        throw NamedExpressionError(expressionSubject(expression) + QStringLiteral(": ") +
+                                   QString::fromLocal8Bit(error.what()));
     }
 }
 

@@ -13,7 +13,7 @@ QString expressionSubject(const QString& expression) {
 }
 
 NodePtr parseNamed(const QString& expression, bool bracketContents) {
-    return runNamed(expressionSubject(expression), [&] {
+    return runNamed(expression, [&] {
         try {
             return bracketContents ? parseBracketContents(expression) : parseExpressionText(expression);
         } catch (const ExpressionFault& fault) {

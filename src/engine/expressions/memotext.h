@@ -23,7 +23,4 @@ struct MemoText {
 // The expression text with its parse fault turned into a syntax error message.
 NodePtr parseNamed(const QString& expression, bool bracketContents);
 
-// "Expression "TEXT"", the subject of every error message about TEXT.
-QString expressionSubject(const QString& expression);
-
 } // namespace ordexa::engine

@@ -155,6 +155,18 @@ void Report::forEachObject(const std::function<void(ReportObject&)>& action) {
 }
 
 void Report::PrepareReport() {
+    std::vector<PreparedPage> pages;
+    PageCollector collector(pages);
+    build(collector);
+    m_prepared = {m_title, std::move(pages)};
+}
+
+void Report::PrepareReport(PageSink& sink) {
+    m_prepared = {};
+    build(sink);
+}
+
+void Report::build(PageSink& sink) {
     CurrentReportScope current(*this);
     m_errors.clear();
     ReportBuilder builder(*this);
@@ -165,8 +177,7 @@ void Report::PrepareReport() {
         }
     } run{*this};
     forEachObject([&](ReportObject& object) { object.preparing(*this, &builder); });
-    m_prepared = builder.build();
-    m_prepared.title = m_title;
+    builder.build(sink);
 }
 
 void Report::PrintPreparedReport(ReportPrinter& printer, const PrintRequest& request) {

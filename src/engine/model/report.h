@@ -3,7 +3,7 @@
 #include "data/dataset.h"
 #include "engine/model/dictionary.h"
 #include "engine/model/reportpage.h"
-#include "engine/output/displaylist.h"
+#include "engine/output/pagesink.h"
 #include "support/exceptions.h"
 
 #include <QStringList>
@@ -68,6 +68,9 @@ public:
     // Builds the prepared pages. EExpressionError (naming object and expression) or
     // EDatabaseError stop it; smaller problems end up in errors().
     void PrepareReport();
+    // Builds the pages into `sink`, each as soon as it is finished, and keeps none: what a long
+    // report written straight to a file needs. prepared() is empty afterwards.
+    void PrepareReport(PageSink& sink);
     const PreparedReport& prepared() const { return m_prepared; }
     int PreparedPageCount() const { return int(m_prepared.pages.size()); }
     const QStringList& errors() const { return m_errors; }
@@ -79,6 +82,7 @@ public:
 private:
     friend class ReportBuilder;
 
+    void build(PageSink& sink);
     void forEachObject(const std::function<void(ReportObject&)>& action);
 
     QString m_fileName;

@@ -5,10 +5,21 @@
 namespace ordexa::engine {
 
 int ReportComponent::index(const QString& name) const {
-    // The builder asks by the exact name many times per record; only other callers pay for case.
+    // Objects read their own properties by literal names many times per record: a literal is
+    // found by its address (checked against the name, as an address may come back for another
+    // text), without hashing it. Other exact names come next; only the rest pay for case.
+    const QChar* literal = name.data_ptr().isMutable() ? nullptr : name.constData();
+    if (literal) {
+        const auto known = m_literalIndex.constFind(literal);
+        if (known != m_literalIndex.constEnd() && m_defs[size_t(*known)].name == name)
+            return *known;
+    }
     const auto exact = m_exactIndex.constFind(name);
-    if (exact != m_exactIndex.constEnd())
+    if (exact != m_exactIndex.constEnd()) {
+        if (literal)
+            m_literalIndex.insert(literal, *exact);
         return *exact;
+    }
     return m_index.value(name.toLower(), -1);
 }
 

@@ -142,6 +142,7 @@ private:
     std::vector<std::function<QVariant()>> m_computed; // per property; empty for stored ones
     QHash<QString, int> m_index;                       // lower-case name -> position
     QHash<QString, int> m_exactIndex;                  // name as defined -> position
+    mutable QHash<const QChar*, int> m_literalIndex;   // address of a literal name -> position
     QHash<QString, Method> m_methods;
     QHash<QString, IndexedRead> m_indexed; // lower-case name
 };

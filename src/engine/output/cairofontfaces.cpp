@@ -4,15 +4,20 @@
 
 #include <QHash>
 #include <cairo-ft.h>
+#include <mutex>
 
 namespace ordexa::engine {
 
 cairo_font_face_t* cairoFontFace(const QString& fontFile, int faceIndex) {
-    // Kept for the process, like the FreeType faces they are made of.
+    // Kept for the process, like the FreeType faces they are made of, which are the writer's own:
+    // the PDF may be written while the next pages are measured.
+    static auto* ftFaces = new FreeTypeFaces;
     static auto* faces = new QHash<FT_Face, cairo_font_face_t*>;
-    FT_Face ftFace = freeTypeFace(fontFile, faceIndex);
+    static std::mutex mutex;
+    FT_Face ftFace = ftFaces->face(fontFile, faceIndex);
     if (!ftFace)
         return nullptr;
+    std::lock_guard lock(mutex);
     auto found = faces->constFind(ftFace);
     if (found != faces->constEnd())
         return *found;

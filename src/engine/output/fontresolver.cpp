@@ -5,6 +5,7 @@
 #include <QHash>
 #include <fontconfig/fontconfig.h>
 #include <memory>
+#include <unordered_map>
 
 namespace ordexa::engine {
 
@@ -54,15 +55,23 @@ ResolvedFont matchFont(const FontSpec& font) {
 } // namespace
 
 ResolvedFont resolveFont(const FontSpec& font) {
-    static QHash<QString, ResolvedFont> cache;
-    const QString key = font.family.toLower() + QChar(u'\n') + QChar(font.bold ? u'b' : u'-') +
-                        QChar(font.italic ? u'i' : u'-');
-    auto found = cache.constFind(key);
-    if (found != cache.constEnd())
-        return *found;
-    const ResolvedFont resolved = matchFont(font);
-    cache.insert(key, resolved);
-    return resolved;
+    // Asked once for every text laid out: keyed by the family as written, so the lookup builds
+    // no new string; a family written in two cases is matched once for each.
+    struct Key {
+        QString family;
+        bool bold;
+        bool italic;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& key) const { return qHashMulti(0, key.family, key.bold, key.italic); }
+    };
+    static std::unordered_map<Key, ResolvedFont, KeyHash> cache;
+    const Key key{font.family, font.bold, font.italic};
+    auto found = cache.find(key);
+    if (found == cache.end())
+        found = cache.emplace(key, matchFont(font)).first;
+    return found->second;
 }
 
 } // namespace ordexa::engine

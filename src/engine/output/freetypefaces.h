@@ -1,14 +1,32 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <ft2build.h>
+#include <mutex>
 #include FT_FREETYPE_H
 
 namespace ordexa::engine {
 
-// One FreeType face per font file and face index, shared by the measuring and the PDF writer,
-// so the glyphs measured are the glyphs embedded. Faces live for the process and are used on
-// one thread only; nullptr when the file cannot be read.
+// FreeType faces per font file and face index, on a FreeType library of their own. A face is
+// not safe to use from two threads at once, so the measuring and the PDF writer (which may run
+// on another thread) each have their own faces of the same files: the glyphs measured are the
+// glyphs embedded. Faces live for the process: cairo keeps references to them in caches that
+// outlive every report.
+class FreeTypeFaces {
+public:
+    // nullptr when the file cannot be read or is not scalable.
+    FT_Face face(const QString& fontFile, int faceIndex);
+
+private:
+    FT_Face load(const QString& fontFile, int faceIndex);
+
+    std::mutex m_mutex;
+    FT_Library m_library = nullptr;
+    QHash<std::pair<QString, int>, FT_Face> m_faces;
+};
+
+// The measuring's faces: text layout, glyph outlines, font metrics.
 FT_Face freeTypeFace(const QString& fontFile, int faceIndex);
 
 } // namespace ordexa::engine

@@ -3,6 +3,8 @@
 #include "engine/output/freetypefaces.h"
 
 #include <QHash>
+#include <cmath>
+#include <mutex>
 #include FT_ADVANCES_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -60,27 +62,51 @@ ShapedText shape(const QString& text, FT_Face face, double pointSize) {
     return shaped;
 }
 
+// A face's metrics in font units, read once: every text laid out asks for them.
+FontMetrics unitMetrics(FT_Face face) {
+    FontMetrics metrics;
+    metrics.underlinePosition = -face->underline_position;
+    metrics.underlineThickness = face->underline_thickness;
+    if (const TT_OS2* os2 = windowsMetrics(face)) {
+        metrics.ascent = os2->usWinAscent;
+        metrics.descent = os2->usWinDescent;
+        metrics.strikeOutPosition = os2->yStrikeoutPosition;
+        metrics.strikeOutThickness = os2->yStrikeoutSize;
+    } else {
+        metrics.ascent = face->ascender;
+        metrics.descent = -face->descender;
+        metrics.strikeOutPosition = std::nan(""); // a third of the ascent, once scaled
+        metrics.strikeOutThickness = metrics.underlineThickness;
+    }
+    return metrics;
+}
+
 } // namespace
 
 FontMetrics fontMetrics(const QString& fontFile, int faceIndex, double pointSize) {
     FT_Face face = freeTypeFace(fontFile, faceIndex);
     if (!face)
         return {};
-    const double scale = pointsPerUnit(face, pointSize);
-    FontMetrics metrics;
-    metrics.underlinePosition = -face->underline_position * scale;
-    metrics.underlineThickness = face->underline_thickness * scale;
-    if (const TT_OS2* os2 = windowsMetrics(face)) {
-        metrics.ascent = os2->usWinAscent * scale;
-        metrics.descent = os2->usWinDescent * scale;
-        metrics.strikeOutPosition = os2->yStrikeoutPosition * scale;
-        metrics.strikeOutThickness = os2->yStrikeoutSize * scale;
-    } else {
-        metrics.ascent = face->ascender * scale;
-        metrics.descent = -face->descender * scale;
-        metrics.strikeOutPosition = metrics.ascent / 3;
-        metrics.strikeOutThickness = metrics.underlineThickness;
+    // The PDF writer asks too, from its own thread.
+    static std::mutex mutex;
+    static QHash<FT_Face, FontMetrics> cache;
+    FontMetrics units;
+    {
+        std::lock_guard lock(mutex);
+        auto found = cache.constFind(face);
+        if (found == cache.constEnd())
+            found = cache.insert(face, unitMetrics(face));
+        units = *found;
     }
+    const double scale = pointsPerUnit(face, pointSize);
+    FontMetrics metrics{units.ascent * scale,
+                        units.descent * scale,
+                        units.underlinePosition * scale,
+                        units.underlineThickness * scale,
+                        units.strikeOutPosition * scale,
+                        units.strikeOutThickness * scale};
+    if (std::isnan(units.strikeOutPosition))
+        metrics.strikeOutPosition = metrics.ascent / 3;
     return metrics;
 }
 

@@ -100,35 +100,78 @@ TextClusters textClusters(const GlyphRun& run, int glyphCount) {
     return result;
 }
 
+// Text runs that follow each other in one font, size and colour (the cells of a list, line after
+// line) go to cairo as one call: cairo's cost is mostly per call, and the file is the same.
+struct TextBatch {
+    const GlyphRun* style = nullptr;
+    std::vector<cairo_glyph_t> glyphs;
+    QByteArray utf8;
+    std::vector<cairo_text_cluster_t> clusters;
+
+    bool joins(const GlyphRun& run) const {
+        return style && run.fontFile == style->fontFile && run.fontIndex == style->fontIndex &&
+               run.font.size == style->font.size && run.color == style->color;
+    }
+    void clear() {
+        style = nullptr;
+        glyphs.clear();
+        utf8.clear();
+        clusters.clear();
+    }
+};
+
 class PageWriter {
 public:
     PageWriter(cairo_t* cr, const PdfOptions& options) : m_cr(cr), m_options(options) {}
 
     void operator()(const GlyphRun& run) {
         const int count = int(qMin(run.glyphs.size(), run.positions.size()));
-        if (count == 0 || !(run.font.size > 0) || !selectFont(run))
+        if (count == 0 || !(run.font.size > 0))
             return;
-        setColor(m_cr, run.color);
-        std::vector<cairo_glyph_t> glyphs(count);
+        const TextClusters text = textClusters(run, count);
+        const std::vector<DecorationLine> decorations = textDecorations(run);
+        // Glyphs without their text, and lines drawn over the text, go on their own.
+        const bool alone = text.clusters.empty() || !decorations.empty();
+        if (alone || !m_batch.joins(run))
+            flushText();
+        if (!m_batch.style)
+            m_batch.style = &run;
         for (int i = 0; i < count; ++i) {
             const QPointF at = run.origin + run.positions.at(i);
-            glyphs[i] = {run.glyphs.at(i), at.x(), at.y()};
+            m_batch.glyphs.push_back({run.glyphs.at(i), at.x(), at.y()});
         }
-        const TextClusters text = textClusters(run, count);
-        if (text.clusters.empty())
-            cairo_show_glyphs(m_cr, glyphs.data(), count);
-        else
-            cairo_show_text_glyphs(m_cr, text.utf8.constData(), int(text.utf8.size()), glyphs.data(), count,
-                                   text.clusters.data(), int(text.clusters.size()),
-                                   cairo_text_cluster_flags_t(0));
-        for (const DecorationLine& line : textDecorations(run)) {
+        m_batch.utf8 += text.utf8;
+        m_batch.clusters.insert(m_batch.clusters.end(), text.clusters.begin(), text.clusters.end());
+        if (!alone || !flushText(text.clusters.empty()))
+            return;
+        for (const DecorationLine& line : decorations) {
             setPen(m_cr, {run.color, line.thickness, Qt::SolidLine});
             cairo_set_line_cap(m_cr, CAIRO_LINE_CAP_BUTT);
             strokeLine(m_cr, line.from, line.to);
         }
     }
 
+    // Draws the text waiting in the batch; false when its font cannot be had.
+    bool flushText(bool withoutText = false) {
+        if (!m_batch.style)
+            return false;
+        const bool drawn = selectFont(*m_batch.style);
+        if (drawn) {
+            setColor(m_cr, m_batch.style->color);
+            if (withoutText)
+                cairo_show_glyphs(m_cr, m_batch.glyphs.data(), int(m_batch.glyphs.size()));
+            else
+                cairo_show_text_glyphs(m_cr, m_batch.utf8.constData(), int(m_batch.utf8.size()),
+                                       m_batch.glyphs.data(), int(m_batch.glyphs.size()),
+                                       m_batch.clusters.data(), int(m_batch.clusters.size()),
+                                       cairo_text_cluster_flags_t(0));
+        }
+        m_batch.clear();
+        return drawn;
+    }
+
     void operator()(const LineItem& line) {
+        flushText();
         if (drawsNothing(line.pen))
             return;
         setPen(m_cr, line.pen);
@@ -136,6 +179,7 @@ public:
     }
 
     void operator()(const PathItem& item) {
+        flushText();
         appendPath(item.path);
         if (item.fill) {
             setColor(m_cr, *item.fill);
@@ -151,6 +195,7 @@ public:
     }
 
     void operator()(const ImageItem& item) {
+        flushText();
         if (!(item.rect.width() > 0 && item.rect.height() > 0))
             return;
         SurfacePtr image(pdfImageSurface(item, m_options));
@@ -206,6 +251,7 @@ private:
     int m_fontIndex = -1;
     cairo_font_face_t* m_face = nullptr;
     double m_fontSize = 0;
+    TextBatch m_batch;
 };
 
 void writePage(cairo_surface_t* surface, const PreparedPage& page, const PdfOptions& options) {
@@ -219,6 +265,7 @@ void writePage(cairo_surface_t* surface, const PreparedPage& page, const PdfOpti
     PageWriter writer(cr.get(), options);
     for (const DisplayItem& item : page.items)
         std::visit(writer, item.element);
+    writer.flushText();
     cairo_show_page(cr.get());
 }
 
@@ -228,28 +275,61 @@ EFCreateError createError(const QString& fileName, const QString& reason) {
 
 } // namespace
 
-void exportPdf(const PreparedReport& report, const QString& fileName, const PdfOptions& options) {
+struct PdfWriter::State {
+    QString fileName;
+    PdfOptions options;
+    QSaveFile file;
+    SurfacePtr surface;
+    explicit State(const QString& name) : fileName(name), file(name) {}
+};
+
+PdfWriter::PdfWriter(const QString& fileName, const PdfOptions& options)
+    : m_state(std::make_unique<State>(fileName)) {
+    m_state->options = options;
     // Until commit() the bytes go to a temporary file beside the target; a failure discards it.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw createError(fileName, file.errorString());
-    const QSizeF firstSize = report.pages.empty() ? PreparedPage().size : report.pages.front().size;
-    SurfacePtr surface(cairo_pdf_surface_create_for_stream(writeToFile, &file, pageSide(firstSize.width()),
-                                                           pageSide(firstSize.height())));
-    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR,
-                                   options.creator.toUtf8().constData());
-    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE,
-                                   options.title.toUtf8().constData());
-    for (const PreparedPage& page : report.pages)
-        writePage(surface.get(), page, options);
-    cairo_surface_finish(surface.get());
-    const cairo_status_t status = cairo_surface_status(surface.get());
+    if (!m_state->file.open(QIODevice::WriteOnly))
+        throw createError(fileName, m_state->file.errorString());
+}
+
+PdfWriter::~PdfWriter() = default;
+
+void PdfWriter::write(const PreparedPage& page) {
+    State& s = *m_state;
+    if (!s.surface)
+        start(page.size);
+    writePage(s.surface.get(), page, s.options);
+    ++m_pageCount;
+}
+
+void PdfWriter::start(QSizeF firstSize) {
+    State& s = *m_state;
+    s.surface.reset(cairo_pdf_surface_create_for_stream(writeToFile, &s.file, pageSide(firstSize.width()),
+                                                        pageSide(firstSize.height())));
+    cairo_pdf_surface_set_metadata(s.surface.get(), CAIRO_PDF_METADATA_CREATOR,
+                                   s.options.creator.toUtf8().constData());
+    cairo_pdf_surface_set_metadata(s.surface.get(), CAIRO_PDF_METADATA_TITLE,
+                                   s.options.title.toUtf8().constData());
+}
+
+void PdfWriter::finish() {
+    State& s = *m_state;
+    if (!s.surface)
+        start(PreparedPage().size);
+    cairo_surface_finish(s.surface.get());
+    const cairo_status_t status = cairo_surface_status(s.surface.get());
     if (status != CAIRO_STATUS_SUCCESS)
-        throw createError(fileName, file.error() != QFileDevice::NoError
-                                        ? file.errorString()
-                                        : QString::fromUtf8(cairo_status_to_string(status)));
-    if (!file.commit())
-        throw createError(fileName, file.errorString());
+        throw createError(s.fileName, s.file.error() != QFileDevice::NoError
+                                          ? s.file.errorString()
+                                          : QString::fromUtf8(cairo_status_to_string(status)));
+    if (!s.file.commit())
+        throw createError(s.fileName, s.file.errorString());
+}
+
+void exportPdf(const PreparedReport& report, const QString& fileName, const PdfOptions& options) {
+    PdfWriter writer(fileName, options);
+    for (const PreparedPage& page : report.pages)
+        writer.write(page);
+    writer.finish();
 }
 
 } // namespace ordexa::engine

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "engine/output/displaylist.h"
+#include "engine/output/pagesink.h"
 
 #include <QString>
+#include <memory>
 
 namespace ordexa::engine {
 
@@ -14,6 +15,27 @@ struct PdfOptions {
     // losslessly.
     enum class ImageFormat { Bmp, Jpeg } imageFormat = ImageFormat::Jpeg;
     int jpegQuality = 90;
+};
+
+// Writes pages to a PDF file as they come, with the fonts embedded as subsets and the text
+// extractable. The file appears whole or not at all: only finish() replaces an existing file, once
+// the new one is complete; a writer destroyed before that leaves nothing behind. Throws
+// EFCreateError naming the file when it cannot be written.
+class PdfWriter : public PageSink {
+public:
+    PdfWriter(const QString& fileName, const PdfOptions& options);
+    ~PdfWriter() override;
+
+    void write(const PreparedPage& page);
+    void addPage(PreparedPage page) override { write(page); }
+    void finish();
+    int pageCount() const { return m_pageCount; }
+
+private:
+    struct State;
+    void start(QSizeF firstSize);
+    std::unique_ptr<State> m_state;
+    int m_pageCount = 0;
 };
 
 // Writes the report as a PDF with the fonts embedded as subsets and the text extractable. The

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/output/pagesink.h"
+
+namespace ordexa::engine {
+
+// The page being filled and the number of pages begun so far; a page goes to the sink once the
+// next one starts or the build ends.
+class PageStream {
+public:
+    explicit PageStream(PageSink& sink) : m_sink(sink) {}
+
+    void start(QSizeF size) {
+        flush();
+        m_page = {size, {}};
+        m_open = true;
+        ++m_count;
+    }
+    void flush() {
+        if (m_open)
+            m_sink.addPage(std::move(m_page));
+        m_open = false;
+    }
+    PreparedPage& current() { return m_page; }
+    int count() const { return m_count; }
+
+private:
+    PageSink& m_sink;
+    PreparedPage m_page;
+    bool m_open = false;
+    int m_count = 0;
+};
+
+} // namespace ordexa::engine

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/output/displaylist.h"
+
+namespace ordexa::engine {
+
+// Where a build hands its pages as each one is finished: kept in memory for the preview and the
+// printers, or written out at once, so that a long report never holds more than a few pages.
+class PageSink {
+public:
+    virtual ~PageSink() = default;
+    virtual void addPage(PreparedPage page) = 0;
+};
+
+// Keeps every page, in order.
+class PageCollector : public PageSink {
+public:
+    explicit PageCollector(std::vector<PreparedPage>& pages) : m_pages(pages) {}
+    void addPage(PreparedPage page) override { m_pages.push_back(std::move(page)); }
+
+private:
+    std::vector<PreparedPage>& m_pages;
+};
+
+} // namespace ordexa::engine
