@@ -217,9 +217,12 @@ MemoryDataset readRecordsetFile(const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    const QByteArray bytes = file.readAll();
     try {
-        return readRecordset(bytes);
+        // The bytes go as soon as they are decoded: a long job is held twice over only while
+        // it is decoded, not while it is parsed.
+        const QString text = decodeXmlText(file.readAll());
+        file.close();
+        return RecordsetParser(text).parse();
     } catch (const EDatabaseError& error) {
         throw EDatabaseError(QStringLiteral("%1: %2").arg(fileName, error.message()));
     }

@@ -171,7 +171,9 @@ void ReportBuilder::build(PageSink& sink) {
     // and lets them go.
     if (mentionsTotalPages(m_report)) {
         PageCounter counter;
+        m_counting = true;
         runPass(counter);
+        m_counting = false;
         m_totalPages = counter.pages;
         answered.restore();
     }
@@ -243,7 +245,7 @@ void ReportBuilder::finishPage() {
             std::vector<std::pair<const ReportObject*, PreparedContent>> contents;
             for (const auto& object : footer->objects())
                 if (object->visible())
-                    contents.emplace_back(object.get(), object->prepare(*this));
+                    contents.emplace_back(object.get(), prepareObject(*object));
             m_placer->emitAt(wholeBand(makePreparedBand(std::move(contents), footer->height(), false)),
                              {m_placer->left(), y});
         }
@@ -254,7 +256,7 @@ void ReportBuilder::finishPage() {
         std::vector<std::pair<const ReportObject*, PreparedContent>> contents;
         for (const auto& object : overlay->objects())
             if (object->visible())
-                contents.emplace_back(object.get(), object->prepare(*this));
+                contents.emplace_back(object.get(), prepareObject(*object));
         m_placer->emitAt(
             wholeBand(makePreparedBand(std::move(contents), overlay->height(), false)),
             {m_placer->left(), m_placer->top() + overlay->property(QStringLiteral("Top")).toDouble()});
@@ -437,7 +439,7 @@ bool ReportBuilder::printOneBand(Band* band, bool fullWidth) {
         if (!object->visible())
             continue;
         try {
-            contents.emplace_back(object.get(), object->prepare(*this));
+            contents.emplace_back(object.get(), prepareObject(*object));
         } catch (const EExpressionError& error) {
             throw EExpressionError(QStringLiteral("%1: %2").arg(object->name(), error.message()));
         }
@@ -460,6 +462,14 @@ bool ReportBuilder::printOneBand(Band* band, bool fullWidth) {
     m_placer->emit(wholeBand(prepared), fullWidth);
     resetAggregates(band);
     return true;
+}
+
+PreparedContent ReportBuilder::prepareObject(const ReportObject& object) {
+    // Pages break by heights alone, and an object that does not stretch has its design height
+    // whatever it shows: the counting pass leaves its contents out.
+    if (m_counting && !object.stretched())
+        return {};
+    return object.prepare(*this);
 }
 
 void ReportBuilder::collectAggregates(ReportPage& page) {

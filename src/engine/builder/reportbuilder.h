@@ -70,6 +70,7 @@ private:
     void printBand(Band* band, bool fullWidth = false);
     bool printOneBand(Band* band, bool fullWidth); // false when the band is hidden
     void printSubReports(const Band& band, int depth);
+    PreparedContent prepareObject(const ReportObject& object);
 
     void startPage();
     void finishPage();
@@ -89,6 +90,7 @@ private:
     Report& m_report;
     Evaluator m_evaluator;
     int m_totalPages = 0;
+    bool m_counting = false;              // the first of two passes, which only counts the pages
     std::unique_ptr<PageStream> m_output; // the pages of the pass under way
     ReportPage* m_page = nullptr;         // the report page being printed
     std::unique_ptr<BandPlacer> m_placer;

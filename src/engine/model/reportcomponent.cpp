@@ -49,6 +49,7 @@ void ReportComponent::defineProperty(const QString& name, const QVariant& defaul
 
 void ReportComponent::defineProperty(const QString& name, const QVariant& defaultValue, PropertyType type,
                                      bool readOnly) {
+    ++m_propertyVersion;
     PropertyDef def{name, defaultValue, readOnly, std::move(type)};
     const int existing = index(name);
     if (existing >= 0) {
@@ -111,6 +112,7 @@ void ReportComponent::setProperty(const QString& name, const QVariant& value, bo
                 QStringLiteral("%1.%2 cannot take the value '%3'").arg(m_name, def.name, value.toString()));
     }
     m_values[size_t(i)] = converted;
+    ++m_propertyVersion;
     propertyChanged(def.name);
 }
 

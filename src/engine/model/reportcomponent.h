@@ -114,6 +114,10 @@ public:
     QVariant indexedProperty(const QString& name, const QVariant& index) const;
 
 protected:
+    // Changes with every property set: what a component works out of its properties holds until
+    // it changes (see PropertyDerived).
+    quint64 propertyVersion() const { return m_propertyVersion; }
+
     // Without a type, the kind follows the default value: Flag, Integer, Number, Color, Picture
     // or Text.
     void defineProperty(const QString& name, const QVariant& defaultValue, bool readOnly = false);
@@ -137,6 +141,7 @@ private:
 
     QString m_name;
     QStringList m_storedOrder;
+    quint64 m_propertyVersion = 0;
     std::vector<PropertyDef> m_defs;
     std::vector<QVariant> m_values;
     std::vector<std::function<QVariant()>> m_computed; // per property; empty for stored ones
@@ -145,6 +150,25 @@ private:
     mutable QHash<const QChar*, int> m_literalIndex;   // address of a literal name -> position
     QHash<QString, Method> m_methods;
     QHash<QString, IndexedRead> m_indexed; // lower-case name
+};
+
+// A value a component works out of its properties, kept until a property changes: the builder
+// reads the same properties of an object for every record.
+template <typename T> class PropertyDerived {
+public:
+    template <typename Make> const T& get(quint64 version, Make&& make) const {
+        if (!m_valid || version != m_version) {
+            m_value = make();
+            m_version = version;
+            m_valid = true;
+        }
+        return m_value;
+    }
+
+private:
+    mutable T m_value{};
+    mutable quint64 m_version = 0;
+    mutable bool m_valid = false;
 };
 
 } // namespace ordexa::engine

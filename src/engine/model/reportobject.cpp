@@ -46,25 +46,42 @@ ReportObject::ReportObject() {
     defineProperty(QStringLiteral("OnBeforePrint"), QString(), kScript);
 }
 
+const ReportObject::Look& ReportObject::look() const {
+    return m_look.get(propertyVersion(), [this] {
+        Look look;
+        look.rect = {number(QStringLiteral("Left")), number(QStringLiteral("Top")),
+                     number(QStringLiteral("Width")), number(QStringLiteral("Height"))};
+        look.visible = flag(QStringLiteral("Visible"));
+        look.stretched = flag(QStringLiteral("Stretched"));
+        look.beforePrintScript = text(QStringLiteral("OnBeforePrint"));
+        look.fill = property(QStringLiteral("FillColor")).value<QColor>();
+        look.pen = framePen(*this);
+        look.frameLeft = flag(QStringLiteral("FrameLeft"));
+        look.frameTop = flag(QStringLiteral("FrameTop"));
+        look.frameRight = flag(QStringLiteral("FrameRight"));
+        look.frameBottom = flag(QStringLiteral("FrameBottom"));
+        return look;
+    });
+}
+
 std::vector<DisplayItem> ReportObject::frameAndFill(QSizeF size) const {
     std::vector<DisplayItem> items;
-    const QColor fill = property(QStringLiteral("FillColor")).value<QColor>();
-    if (fill.isValid() && fill.alpha() > 0) {
+    const Look& look = this->look();
+    if (look.fill.isValid() && look.fill.alpha() > 0) {
         QPainterPath path;
         path.addRect(QRectF(QPointF(0, 0), size));
-        items.push_back({PathItem{path, std::nullopt, fill}, name()});
+        items.push_back({PathItem{path, std::nullopt, look.fill}, name()});
     }
-    const PenSpec pen = framePen(*this);
     const double w = size.width();
     const double h = size.height();
-    const std::pair<const char*, LineItem> sides[] = {
-        {"FrameLeft", {{0, 0}, {0, h}, pen}},
-        {"FrameTop", {{0, 0}, {w, 0}, pen}},
-        {"FrameRight", {{w, 0}, {w, h}, pen}},
-        {"FrameBottom", {{0, h}, {w, h}, pen}},
+    const std::pair<bool, LineItem> sides[] = {
+        {look.frameLeft, {{0, 0}, {0, h}, look.pen}},
+        {look.frameTop, {{0, 0}, {w, 0}, look.pen}},
+        {look.frameRight, {{w, 0}, {w, h}, look.pen}},
+        {look.frameBottom, {{0, h}, {w, h}, look.pen}},
     };
-    for (const auto& [side, line] : sides)
-        if (flag(QString::fromLatin1(side)))
+    for (const auto& [drawn, line] : sides)
+        if (drawn)
             items.push_back({line, name()});
     return items;
 }

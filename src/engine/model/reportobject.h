@@ -26,14 +26,11 @@ class ReportObject : public ReportComponent {
 public:
     ReportObject();
 
-    QRectF rect() const {
-        return {number(QStringLiteral("Left")), number(QStringLiteral("Top")),
-                number(QStringLiteral("Width")), number(QStringLiteral("Height"))};
-    }
-    bool visible() const { return flag(QStringLiteral("Visible")); }
+    QRectF rect() const { return look().rect; }
+    bool visible() const { return look().visible; }
     // Grows downwards with its contents.
-    bool stretched() const { return flag(QStringLiteral("Stretched")); }
-    QString beforePrintScript() const { return text(QStringLiteral("OnBeforePrint")); }
+    bool stretched() const { return look().stretched; }
+    QString beforePrintScript() const { return look().beforePrintScript; }
 
     // Evaluates the object's contents for the current record.
     virtual PreparedContent prepare(RenderContext& context) const = 0;
@@ -55,6 +52,24 @@ public:
         (void)report;
         (void)context;
     }
+
+private:
+    // What every object's properties say of its place, frame and fill.
+    struct Look {
+        QRectF rect;
+        bool visible = true;
+        bool stretched = false;
+        QString beforePrintScript;
+        QColor fill;
+        PenSpec pen;
+        bool frameLeft = false;
+        bool frameTop = false;
+        bool frameRight = false;
+        bool frameBottom = false;
+    };
+    const Look& look() const;
+
+    PropertyDerived<Look> m_look;
 };
 
 // Where objects of a kind live: on the bands of report pages, or on dialog pages (the dialog

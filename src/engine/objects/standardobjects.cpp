@@ -65,36 +65,49 @@ MemoObject::MemoObject() {
     defineProperty(QStringLiteral("HideZeros"), false);
 }
 
-FontSpec MemoObject::font() const {
-    return {text(QStringLiteral("Font.Name")),      number(QStringLiteral("Font.Size")),
-            flag(QStringLiteral("Font.Bold")),      flag(QStringLiteral("Font.Italic")),
-            flag(QStringLiteral("Font.Underline")), flag(QStringLiteral("Font.StrikeOut"))};
+const MemoObject::Look& MemoObject::look() const {
+    return m_look.get(propertyVersion(), [this] {
+        Look look;
+        look.text = text(QStringLiteral("Text"));
+        look.displayFormat = text(QStringLiteral("DisplayFormat"));
+        look.hideZeros = flag(QStringLiteral("HideZeros"));
+        look.padding = number(QStringLiteral("Padding"));
+        look.align = alignFromName(text(QStringLiteral("Alignment")));
+        look.wordWrap = flag(QStringLiteral("WordWrap"));
+        look.lineSpacing = number(QStringLiteral("LineSpacing"));
+        look.color = property(QStringLiteral("Font.Color")).value<QColor>();
+        look.font = {text(QStringLiteral("Font.Name")),      number(QStringLiteral("Font.Size")),
+                     flag(QStringLiteral("Font.Bold")),      flag(QStringLiteral("Font.Italic")),
+                     flag(QStringLiteral("Font.Underline")), flag(QStringLiteral("Font.StrikeOut"))};
+        const QString valign = text(QStringLiteral("VAlignment"));
+        if (valign.compare(QStringLiteral("Center"), Qt::CaseInsensitive) == 0)
+            look.vertical = Qt::AlignVCenter;
+        else if (valign.compare(QStringLiteral("Bottom"), Qt::CaseInsensitive) == 0)
+            look.vertical = Qt::AlignBottom;
+        return look;
+    });
 }
 
 PreparedContent MemoObject::prepare(RenderContext& context) const {
-    const QString displayFormat = text(QStringLiteral("DisplayFormat"));
-    const bool hideZeros = flag(QStringLiteral("HideZeros"));
-    const QString expanded = context.expandText(text(QStringLiteral("Text")), [&](const QVariant& value) {
-        if (hideZeros && value.canConvert<double>() && value.typeId() != QMetaType::QString &&
+    const Look& look = this->look();
+    const QString expanded = context.expandText(look.text, [&](const QVariant& value) {
+        if (look.hideZeros && value.canConvert<double>() && value.typeId() != QMetaType::QString &&
             value.toDouble() == 0)
             return QString();
-        return context.formatValue(value, displayFormat);
+        return context.formatValue(value, look.displayFormat);
     });
-    const double padding = number(QStringLiteral("Padding"));
+    const double padding = look.padding;
     const QRectF box = rect();
-    const TextBox textBox{std::max(0.0, box.width() - 2 * padding),
-                          alignFromName(text(QStringLiteral("Alignment"))), flag(QStringLiteral("WordWrap")),
-                          number(QStringLiteral("LineSpacing")),
-                          property(QStringLiteral("Font.Color")).value<QColor>()};
-    TextBlock laid = context.layoutText(expanded, font(), textBox);
+    const TextBox textBox{std::max(0.0, box.width() - 2 * padding), look.align, look.wordWrap,
+                          look.lineSpacing, look.color};
+    TextBlock laid = context.layoutText(expanded, look.font, textBox);
     PreparedContent content;
     const double needed = laid.height + 2 * padding;
     double top = padding;
     if (!stretched() || needed <= box.height()) {
-        const QString valign = text(QStringLiteral("VAlignment"));
-        if (valign.compare(QStringLiteral("Center"), Qt::CaseInsensitive) == 0)
+        if (look.vertical == Qt::AlignVCenter)
             top = (box.height() - laid.height) / 2;
-        else if (valign.compare(QStringLiteral("Bottom"), Qt::CaseInsensitive) == 0)
+        else if (look.vertical == Qt::AlignBottom)
             top = box.height() - padding - laid.height;
     }
     for (GlyphRun& line : laid.runs) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/model/reportobject.h"
+#include "engine/output/textlayout.h"
 
 namespace ordexa::engine {
 
@@ -12,7 +13,25 @@ public:
     PreparedContent prepare(RenderContext& context) const override;
     QStringList memoTexts() const override { return {text(QStringLiteral("Text"))}; }
 
-    FontSpec font() const;
+    FontSpec font() const { return look().font; }
+
+private:
+    // What the memo's properties say of its text and how it is set.
+    struct Look {
+        QString text;
+        QString displayFormat;
+        bool hideZeros = false;
+        double padding = 0;
+        TextAlign align = TextAlign::Left;
+        bool wordWrap = true;
+        double lineSpacing = 0;
+        QColor color;
+        FontSpec font;
+        Qt::Alignment vertical = Qt::AlignTop;
+    };
+    const Look& look() const;
+
+    PropertyDerived<Look> m_look;
 };
 
 // A straight line from the object's top left to its bottom right (a zero width or height draws

@@ -111,7 +111,8 @@ FontMetrics fontMetrics(const QString& fontFile, int faceIndex, double pointSize
 }
 
 ShapedText shapeText(const QString& text, const QString& fontFile, int faceIndex, double pointSize) {
-    static QHash<TextKey, ShapedText> cache;
+    // Kept for the process: taking tens of thousands of texts apart at its end would only cost.
+    static auto& cache = *new QHash<TextKey, ShapedText>;
     TextKey key{fontFile, faceIndex, pointSize, text};
     auto found = cache.constFind(key);
     if (found != cache.constEnd())
