@@ -30,6 +30,7 @@ struct DeclaredField {
 class RecordsetParser {
 public:
     explicit RecordsetParser(const QString& text) : m_xml(text) {}
+    explicit RecordsetParser(QIODevice* utf8) : m_xml(utf8) {}
 
     MemoryDataset parse() {
         if (!m_xml.readNextStartElement())
@@ -218,8 +219,14 @@ MemoryDataset readRecordsetFile(const QString& fileName) {
     if (!file.open(QIODevice::ReadOnly))
         throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
     try {
-        // The bytes go as soon as they are decoded: a long job is held twice over only while
-        // it is decoded, not while it is parsed.
+        // A job in UTF-8 (the usual) is parsed from the file in blocks, so a long job is never
+        // held whole; in any other encoding the bytes go as soon as they are decoded.
+        const bool utf8 = readsAsUtf8(file);
+        if (!file.seek(0))
+            throw EFOpenError(
+                QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
+        if (utf8)
+            return RecordsetParser(&file).parse();
         const QString text = decodeXmlText(file.readAll());
         file.close();
         return RecordsetParser(text).parse();

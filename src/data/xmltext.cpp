@@ -69,4 +69,25 @@ QString decodeXmlText(const QByteArray& bytes) {
     throw EDatabaseError(QStringLiteral("The file's encoding \"%1\" is not supported").arg(encoding));
 }
 
+bool readsAsUtf8(QIODevice& device) {
+    constexpr qint64 block = 1 << 20;
+    QByteArray bytes = device.read(block);
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return false;
+    const qsizetype bom = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    const QString encoding = declaredEncoding(bytes.mid(bom));
+    if (!encoding.isEmpty() && encoding != u"utf-8")
+        return false;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    while (!bytes.isEmpty()) {
+        (void)decoder.decode(bytes);
+        if (decoder.hasError())
+            return false;
+        bytes = device.read(block);
+    }
+    // A sequence cut off at the very end is as invalid as a wrong one.
+    (void)decoder.decode(QByteArrayView());
+    return !decoder.hasError() && decoder.isValid();
+}
+
 } // namespace ordexa::data

@@ -257,10 +257,16 @@ private Q_SLOTS:
         background.finish();
         writer.finish();
         QCOMPARE(writer.pageCount(), 2);
-        QFile a(whole);
-        QFile b(streamed);
-        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
-        QCOMPARE(b.readAll(), a.readAll());
+        // The same but for the second each was made in.
+        const auto undated = [](const QString& fileName) {
+            QFile file(fileName);
+            return file.open(QIODevice::ReadOnly)
+                       ? QString::fromLatin1(file.readAll())
+                             .remove(QRegularExpression("/CreationDate \\(D:\\d+Z?\\)"))
+                       : QString();
+        };
+        QVERIFY(!undated(whole).isEmpty());
+        QCOMPARE(undated(streamed), undated(whole));
     }
 
     // A writer that fails stops the pages coming; nothing of the file is left.

@@ -40,17 +40,17 @@ public:
     QString className() const override { return QStringLiteral("Band"); }
     BandType type() const { return m_type; }
 
-    double height() const { return number(QStringLiteral("Height")); }
+    double height() const { return look().height; }
     // Data bands: the data set they run over (its name in the report's data sets).
-    QString dataSet() const { return text(QStringLiteral("DataSet")); }
+    QString dataSet() const { return look().dataSet; }
     // Group headers: the expression whose change starts a new group.
-    QString condition() const { return text(QStringLiteral("Condition")); }
-    bool stretched() const { return flag(QStringLiteral("Stretched")); }
-    bool keepTogether() const { return flag(QStringLiteral("KeepTogether")); }
-    bool startNewPage() const { return flag(QStringLiteral("StartNewPage")); }
-    bool visible() const { return flag(QStringLiteral("Visible")); }
-    QString childBand() const { return text(QStringLiteral("Child")); }
-    QString beforePrintScript() const { return text(QStringLiteral("OnBeforePrint")); }
+    QString condition() const { return look().condition; }
+    bool stretched() const { return look().stretched; }
+    bool keepTogether() const { return look().keepTogether; }
+    bool startNewPage() const { return look().startNewPage; }
+    bool visible() const { return look().visible; }
+    QString childBand() const { return look().childBand; }
+    QString beforePrintScript() const { return look().beforePrintScript; }
 
     const std::vector<std::unique_ptr<ReportObject>>& objects() const { return m_objects; }
     ReportObject* addObject(std::unique_ptr<ReportObject> object);
@@ -59,6 +59,21 @@ public:
     ReportObject* findObject(const QString& name) const;
 
 private:
+    // What the builder asks of the band for every record.
+    struct Look {
+        double height = 0;
+        QString dataSet;
+        QString condition;
+        bool stretched = false;
+        bool keepTogether = false;
+        bool startNewPage = false;
+        bool visible = true;
+        QString childBand;
+        QString beforePrintScript;
+    };
+    const Look& look() const;
+
+    PropertyDerived<Look> m_look;
     BandType m_type;
     std::vector<std::unique_ptr<ReportObject>> m_objects;
 };

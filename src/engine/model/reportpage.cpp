@@ -25,16 +25,19 @@ ReportPage::ReportPage(Kind kind) : m_kind(kind) {
     }
 }
 
-QSizeF ReportPage::paperSize() const {
-    QSizeF size(number(QStringLiteral("PaperWidth")), number(QStringLiteral("PaperHeight")));
-    if (text(QStringLiteral("Orientation")).compare(QStringLiteral("Landscape"), Qt::CaseInsensitive) == 0)
-        size.transpose();
-    return size;
-}
-
-QMarginsF ReportPage::margins() const {
-    return {number(QStringLiteral("MarginLeft")), number(QStringLiteral("MarginTop")),
-            number(QStringLiteral("MarginRight")), number(QStringLiteral("MarginBottom"))};
+const ReportPage::Geometry& ReportPage::geometry() const {
+    return m_geometry.get(propertyVersion(), [this] {
+        Geometry geometry;
+        geometry.paperSize = {number(QStringLiteral("PaperWidth")), number(QStringLiteral("PaperHeight"))};
+        if (text(QStringLiteral("Orientation")).compare(QStringLiteral("Landscape"), Qt::CaseInsensitive) ==
+            0)
+            geometry.paperSize.transpose();
+        geometry.margins = {number(QStringLiteral("MarginLeft")), number(QStringLiteral("MarginTop")),
+                            number(QStringLiteral("MarginRight")), number(QStringLiteral("MarginBottom"))};
+        geometry.columns = std::max(1, property(QStringLiteral("Columns")).toInt());
+        geometry.columnGap = number(QStringLiteral("ColumnGap"));
+        return geometry;
+    });
 }
 
 Band* ReportPage::addBand(std::unique_ptr<Band> band) {

@@ -2,6 +2,8 @@
 
 #include "engine/model/band.h"
 
+#include <QMarginsF>
+
 namespace ordexa::engine {
 
 // A page of a layout: a report page (paper and bands) or a dialog page (controls shown before
@@ -17,10 +19,10 @@ public:
     Kind kind() const { return m_kind; }
 
     // Paper in points: PaperWidth and PaperHeight as the sheet stands upright, turned for landscape.
-    QSizeF paperSize() const;
-    QMarginsF margins() const;
-    int columns() const { return std::max(1, property(QStringLiteral("Columns")).toInt()); }
-    double columnGap() const { return number(QStringLiteral("ColumnGap")); }
+    QSizeF paperSize() const { return geometry().paperSize; }
+    QMarginsF margins() const { return geometry().margins; }
+    int columns() const { return geometry().columns; }
+    double columnGap() const { return geometry().columnGap; }
 
     const std::vector<std::unique_ptr<Band>>& bands() const { return m_bands; }
     Band* addBand(std::unique_ptr<Band> band);
@@ -34,6 +36,16 @@ public:
     std::unique_ptr<ReportObject> takeObject(const ReportObject* object); // nullptr when not here
 
 private:
+    // A report page's paper, margins and columns, which the builder asks for with every band.
+    struct Geometry {
+        QSizeF paperSize;
+        QMarginsF margins;
+        int columns = 1;
+        double columnGap = 0;
+    };
+    const Geometry& geometry() const;
+
+    PropertyDerived<Geometry> m_geometry;
     Kind m_kind;
     std::vector<std::unique_ptr<Band>> m_bands;
     std::vector<std::unique_ptr<ReportObject>> m_objects;
