@@ -571,10 +571,27 @@ std::optional<QVariant> ReportBuilder::variable(const QString& name) {
 }
 
 std::optional<QVariant> ReportBuilder::field(const QString& dataset, const QString& field) {
+    // Expressions read the same few fields for every record: where each one is stays known while
+    // the report's data sets stay the same and the column there still has its name.
+    const std::pair<QString, QString> key(dataset, field);
+    const auto known = m_fieldPlaces.find(key);
+    if (known != m_fieldPlaces.end() && known->second.datasetsVersion == m_report.datasetsVersion()) {
+        const FieldPlace& place = known->second;
+        if (!place.dataset)
+            return std::nullopt;
+        if (place.index >= 0 && place.index < place.dataset->fieldCount() &&
+            place.dataset->fieldDef(place.index).name == place.fieldName)
+            return place.dataset->value(place.index);
+    }
     data::Dataset* source = m_report.findDataset(dataset);
+    FieldPlace& place = m_fieldPlaces[key];
+    place = {m_report.datasetsVersion(), source, -1, {}};
     if (!source)
         return std::nullopt;
-    return source->fieldByName(field).value();
+    const data::Field found = source->fieldByName(field);
+    place.index = found.index();
+    place.fieldName = found.name();
+    return found.value();
 }
 
 std::optional<QVariant> ReportBuilder::member(const QString& object, const QString& property) {

@@ -102,6 +102,13 @@ private:
     bool m_dataInProgress = false;
     std::set<QString> m_variablesInEvaluation;
     std::map<QString, Script> m_scripts; // parsed once per text
+    struct FieldPlace {
+        quint64 datasetsVersion = 0;
+        data::Dataset* dataset = nullptr; // nullptr: no such data set
+        int index = -1;
+        QString fieldName; // as the data set names it
+    };
+    std::map<std::pair<QString, QString>, FieldPlace> m_fieldPlaces; // by data set and field as written
     QStringList m_errors;
 };
 

@@ -34,6 +34,7 @@ void Report::Clear() {
     m_pages.clear();
     m_dictionary.clearVariables();
     m_datasets.clear();
+    ++m_datasetsVersion;
     m_prepared = {};
     m_errors.clear();
     m_title.clear();
@@ -118,10 +119,12 @@ void Report::renameComponent(ReportComponent& component, const QString& name) {
 
 void Report::addDataset(const QString& name, std::shared_ptr<data::Dataset> dataset) {
     m_datasets[name.toLower()] = {name, std::move(dataset)};
+    ++m_datasetsVersion;
 }
 
 void Report::removeDataset(const QString& name) {
     m_datasets.erase(name.toLower());
+    ++m_datasetsVersion;
 }
 
 data::Dataset* Report::findDataset(const QString& name) const {

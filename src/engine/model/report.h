@@ -61,6 +61,8 @@ public:
     void addDataset(const QString& name, std::shared_ptr<data::Dataset> dataset);
     void removeDataset(const QString& name);
     data::Dataset* findDataset(const QString& name) const; // nullptr when unknown or disabled
+    // Changes whenever a data set is added or removed.
+    quint64 datasetsVersion() const { return m_datasetsVersion; }
     QStringList datasetNames() const;
     // Every data set back at its first record: each build, and each pass of one, starts there.
     void rewindDatasets();
@@ -90,6 +92,7 @@ private:
     Dictionary m_dictionary;
     std::vector<std::unique_ptr<ReportPage>> m_pages;
     std::map<QString, std::pair<QString, std::shared_ptr<data::Dataset>>> m_datasets; // lower-case name
+    quint64 m_datasetsVersion = 0;
     PreparedReport m_prepared;
     QStringList m_errors;
 };
