@@ -1,9 +1,11 @@
 #include "app/core/instancemarker.h"
 #include "app/core/runmode.h"
 #include "app/core/shellcore.h"
+#include "app/core/stopsignal.h"
 #include "shellfixture.h"
 
 #include <QTest>
+#include <csignal>
 
 using namespace shellfixture;
 
@@ -225,6 +227,22 @@ private Q_SLOTS:
         shell.handlers.failures["R1.kvx"] = [] { throw Exception("kapot"); };
         QVERIFY_THROWS_EXCEPTION(Exception, shell.core.dispatchCommandLine({"/S", "/tmp/R1.kvx"}));
         QVERIFY(shell.core.busy());
+    }
+
+    // Each stop signal calls its handler once, however often the event loop runs after it: a
+    // designer asking about unsaved changes must not have its question closed by the same signal.
+    void stopSignalCallsOncePerSignal() {
+        QObject owner;
+        int stops = 0;
+        onStopSignal([&] { ++stops; }, &owner);
+        ::raise(SIGTERM);
+        QTRY_COMPARE(stops, 1);
+        QTest::qWait(200);
+        QCOMPARE(stops, 1);
+        ::raise(SIGINT);
+        QTRY_COMPARE(stops, 2);
+        QTest::qWait(200);
+        QCOMPARE(stops, 2);
     }
 };
 
