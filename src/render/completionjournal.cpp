@@ -46,7 +46,8 @@ bool isStaleTemporary(const QFileInfo& file) {
 struct CompletionJournal::Record {
     ClosingSteps steps;
     FileIdentity job;
-    QString file; // the record's own file; empty when none was written
+    QString file;        // the record's own file; empty when none was written
+    bool output = false; // only that the output went out: the closing steps are not known yet
 
     QByteArray toJson() const {
         QJsonObject o;
@@ -59,6 +60,8 @@ struct CompletionJournal::Record {
         o[u"jobInfo"] = steps.jobInfoFile;
         o[u"jobInfoText"] = QString::fromUtf8(steps.jobInfoText);
         o[u"mailed"] = steps.mailed;
+        if (output)
+            o[u"stage"] = QStringLiteral("output");
         return QJsonDocument(o).toJson();
     }
 
@@ -77,6 +80,7 @@ struct CompletionJournal::Record {
         r.steps.jobInfoFile = o[u"jobInfo"].toString();
         r.steps.jobInfoText = o[u"jobInfoText"].toString().toUtf8();
         r.steps.mailed = o[u"mailed"].toBool();
+        r.output = o[u"stage"].toString() == u"output";
         r.file = file;
         return r;
     }
@@ -99,8 +103,48 @@ void CompletionJournal::complete(const ClosingSteps& steps) {
             tell(QStringLiteral("The completion journal cannot be written: ") + error.message());
         }
     }
+    // Only now: whatever happens, one record or the other says the output went out.
+    for (const QString& output : outputRecordsOf(steps.jobFile))
+        QFile::remove(output);
     step(ClosingStep::Recorded);
     run(record, false);
+}
+
+void CompletionJournal::recordOutput(const QString& jobFile) {
+    if (m_folder.isEmpty())
+        return;
+    Record record{{jobFile, {}, {}, {}, false}, FileIdentity::of(jobFile), {}, true};
+    try {
+        write(record);
+    } catch (const Exception& error) {
+        tell(QStringLiteral("The completion journal cannot be written: ") + error.message());
+    }
+    step(ClosingStep::OutputRecorded);
+}
+
+bool CompletionJournal::outputWentOut(const QString& jobFile) const {
+    if (outputRecordsOf(jobFile).isEmpty())
+        return false;
+    tell(QStringLiteral("\"%1\": its output went out before an interruption; the job is finished without it")
+             .arg(jobFile));
+    return true;
+}
+
+QStringList CompletionJournal::outputRecordsOf(const QString& jobFile) const {
+    QStringList files;
+    if (m_folder.isEmpty())
+        return files;
+    const FileIdentity job = FileIdentity::of(jobFile);
+    const QFileInfoList entries = QDir(m_folder).entryInfoList({QStringLiteral("*.json")}, QDir::Files);
+    for (const QFileInfo& entry : entries) {
+        QFile in(entry.filePath());
+        if (!in.open(QIODevice::ReadOnly))
+            continue;
+        const std::optional<Record> record = Record::fromJson(in.readAll(), entry.filePath());
+        if (record && record->output && record->steps.jobFile == jobFile && record->job == job)
+            files << entry.filePath();
+    }
+    return files;
 }
 
 QString CompletionJournal::write(const Record& record) {
@@ -118,6 +162,7 @@ void CompletionJournal::finishRecorded() {
     if (m_folder.isEmpty())
         return;
     const QFileInfoList files = QDir(m_folder).entryInfoList(QDir::Files, QDir::Name);
+    std::vector<Record> outputs;
     for (const QFileInfo& file : files) {
         if (isStaleTemporary(file)) {
             QFile::remove(file.filePath());
@@ -133,8 +178,16 @@ void CompletionJournal::finishRecorded() {
                      .arg(file.filePath()));
             continue;
         }
-        run(*record, true);
+        if (record->output)
+            outputs.push_back(*record);
+        else
+            run(*record, true);
     }
+    // After the closing steps, which may have moved their job files away: a job file still there
+    // is left to the scan, which finishes its job without the output; any other record is done.
+    for (const Record& output : outputs)
+        if (!(FileIdentity::of(output.steps.jobFile) == output.job))
+            QFile::remove(output.file);
 }
 
 void CompletionJournal::run(const Record& record, bool recovering) {

@@ -18,7 +18,7 @@ struct ClosingSteps {
     bool mailed = false; // the mail program had the PDF: nothing is ever mailed again
 };
 
-enum class ClosingStep { Recorded, Archived, JobInfoWritten, Dropped };
+enum class ClosingStep { OutputRecorded, Recorded, Archived, JobInfoWritten, Dropped };
 
 // Makes the closing steps of a finished job survive a stop at any moment. They are recorded, one
 // file per job written atomically, before the first of them runs, and the record is dropped once
@@ -42,6 +42,15 @@ public:
     // was replaced by a new one of the same name is left to the scan.
     void finishRecorded();
 
+    // The job's output went out (its copies accepted by the printer, its PDF handed to the mail
+    // program) but steps that may still be cut short follow (the PDF export) before its closing
+    // steps are recorded. Until the job completes, a run of this same job file goes without
+    // its output.
+    void recordOutput(const QString& jobFile);
+    // Whether the output of this very job file went out in an earlier run that did not complete
+    // (said in a line for the log).
+    bool outputWentOut(const QString& jobFile) const;
+
     // One line for the log: a step that could not be done, a job finished after an interruption.
     std::function<void(const QString&)> report;
     // Called after each step, also while finishing recorded jobs (tests stop the program here).
@@ -50,6 +59,8 @@ public:
 private:
     struct Record;
     void run(const Record& record, bool recovering);
+    // The records of `recordOutput` that name this job file as it is now.
+    QStringList outputRecordsOf(const QString& jobFile) const;
     QString write(const Record& record);
     void step(ClosingStep done) const;
     void tell(const QString& line) const;

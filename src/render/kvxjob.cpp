@@ -24,6 +24,8 @@ struct KvxJobProcessor::Job {
     JobSettings settings;
     std::optional<data::JobRecord> record;
     bool mailed = false;
+    // An earlier run of this job file got its copies printed or its mail out, and was cut short.
+    bool outputWentOut = false;
 };
 
 namespace {
@@ -100,6 +102,7 @@ void KvxJobProcessor::runJob(Job& job) {
     JobSettings& s = job.settings;
     m_interaction.setStatus(QFileInfo(job.fileName).fileName());
     job.record = data::JobRecord::open(job.fileName);
+    job.outputWentOut = job.unattended && m_journal->outputWentOut(job.fileName);
     const data::JobRecord& record = *job.record;
 
     s.LayoutFile = record.layoutFile();
@@ -221,16 +224,26 @@ void KvxJobProcessor::printCopies(Job& job) {
         s.Completed = true;
         return;
     }
-    for (int copy = 1; copy <= s.Exemplaren; ++copy) {
-        if (copy > 1 && copy < s.Exemplaren && hasVariable(kDuplicaat))
+    if (job.outputWentOut) {
+        // The duplicate mark as the copies left it, for the PDF.
+        if (s.Exemplaren > 2 && hasVariable(kDuplicaat))
             m_report.dictionary().Set(kDuplicaat, engine::Dictionary::quoted(kDuplicaat));
-        selectTray(job, copy);
-        if (copy > s.Exemplaren - s.ColorMono)
-            printing::SetColorMode(*m_printers, false);
-        if (!printCopy(job, copy))
-            return;
+    } else {
+        for (int copy = 1; copy <= s.Exemplaren; ++copy) {
+            if (copy > 1 && copy < s.Exemplaren && hasVariable(kDuplicaat))
+                m_report.dictionary().Set(kDuplicaat, engine::Dictionary::quoted(kDuplicaat));
+            selectTray(job, copy);
+            if (copy > s.Exemplaren - s.ColorMono)
+                printing::SetColorMode(*m_printers, false);
+            if (!printCopy(job, copy))
+                return;
+        }
     }
     if (s.PDF) {
+        // Printed copies must not be printed again when the export below is cut short.
+        if (!job.outputWentOut && !s.ShowPreview && !m_settings->nietAfdrukkenBijExportNaarPdf &&
+            s.Exemplaren > 0)
+            m_journal->recordOutput(job.fileName);
         if (hasVariable(kExemplaar))
             m_report.dictionary().Set(kExemplaar, QStringLiteral("1"));
         s.PdfBaseName = jobBaseName(job.fileName);
@@ -302,7 +315,7 @@ void KvxJobProcessor::runPdfModeBranch(Job& job) {
     if (!s.MailTo.isEmpty()) {
         if (m_settings->mailHost.isEmpty() || m_settings->mailFrom.isEmpty())
             throw Exception(QStringLiteral("Mailserver en FROM moeten ingevuld zijn !!"));
-        job.mailed = startMailProgram(target, s);
+        job.mailed = job.outputWentOut || startMailProgram(target, job);
     } else if (!m_settings->pdfPermanent) {
         m_interaction.openDocument(target);
         QEventLoop loop;
@@ -311,7 +324,8 @@ void KvxJobProcessor::runPdfModeBranch(Job& job) {
     }
 }
 
-bool KvxJobProcessor::startMailProgram(const QString& pdf, const JobSettings& settings) {
+bool KvxJobProcessor::startMailProgram(const QString& pdf, const Job& job) {
+    const JobSettings& settings = job.settings;
     QString program;
     const QStringList folders = m_programFolder.isEmpty() ? QStringList() : QStringList{m_programFolder};
     for (const QString& name : {QStringLiteral("postivo"), QStringLiteral("Postivo.exe")}) {
@@ -327,6 +341,9 @@ bool KvxJobProcessor::startMailProgram(const QString& pdf, const JobSettings& se
     mail.start(program, {pdf, settings.MailTo, settings.MailSubject});
     if (!mail.waitForStarted())
         return false;
+    // Once it runs, a stop while it works must not mail the job again.
+    if (job.unattended)
+        m_journal->recordOutput(job.fileName);
     m_interaction.minimise();
     mail.waitForFinished(-1);
     return true;

@@ -48,7 +48,7 @@ private:
     bool printCopy(Job& job, int copy);
     void runPdfModeBranch(Job& job);
     // Whether the mail program ran.
-    bool startMailProgram(const QString& pdf, const JobSettings& settings);
+    bool startMailProgram(const QString& pdf, const Job& job);
     void onPrintStart();
     QString layoutFilePath(const QString& layoutFile) const;
     bool hasVariable(const QString& name) const;

@@ -2,6 +2,7 @@
 #include "design/dataobjects/kvncomponents.h"
 #include "jobfixture.h"
 #include "printing/cupsprintersystem.h"
+#include "render/completionjournal.h"
 #include "render/kvxjob.h"
 
 #include <QFileInfo>
@@ -314,6 +315,36 @@ private Q_SLOTS:
         QVERIFY(outcome.jobFileLeft);
         QVERIFY(!outcome.archived);
         QVERIFY(!outcome.pdfMade);
+    }
+
+    // The copies went out but the PDF could not be made: the job file stays, and the next run
+    // of it makes the PDF and archives the job without printing its copies again.
+    void printedCopiesAreNotPrintedAgainWhenThePdfFails() {
+        Folders f;
+        f.settings.printerDefault = "Trays";
+        f.layout("PdfWeg", {{"DataSource", "''"}});
+        const QString job = f.job("R0001.kvx", {{"LayoutFile", "PdfWeg"}, {"Exemplaren", 2}, {"PDF", 1}});
+        QVERIFY(QDir(f.path("PDF")).removeRecursively());
+        QVERIFY(QFile(f.path("PDF")).open(QIODevice::WriteOnly)); // no folder to write the PDF in
+        CompletionJournal journal(f.path("journal"));
+        QStringList reported;
+        journal.report = [&](const QString& line) { reported << line; };
+        RecordingInteraction ui;
+        ordexa::printing::CupsPrinterSystem printers;
+        KvxJobProcessor processor(RunMode::Forms, &printers, ui);
+        processor.setJournal(journal);
+        processor.ProcessKvxJob(job, true, false, f.settings);
+        QCOMPARE(capturedJobs("Ordexa PdfWeg R0001.kvx").size(), 2);
+        QVERIFY(QFileInfo::exists(job));
+
+        QVERIFY(QFile::remove(f.path("PDF")) && QDir().mkpath(f.path("PDF")));
+        processor.ProcessKvxJob(job, true, false, f.settings);
+        QCOMPARE(capturedJobs("Ordexa PdfWeg R0001.kvx").size(), 2);
+        QVERIFY(QFileInfo::exists(f.path("PDF/R0001.pdf")));
+        QVERIFY(QFileInfo::exists(f.path("Archief/R0001.kvx")));
+        QVERIFY(QDir(f.path("journal")).entryList(QDir::Files).isEmpty());
+        QCOMPARE(reported.size(), 1);
+        QVERIFY2(reported.first().contains("its output went out"), qPrintable(reported.first()));
     }
 };
 

@@ -11,8 +11,9 @@
 #include <QTest>
 #include <csignal>
 
-// The service stopped dead (SIGKILL) right after each closing step of a job, also while it
-// finishes the jobs an earlier stop cut short, and started again: no job may be lost, none
+// The service stopped dead (SIGKILL) once a job's output is out but its PDF not yet made, right
+// after each closing step of a job, also while it finishes the jobs an earlier stop cut short,
+// and started again: no job may be lost, none
 // printed or mailed twice, and no archive copy may stay without its job info.
 //
 // The service runs as a child process of this test (this executable with "--service"), which the
@@ -22,7 +23,7 @@ namespace {
 
 using namespace ordexa;
 
-const char* const kStepNames[] = {"recorded", "archived", "jobinfo", "dropped"};
+const char* const kStepNames[] = {"output", "recorded", "archived", "jobinfo", "dropped"};
 
 // Where a run of the service keeps its files.
 struct Trial {
@@ -130,8 +131,10 @@ private Q_SLOTS:
         mail.close();
         mail.setPermissions(mail.permissions() | QFile::ExeOwner);
 
-        // K1 goes through; K2 is cut short after its record, then twice more while it is being
-        // finished; K3 after its record; K4 after its last step.
+        // K1 is cut short once its output is out, before its PDF is made, and then goes through;
+        // K2 is cut short after its record, then twice more while it is being finished; K3 after
+        // its record; K4 after its last step.
+        runUntil(trial, mode, "output", 1);
         runUntil(trial, mode, "recorded", 2);
         runUntil(trial, mode, "archived", 1);
         runUntil(trial, mode, "jobinfo", 1);
@@ -141,6 +144,8 @@ private Q_SLOTS:
 
         for (const QString& job : std::as_const(trial.jobs)) {
             QVERIFY2(QFileInfo::exists(trial.path("Archief/" + job)), qPrintable(job));
+            QVERIFY2(QFileInfo::exists(trial.path("PDF/" + job.section('.', 0, 0) + ".pdf")),
+                     qPrintable(job));
             QVERIFY2(QFileInfo::exists(
                          trial.path("JobInfo/" + trial.layout + '/' + job.section('.', 0, 0) + ".json")),
                      qPrintable(job));
