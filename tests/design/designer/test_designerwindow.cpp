@@ -389,6 +389,22 @@ private Q_SLOTS:
         designer.window->dictionary().refresh();
         QVERIFY(tblIn(designer.window->dictionary().tree()));
     }
+
+    // A band's bottom edge dragged down makes it taller, on the grid, in one undo step.
+    void bandHeightByItsBottomEdge() {
+        Designer designer;
+        designer.window->command("insert-MasterData")->trigger();
+        Band* data = designer.report.pages().front()->bands().front().get();
+        const double before = data->height();
+        const double grid = 2 * 72 / 25.4;
+        const QPoint edge = designer.at(data, {100, before}) + QPoint(0, 2);
+        designer.drag(edge, edge + QPoint(0, qRound(10 * grid * designer.canvas().scale())));
+        QVERIFY2(qAbs(data->height() - (before + 10 * grid)) <= grid / 2,
+                 qPrintable(QString::number(data->height())));
+        QCOMPARE(data->height(), roundedPoints(data->height()));
+        designer.key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(data->height(), before);
+    }
 };
 
 QTEST_MAIN(TestDesignerWindow)
