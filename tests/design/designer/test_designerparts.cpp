@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -135,6 +136,47 @@ private Q_SLOTS:
         QVERIFY(database && database->isEditable());
         auto* active = qobject_cast<QCheckBox*>(inspector.fieldOf("Active"));
         QVERIFY(active);
+    }
+
+    // A picture comes from a file, its bytes kept in the layout, and can be taken out again, each
+    // change one undo step; a file that cannot be read changes nothing and says why.
+    void pictureFromAFile() {
+        Report report;
+        LayoutDocument document(report);
+        ScriptedDialogs dialogs;
+        PropertyEditors editors;
+        DesignSettings settings;
+        ObjectInspector inspector(document, settings, dialogs, editors);
+        ReportPage* page = report.pages().front().get();
+        ReportObject* picture = document.insertObject(
+            {page, document.insertBand(*page, BandType::MasterData)}, "Picture", QRectF(0, 0, 50, 50));
+        inspector.setComponents({picture}, page);
+        const auto button = [&](bool clear) {
+            for (QToolButton* each : inspector.fieldOf("Picture")->findChildren<QToolButton*>())
+                if ((each->objectName() == "clear") == clear)
+                    return each;
+            return static_cast<QToolButton*>(nullptr);
+        };
+        QTemporaryDir dir;
+        const QString file = dir.filePath("logo.png");
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(file));
+        QFile saved(file);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const int steps = document.undoStack().count();
+
+        dialogs.pictureFile = file;
+        button(false)->click();
+        QCOMPARE(picture->property("Picture").toByteArray(), saved.readAll());
+        QCOMPARE(document.undoStack().count(), steps + 1);
+        button(true)->click();
+        QVERIFY(picture->property("Picture").toByteArray().isEmpty());
+        QCOMPARE(document.undoStack().count(), steps + 2);
+        dialogs.pictureFile = dir.filePath("weg.png");
+        button(false)->click();
+        QCOMPARE(dialogs.errors.size(), 1);
+        QCOMPARE(document.undoStack().count(), steps + 2);
     }
 
     // The expression editor: data, variables and functions inserted at the cursor, each
