@@ -1,8 +1,9 @@
 // Lays out a 1,000-page text job (invoice-like lines with pitch and bold switches, a form feed per
-// page) and turns it into the PDF a print job would send; prints pages per second. Times are the
-// process's CPU time of the fastest of a few rounds: the build machine is shared, and wall time
-// would measure the neighbours.
+// page) and turns it into the PDF a print job would send; prints pages per second, kilobytes per
+// page, peak memory and threads. Times are the process's CPU time of the fastest of a few rounds:
+// the build machine is shared, and wall time would measure the neighbours.
 #include "../cputime.h"
+#include "../processfigures.h"
 #include "printing/printfile.h"
 #include "render/textpagelayout.h"
 
@@ -58,7 +59,9 @@ int main(int argc, char** argv) {
     }
     const double seconds = layoutSeconds + writeSeconds;
     std::printf("text job: %zu pages of %d lines\n", sheets, LinesPerPage);
-    std::printf("  %.0f pages/s, %.3f s CPU (layout %.3f s, PDF %.3f s), %.2f KB/page\n", sheets / seconds,
-                seconds, layoutSeconds, writeSeconds, QFileInfo(fileName).size() / 1024.0 / sheets);
+    std::printf("  %.0f pages/s, %.3f s CPU (layout %.3f s, PDF %.3f s), %.2f KB/page, peak memory %.1f MB, "
+                "%d threads, target 1000 pages/s\n",
+                sheets / seconds, seconds, layoutSeconds, writeSeconds,
+                QFileInfo(fileName).size() / 1024.0 / sheets, peakMegabytes(), threadCount());
     return 0;
 }
