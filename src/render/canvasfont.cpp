@@ -43,15 +43,6 @@ int CanvasFont::pixels(double points) const {
     return int(std::lround(points * m_page.resolution.width() / 72.0));
 }
 
-QSize CanvasFont::textExtent(const QString& text) {
-    const Face& font = face();
-    int width = 0;
-    for (const double advance :
-         engine::shapeText(text, font.font.file, font.font.index, pointSize()).advances)
-        width += pixels(advance);
-    return QSize(width, m_cellHeight);
-}
-
 CanvasFont::DrawnText CanvasFont::draw(const QString& text, QPoint topLeft) {
     const Face& font = face();
     const double size = pointSize();

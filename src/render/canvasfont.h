@@ -5,7 +5,6 @@
 #include "printing/pagegeometry.h"
 
 #include <QPoint>
-#include <QSize>
 #include <QString>
 #include <array>
 #include <optional>
@@ -22,8 +21,8 @@ public:
 
     void select(int cellHeight, bool bold, bool italic);
 
-    // Width and height in device pixels; the height is the cell height, whatever the characters.
-    QSize textExtent(const QString& text);
+    // The height of any text in device pixels: the cell height, whatever the characters.
+    int textHeight() const { return m_cellHeight; }
 
     struct DrawnText {
         engine::GlyphRun run;

@@ -62,7 +62,7 @@ public:
         m_margin = int(LeftMarginMillimetres * page.resolution.height() / 25.4);
         m_x = m_margin;
         m_font.select(m_baseHeight, false, false);
-        m_baseTextHeight = m_font.textExtent(QStringLiteral("gM")).height();
+        m_baseTextHeight = m_font.textHeight(); // of "gM"
         newSheet();
         m_sinceEvents.start();
     }
@@ -159,8 +159,7 @@ private:
         m_font.select(m_cellHeight, m_bold, m_italic);
         const QString text = codepage::fromAnsi(withBoxDrawingReplaced(run));
         // Every run's cell ends on the base font's bottom line, so runs of any pitch share it.
-        const int top = m_line * m_linePitch + TopOffset + m_baseTextHeight -
-                        m_font.textExtent(QStringLiteral("gM")).height();
+        const int top = m_line * m_linePitch + TopOffset + m_baseTextHeight - m_font.textHeight();
         CanvasFont::DrawnText drawn = m_font.draw(text, QPoint(m_slot * m_halfWidth + m_x, top));
         if (!text.trimmed().isEmpty()) {
             m_textSeen = true;
