@@ -21,6 +21,8 @@ if [ "$#" -gt 0 ]; then
   benches=("${selected[@]}")
 fi
 [ "${#benches[@]}" -gt 0 ] || { echo "bench.sh: no benchmark to run" >&2; exit 1; }
+# Benchmarks that draw need no screen.
+export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 failed=()
 for bench in "${benches[@]}"; do
   echo "== $(basename "$bench")"
