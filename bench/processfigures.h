@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QByteArray>
-#include <QFile>
+#include "childrun.h"
+
 #include <sys/resource.h>
+#include <unistd.h>
 
 // What the benchmark's own process used: its peak memory (resident set) and the threads it runs.
 
@@ -13,11 +14,5 @@ inline double peakMegabytes() {
 }
 
 inline int threadCount() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("Threads:"))
-            return line.mid(8).trimmed().toInt();
-    return 0;
+    return threadsOf(::getpid());
 }

@@ -12,8 +12,6 @@
 
 extern char** environ;
 
-namespace {
-
 int threadsOf(pid_t pid) {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
@@ -23,6 +21,8 @@ int threadsOf(pid_t pid) {
             return line.mid(8).trimmed().toInt();
     return 0;
 }
+
+namespace {
 
 std::vector<char*> cStrings(const QList<QByteArray>& texts) {
     std::vector<char*> pointers;
