@@ -88,17 +88,23 @@ void CupsPrinterSystem::print(const engine::PreparedReport& report, const engine
     const QList<int> sequence = engine::resolvePageSequence(request, int(report.pages.size()));
     if (sequence.isEmpty())
         return;
-    engine::PreparedReport selected;
-    selected.title = request.title;
-    for (const int page : sequence)
-        selected.pages.push_back(report.pages[size_t(page)]);
+    submit(printer, request.title,
+           [&](const QString& pdfFile) { writePrintFile(report, sequence, request.title, pdfFile); });
+}
 
+void CupsPrinterSystem::printPages(const QString& title, const engine::PageProducer& produce) {
+    const QString printer = requireCurrentPrinter();
+    submit(printer, title, [&](const QString& pdfFile) { writePrintFile(produce, title, pdfFile); });
+}
+
+void CupsPrinterSystem::submit(const QString& printer, const QString& title,
+                               const std::function<void(const QString&)>& writeDocument) {
     const QTemporaryDir folder;
     if (!folder.isValid())
         throw EPrinter(QStringLiteral("No temporary folder for the print job: %1").arg(folder.errorString()));
     const QString pdfFile = folder.filePath(QStringLiteral("job.pdf"));
-    writePrintFile(selected, pdfFile);
-    m_connection.submitPdf(printer, pdfFile, request.title,
+    writeDocument(pdfFile);
+    m_connection.submitPdf(printer, pdfFile, title,
                            jobOptions(m_settings.value(printer), capabilities(printer)));
 }
 

@@ -4,6 +4,7 @@
 #include "printing/printersystem.h"
 
 #include <QHash>
+#include <functional>
 #include <optional>
 
 namespace ordexa::printing {
@@ -28,8 +29,13 @@ public:
     // The pages in page-list order as one PDF job of one copy on the current printer, with its
     // device settings. A request that selects no page prints nothing.
     void print(const engine::PreparedReport& report, const engine::PrintRequest& request) override;
+    // The pages written as they are laid out, then sent as one job of one copy.
+    void printPages(const QString& title, const engine::PageProducer& produce) override;
 
 private:
+    // Has the document written into a temporary file and sends it as one job.
+    void submit(const QString& printer, const QString& title,
+                const std::function<void(const QString&)>& writeDocument);
     QString currentPrinter();
     QString requireCurrentPrinter();
     const PrinterCapabilities& capabilities(const QString& printer);

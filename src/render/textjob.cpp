@@ -64,12 +64,10 @@ void TextJobPrinter::print(QByteArrayView text, const SetupValues& settings) {
     options.twoPagesPerSheet = m_switches.twoPagesPerSheet();
     options.oem = settings.kvtIsOem;
     printing::SetDuplex(m_printers, quint16(duplexCode(m_switches)));
-    engine::PreparedReport report =
-        layoutTextPages(text, m_printers.pageGeometry(options.twoPagesPerSheet), options);
-    report.title = JobTitle;
-    engine::PrintRequest request;
-    request.title = JobTitle;
-    m_printers.print(report, request);
+    const printing::PageGeometry page = m_printers.pageGeometry(options.twoPagesPerSheet);
+    // The sheets print as they are laid out: a long job keeps only a few of them.
+    m_printers.printPages(JobTitle,
+                          [&](engine::PageSink& sheets) { layoutTextPages(text, page, options, sheets); });
 }
 
 void TextJobPrinter::chooseTextPrinter(const QString& name) {

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <cmath>
+#include <utility>
 
 namespace ordexa::render {
 
@@ -51,8 +52,9 @@ int pitchCellHeight(TextTokenKind pitch, int base) {
 // The print position and state of one job, in device pixels of the printable area.
 class TextPageWriter {
 public:
-    TextPageWriter(const printing::PageGeometry& page, const TextLayoutOptions& options)
-        : m_page(page), m_oem(options.oem), m_sheets(options.twoPagesPerSheet ? 2 : 1),
+    TextPageWriter(const printing::PageGeometry& page, const TextLayoutOptions& options,
+                   engine::PageSink& sheets)
+        : m_output(sheets), m_page(page), m_oem(options.oem), m_sheets(options.twoPagesPerSheet ? 2 : 1),
           m_lines(LinesPerPage + (m_sheets == 2 ? ExtraLinesTwoUp : 0)),
           m_baseHeight(baseCellHeight(options, page.resolution.height())), m_cellHeight(m_baseHeight),
           m_line(m_lines + 1), m_font(page) {
@@ -63,7 +65,6 @@ public:
         m_x = m_margin;
         m_font.select(m_baseHeight, false, false);
         m_baseTextHeight = m_font.textHeight(); // of "gM"
-        newSheet();
         m_sinceEvents.start();
     }
 
@@ -78,10 +79,10 @@ public:
     }
 
     // A job whose text came out invisible must not count as printed: its file would be deleted.
-    engine::PreparedReport take() {
+    void finish() {
+        m_output.addPage(std::move(m_sheet));
         if (m_textSeen && !m_textShown)
             throw Exception(QStringLiteral("The text job's pages show none of its text"));
-        return std::move(m_report);
     }
 
 private:
@@ -116,11 +117,8 @@ private:
         m_line = 1;
     }
 
-    void newSheet() {
-        engine::PreparedPage sheet;
-        sheet.size = m_page.paperSize;
-        m_report.pages.push_back(std::move(sheet));
-    }
+    // The sheet laid out so far is full.
+    void newSheet() { m_output.addPage(std::exchange(m_sheet, engine::PreparedPage{m_page.paperSize, {}})); }
 
     void act(const TextToken& token) {
         switch (token.kind) {
@@ -165,11 +163,13 @@ private:
             m_textSeen = true;
             m_textShown = m_textShown || (drawn.width > 0 && drawn.run.font.size > 0);
         }
-        m_report.pages.back().items.push_back({std::move(drawn.run), QString()});
+        m_sheet.items.push_back({std::move(drawn.run), QString()});
         m_x += drawn.width;
     }
 
+    engine::PageSink& m_output;
     const printing::PageGeometry m_page;
+    engine::PreparedPage m_sheet{m_page.paperSize, {}}; // being laid out
     const bool m_oem;
     const int m_sheets; // logical pages per sheet
     const int m_lines;  // lines per logical page
@@ -186,7 +186,6 @@ private:
     int m_linePitch = 0;
     int m_baseTextHeight = 0;
     CanvasFont m_font;
-    engine::PreparedReport m_report;
     bool m_textSeen = false;  // a run with more than blanks
     bool m_textShown = false; // such a run drawn at a size that shows
     QElapsedTimer m_sinceEvents;
@@ -194,11 +193,19 @@ private:
 
 } // namespace
 
+void layoutTextPages(QByteArrayView text, const printing::PageGeometry& page,
+                     const TextLayoutOptions& options, engine::PageSink& sheets) {
+    TextPageWriter writer(page, options, sheets);
+    writer.print(text);
+    writer.finish();
+}
+
 engine::PreparedReport layoutTextPages(QByteArrayView text, const printing::PageGeometry& page,
                                        const TextLayoutOptions& options) {
-    TextPageWriter writer(page, options);
-    writer.print(text);
-    return writer.take();
+    engine::PreparedReport report;
+    engine::PageCollector collector(report.pages);
+    layoutTextPages(text, page, options, collector);
+    return report;
 }
 
 } // namespace ordexa::render

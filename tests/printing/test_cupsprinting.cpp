@@ -202,6 +202,36 @@ private Q_SLOTS:
         QTEST(pageTexts(jobs[0]), "printed");
     }
 
+    // More pages than wait for the writer at once, so the layout runs ahead and waits for it.
+    void pagesLaidOutWhilePrinting() {
+        REQUIRE_CUPSD();
+        CupsPrinterSystem printers;
+        const engine::PreparedReport report = numberedPages(80);
+        printers.printPages(jobPrefix(), [&](engine::PageSink& pages) {
+            for (const engine::PreparedPage& page : report.pages)
+                pages.addPage(page);
+        });
+        const QList<CapturedJob> jobs = capturedJobs(jobPrefix());
+        QCOMPARE(jobs.size(), 1);
+        QStringList expected;
+        for (int number = 1; number <= 80; ++number)
+            expected << QString("Pagina %1").arg(number);
+        QCOMPARE(pageTexts(jobs[0]), expected);
+    }
+
+    // The pages handed over before the layout failed are not sent.
+    void failedLayoutSendsNoJob() {
+        REQUIRE_CUPSD();
+        CupsPrinterSystem printers;
+        const engine::PreparedReport report = numberedPages(3);
+        QVERIFY_THROWS_EXCEPTION(Exception, printers.printPages(jobPrefix(), [&](engine::PageSink& pages) {
+            for (const engine::PreparedPage& page : report.pages)
+                pages.addPage(page);
+            throw Exception("the layout failed");
+        }));
+        QCOMPARE(capturedJobs(jobPrefix()).size(), 0);
+    }
+
     void nothingToPrintSendsNoJob() {
         REQUIRE_CUPSD();
         CupsPrinterSystem printers;

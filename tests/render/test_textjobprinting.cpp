@@ -126,6 +126,17 @@ private Q_SLOTS:
         QCOMPARE(trailing[1].words.first().text, "twee");
     }
 
+    // A job of more sheets than wait for the writer at once: every one arrives, in order.
+    void longJobPrintsEverySheet() {
+        QByteArray text;
+        for (int sheet = 1; sheet <= 70; ++sheet)
+            text += "vel" + QByteArray::number(sheet) + "\r\n\f";
+        const QList<PrintedSheet> sheets = printedSheets(text);
+        QCOMPARE(sheets.size(), 70);
+        for (int sheet = 1; sheet <= 70; ++sheet)
+            QCOMPARE(sheets[sheet - 1].words.first().text, QString("vel%1").arg(sheet));
+    }
+
     void twoPagesPerSheet() {
         const QList<PrintedSheet> sheets = printedSheets("een\r\n\ftwee\r\n\fdrie\r\n", true);
         QCOMPARE(sheets.size(), 2);

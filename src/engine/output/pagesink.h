@@ -2,6 +2,8 @@
 
 #include "engine/output/displaylist.h"
 
+#include <functional>
+
 namespace ordexa::engine {
 
 // Where a build hands its pages as each one is finished: kept in memory for the preview and the
@@ -21,5 +23,8 @@ public:
 private:
     std::vector<PreparedPage>& m_pages;
 };
+
+// Lays out a document, handing each page to the sink as soon as it is finished.
+using PageProducer = std::function<void(PageSink&)>;
 
 } // namespace ordexa::engine

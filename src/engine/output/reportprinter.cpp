@@ -35,6 +35,16 @@ QList<int> inPageSet(const QList<int>& pages, PageSet set) {
 
 } // namespace
 
+void ReportPrinter::printPages(const QString& title, const PageProducer& produce) {
+    PreparedReport report;
+    report.title = title;
+    PageCollector collector(report.pages);
+    produce(collector);
+    PrintRequest request;
+    request.title = title;
+    print(report, request);
+}
+
 QList<int> resolvePageSequence(const PrintRequest& request, int pageCount) {
     const QList<int> pages = inPageSet(listedPages(request.pageList, pageCount), request.pageSet);
     const int copies = qMax(1, request.copies);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/output/displaylist.h"
+#include "engine/output/pagesink.h"
 
 #include <QList>
 #include <QString>
@@ -31,6 +32,10 @@ public:
     virtual ~ReportPrinter() = default;
     // Throws EPrinter when the printer cannot take the job.
     virtual void print(const PreparedReport& report, const PrintRequest& request) = 0;
+    // One job of every page that `produce` lays out, once and in order, titled `title`. A printer
+    // that can print pages while the next are laid out keeps only a few of them; by default they
+    // are all collected and printed as a report. Nothing is printed when `produce` throws.
+    virtual void printPages(const QString& title, const PageProducer& produce);
 };
 
 } // namespace ordexa::engine
