@@ -12,6 +12,7 @@ engine::PdfOptions printOptions(const QString& title) {
     pdf.creator = QStringLiteral("Ordexa");
     pdf.title = title;
     pdf.imageFormat = engine::PdfOptions::ImageFormat::Bmp;
+    pdf.groupTextByFont = true;
     return pdf;
 }
 

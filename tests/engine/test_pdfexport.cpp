@@ -243,6 +243,73 @@ private Q_SLOTS:
         QVERIFY(QDir(dir.filePath("folder")).isEmpty());
     }
 
+    // Print data: text of one colour is drawn grouped by font and size, never across other marks,
+    // so every word keeps its place and what covered text stays covered.
+    void textGroupedByFontKeepsWordsAndCover() {
+        PreparedPage page;
+        FontSpec large;
+        FontSpec small;
+        small.size = 6;
+        for (int line = 0; line < 5; ++line) {
+            const double y = 50 + 14 * line;
+            addText(page, QString("Artikel %1").arg(line), large, {50, y});
+            addText(page, "klein", small, {120, y});
+            addText(page, "12,50", large, {200, y});
+        }
+        FontSpec red = large;
+        red.size = 8;
+        addText(page, "rood", red, {260, 50});
+        std::get<GlyphRun>(page.items.back().element).color = Qt::red;
+        addText(page, "verborgen", large, {50, 150});
+        QPainterPath cover;
+        cover.addRect(40, 140, 120, 30);
+        page.items.push_back({PathItem{cover, std::nullopt, QColor(Qt::white)}, {}});
+        addText(page, "erboven", small, {60, 155});
+        PreparedReport report;
+        report.pages.push_back(page);
+
+        const QString inOrder = m_dir.filePath("inorder.pdf");
+        exportPdf(report, inOrder, options());
+        PdfOptions grouping = options();
+        grouping.groupTextByFont = true;
+        const QString grouped = m_dir.filePath("grouped.pdf");
+        exportPdf(report, grouped, grouping);
+
+        QCOMPARE(tool("pdftotext", {grouped, "-"}), tool("pdftotext", {inOrder, "-"}));
+        const auto words = [](const QString& pdf) {
+            QMap<QString, QRectF> boxes;
+            const QRegularExpression word(
+                "xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]+)<");
+            for (const QRegularExpressionMatch& m : word.globalMatch(tool("pdftotext", {"-bbox", pdf, "-"})))
+                boxes.insert(m.captured(5) + "@" + QString::number(qRound(m.captured(2).toDouble())),
+                             QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                    QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())));
+            return boxes;
+        };
+        const QMap<QString, QRectF> expected = words(inOrder);
+        const QMap<QString, QRectF> actual = words(grouped);
+        QCOMPARE(actual.keys(), expected.keys());
+        for (const QString& key : expected.keys()) {
+            const QPointF moved = actual[key].topLeft() - expected[key].topLeft();
+            QVERIFY2(qAbs(moved.x()) < 0.05 && qAbs(moved.y()) < 0.05, qPrintable(key));
+        }
+
+        // The covered text stays under the white frame; the text drawn after it shows.
+        const auto darkUnderCover = [this](const QString& pdf) {
+            const QString stem = pdf.chopped(4);
+            tool("pdftoppm", {"-r", "72", "-gray", pdf, stem});
+            const QImage picture(stem + "-1.pgm");
+            int dark = 0;
+            for (int y = 141; y < 169; ++y)
+                for (int x = 41; x < 159; ++x)
+                    dark += qGray(picture.pixel(x, y)) < 160 ? 1 : 0;
+            return dark;
+        };
+        const int shown = darkUnderCover(inOrder);
+        QVERIFY(shown > 0);
+        QVERIFY(qAbs(darkUnderCover(grouped) - shown) <= 3);
+    }
+
     // What ordexa-tool does with a long list: each page goes to the file as soon as it is laid
     // out, on the writer's own thread. The file is the one the whole report gives.
     void pagesStreamedThroughTheWriterThreadGiveTheSameFile() {

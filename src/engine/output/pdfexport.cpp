@@ -112,12 +112,6 @@ struct TextBatch {
         return style && run.fontFile == style->fontFile && run.fontIndex == style->fontIndex &&
                run.font.size == style->font.size && run.color == style->color;
     }
-    void clear() {
-        style = nullptr;
-        glyphs.clear();
-        utf8.clear();
-        clusters.clear();
-    }
 };
 
 class PageWriter {
@@ -132,16 +126,15 @@ public:
         const std::vector<DecorationLine> decorations = textDecorations(run);
         // Glyphs without their text, and lines drawn over the text, go on their own.
         const bool alone = text.clusters.empty() || !decorations.empty();
-        if (alone || !m_batch.joins(run))
-            flushText();
-        if (!m_batch.style)
-            m_batch.style = &run;
+        TextBatch& batch = alone ? startBatch() : batchFor(run);
+        if (!batch.style)
+            batch.style = &run;
         for (int i = 0; i < count; ++i) {
             const QPointF at = run.origin + run.positions.at(i);
-            m_batch.glyphs.push_back({run.glyphs.at(i), at.x(), at.y()});
+            batch.glyphs.push_back({run.glyphs.at(i), at.x(), at.y()});
         }
-        m_batch.utf8 += text.utf8;
-        m_batch.clusters.insert(m_batch.clusters.end(), text.clusters.begin(), text.clusters.end());
+        batch.utf8 += text.utf8;
+        batch.clusters.insert(batch.clusters.end(), text.clusters.begin(), text.clusters.end());
         if (!alone || !flushText(text.clusters.empty()))
             return;
         for (const DecorationLine& line : decorations) {
@@ -151,22 +144,12 @@ public:
         }
     }
 
-    // Draws the text waiting in the batch; false when its font cannot be had.
+    // Draws the text waiting, batch after batch; false when the last batch's font cannot be had.
     bool flushText(bool withoutText = false) {
-        if (!m_batch.style)
-            return false;
-        const bool drawn = selectFont(*m_batch.style);
-        if (drawn) {
-            setColor(m_cr, m_batch.style->color);
-            if (withoutText)
-                cairo_show_glyphs(m_cr, m_batch.glyphs.data(), int(m_batch.glyphs.size()));
-            else
-                cairo_show_text_glyphs(m_cr, m_batch.utf8.constData(), int(m_batch.utf8.size()),
-                                       m_batch.glyphs.data(), int(m_batch.glyphs.size()),
-                                       m_batch.clusters.data(), int(m_batch.clusters.size()),
-                                       cairo_text_cluster_flags_t(0));
-        }
-        m_batch.clear();
+        bool drawn = false;
+        for (const TextBatch& batch : m_batches)
+            drawn = draw(batch, withoutText);
+        m_batches.clear();
         return drawn;
     }
 
@@ -211,6 +194,39 @@ public:
     }
 
 private:
+    // Draws what waits before it and starts a batch that follows it.
+    TextBatch& startBatch() {
+        flushText();
+        return m_batches.emplace_back();
+    }
+
+    // The batch a run of text joins. With text grouped by font, runs of the colour of the waiting
+    // ones join the batch of their font and size wherever it is: marks of one colour come out the
+    // same in any order, and far fewer calls make them.
+    TextBatch& batchFor(const GlyphRun& run) {
+        if (!m_batches.empty() && m_batches.back().joins(run))
+            return m_batches.back();
+        if (!m_options.groupTextByFont || m_batches.empty() || m_batches.front().style->color != run.color)
+            return startBatch();
+        for (TextBatch& batch : m_batches)
+            if (batch.joins(run))
+                return batch;
+        return m_batches.emplace_back();
+    }
+
+    bool draw(const TextBatch& batch, bool withoutText) {
+        if (!selectFont(*batch.style))
+            return false;
+        setColor(m_cr, batch.style->color);
+        if (withoutText)
+            cairo_show_glyphs(m_cr, batch.glyphs.data(), int(batch.glyphs.size()));
+        else
+            cairo_show_text_glyphs(m_cr, batch.utf8.constData(), int(batch.utf8.size()), batch.glyphs.data(),
+                                   int(batch.glyphs.size()), batch.clusters.data(),
+                                   int(batch.clusters.size()), cairo_text_cluster_flags_t(0));
+        return true;
+    }
+
     // Runs of one font follow each other, so the font is set only when it changes.
     bool selectFont(const GlyphRun& run) {
         if (run.fontFile != m_fontFile || run.fontIndex != m_fontIndex) {
@@ -251,7 +267,7 @@ private:
     int m_fontIndex = -1;
     cairo_font_face_t* m_face = nullptr;
     double m_fontSize = 0;
-    TextBatch m_batch;
+    std::vector<TextBatch> m_batches; // waiting, in the order they are to be drawn
 };
 
 void writePage(cairo_surface_t* surface, const PreparedPage& page, const PdfOptions& options) {

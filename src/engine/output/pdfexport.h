@@ -15,6 +15,11 @@ struct PdfOptions {
     // losslessly.
     enum class ImageFormat { Bmp, Jpeg } imageFormat = ImageFormat::Jpeg;
     int jpegQuality = 90;
+    // For print data, which is drawn and never read: text of one colour is drawn grouped by font
+    // and size rather than in page order. The marks are the same, written in far fewer operations
+    // (a page of a text job in about two thirds of the time), but a viewer would select the text
+    // in that order.
+    bool groupTextByFont = false;
 };
 
 // Writes pages to a PDF file as they come, with the fonts embedded as subsets and the text
