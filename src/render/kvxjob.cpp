@@ -1,6 +1,7 @@
 #include "render/kvxjob.h"
 
 #include "data/jobrecord.h"
+#include "engine/output/backgroundpagesink.h"
 #include "printing/printersystem.h"
 #include "render/jobfiles.h"
 #include "support/kor.h"
@@ -50,6 +51,16 @@ void checkLayoutName(const QString& layoutFile) {
     if (layoutFile.contains(u'/') || layoutFile.contains(u'\\') || layoutFile == u"." || layoutFile == u"..")
         throw Exception(
             QStringLiteral("LayoutFile \"%1\" does not name a layout in the layout folder").arg(layoutFile));
+}
+
+// Each page goes into the file as soon as it is laid out, on a thread of its own, so a long job
+// never holds its pages in memory; the report keeps none. The file appears only once it is whole.
+void writePdf(engine::Report& report, const QString& fileName, const engine::PdfOptions& options) {
+    engine::PdfWriter writer(fileName, options);
+    engine::BackgroundPageSink background(writer);
+    report.PrepareReport(background);
+    background.finish();
+    writer.finish();
 }
 
 } // namespace
@@ -248,11 +259,10 @@ void KvxJobProcessor::printCopies(Job& job) {
             m_report.dictionary().Set(kExemplaar, QStringLiteral("1"));
         s.PdfBaseName = jobBaseName(job.fileName);
         try {
-            m_report.PrepareReport();
-            engine::exportPdf(m_report.prepared(),
-                              Tkor::instance().AddBackslash(m_settings->pdfPath) + s.PdfBaseName +
-                                  QStringLiteral(".pdf"),
-                              m_pdfOptions);
+            writePdf(m_report,
+                     Tkor::instance().AddBackslash(m_settings->pdfPath) + s.PdfBaseName +
+                         QStringLiteral(".pdf"),
+                     m_pdfOptions);
         } catch (const Exception&) {
             return; // like a failed copy: the job file stays for the next scan
         }
@@ -310,8 +320,7 @@ void KvxJobProcessor::runPdfModeBranch(Job& job) {
         folder + (m_settings->pdfPermanent ? jobBaseName(job.fileName) + QStringLiteral(".pdf")
                                            : QStringLiteral("temp.pdf"));
     QFile::remove(target);
-    m_report.PrepareReport();
-    engine::exportPdf(m_report.prepared(), target, m_pdfOptions);
+    writePdf(m_report, target, m_pdfOptions);
     if (!s.MailTo.isEmpty()) {
         if (m_settings->mailHost.isEmpty() || m_settings->mailFrom.isEmpty())
             throw Exception(QStringLiteral("Mailserver en FROM moeten ingevuld zijn !!"));

@@ -47,6 +47,21 @@ private Q_SLOTS:
         QVERIFY(processor.report().pages().empty());
     }
 
+    // Pages go into the PDF while later ones are still being laid out: a layout that fails on its
+    // third page leaves no PDF (nor a part of one), and the job fails with its file kept.
+    void pdfModeFailingLayoutLeavesNoPdf() {
+        Folders f;
+        f.settings.pdfPermanent = true;
+        f.layout("Factuur", {{"DataSource", "''"}, {"Fout", "1 div (3 - [PAGE#])"}}, 5);
+        const QString job = f.job("R0009.kvx", invoiceJob());
+        RecordingInteraction ui;
+        KvxJobProcessor processor(RunMode::Pdf, nullptr, ui);
+        QVERIFY_THROWS_EXCEPTION(ordexa::Exception, processor.ProcessKvxJob(job, true, false, f.settings));
+        QVERIFY(QFileInfo::exists(job));
+        QVERIFY(QDir(f.path("PDF")).isEmpty());
+        QVERIFY(QDir(f.path("Archief")).isEmpty());
+    }
+
     void pdfModeTemporaryPdfIsOpened() {
         Folders f;
         f.layout("Factuur", {{"DataSource", "''"}});
