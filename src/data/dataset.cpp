@@ -129,15 +129,44 @@ Field Dataset::fieldByName(const QString& name) const {
     return Field(*this, index);
 }
 
-void MemoryDataset::appendRecord(std::vector<QVariant> values) {
-    values.resize(m_fields.size());
-    m_rows.push_back(std::move(values));
+MemoryDataset::MemoryDataset(std::vector<FieldDef> fields)
+    : m_fields(std::move(fields)), m_columns(m_fields.size()) {}
+
+void MemoryDataset::addField(FieldDef def) {
+    m_fields.push_back(std::move(def));
+    m_columns.emplace_back(size_t(m_recordCount));
+}
+
+void MemoryDataset::appendRecord(const std::vector<QVariant>& values) {
+    appendNullRecord();
+    const size_t count = std::min(values.size(), m_columns.size());
+    for (size_t i = 0; i < count; ++i)
+        m_columns[i].setLast(values[i]);
+}
+
+void MemoryDataset::appendNullRecord() {
+    for (PackedColumn& column : m_columns)
+        column.appendNull();
+    ++m_recordCount;
+}
+
+void MemoryDataset::setLastValue(int index, const QVariant& value) {
+    m_columns.at(size_t(index)).setLast(value);
+}
+
+void MemoryDataset::setLastText(int index, QStringView text) {
+    m_columns.at(size_t(index)).setLastText(text);
+}
+
+void MemoryDataset::squeeze() {
+    for (PackedColumn& column : m_columns)
+        column.squeeze();
 }
 
 QVariant MemoryDataset::value(int index) const {
     if (eof() || m_recNo < 0)
         return {};
-    return m_rows[size_t(m_recNo)].at(size_t(index));
+    return valueAt(m_recNo, index);
 }
 
 void MemoryDataset::moveTo(int recNo) {

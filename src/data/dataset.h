@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/packedcolumn.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
@@ -87,28 +89,38 @@ public:
     Field field(int index) const { return Field(*this, index); }
 };
 
-// A data set held in memory: the form every reader produces.
+// A data set held in memory: the form every reader produces. Its values are kept packed, column
+// by column (PackedColumn), and read back exactly as they were given.
 class MemoryDataset : public Dataset {
 public:
     MemoryDataset() = default;
-    explicit MemoryDataset(std::vector<FieldDef> fields) : m_fields(std::move(fields)) {}
+    explicit MemoryDataset(std::vector<FieldDef> fields);
 
-    void addField(FieldDef def) { m_fields.push_back(std::move(def)); }
+    void addField(FieldDef def);
     // A record of one value per field (missing trailing values are null).
-    void appendRecord(std::vector<QVariant> values);
+    void appendRecord(const std::vector<QVariant>& values);
+    // A record of nulls, for the setters below to fill.
+    void appendNullRecord();
+    // Set a field of the last record; the text is the same as QVariant(text.toString()).
+    void setLastValue(int index, const QVariant& value);
+    void setLastText(int index, QStringView text);
+    // Gives back the room that growing left unused, once every record is in.
+    void squeeze();
 
     int fieldCount() const override { return int(m_fields.size()); }
     const FieldDef& fieldDef(int index) const override { return m_fields.at(size_t(index)); }
     QVariant value(int index) const override;
-    int recordCount() const override { return int(m_rows.size()); }
+    int recordCount() const override { return m_recordCount; }
     int recNo() const override { return m_recNo; }
     void moveTo(int recNo) override;
 
-    const std::vector<std::vector<QVariant>>& rows() const { return m_rows; }
+    // Any record's value of a field, without moving to it; an invalid QVariant for null.
+    QVariant valueAt(int recNo, int index) const { return m_columns.at(size_t(index)).value(size_t(recNo)); }
 
 private:
     std::vector<FieldDef> m_fields;
-    std::vector<std::vector<QVariant>> m_rows;
+    std::vector<PackedColumn> m_columns;
+    int m_recordCount = 0;
     int m_recNo = 0;
 };
 

@@ -9,9 +9,25 @@ JobRecord JobRecord::open(const QString& jobFileName) {
     return JobRecord(readRecordsetFile(jobFileName));
 }
 
-JobRecord::JobRecord(MemoryDataset dataset) : m_dataset(std::move(dataset)) {
-    m_dataset.first();
+namespace {
+
+// The job's values are all in its first record; the rest are its layout's to read, and are not
+// held twice while the job runs.
+MemoryDataset firstRecordOf(const MemoryDataset& dataset) {
+    MemoryDataset first;
+    for (int i = 0; i < dataset.fieldCount(); ++i)
+        first.addField(dataset.fieldDef(i));
+    if (!dataset.isEmpty()) {
+        first.appendNullRecord();
+        for (int i = 0; i < dataset.fieldCount(); ++i)
+            first.setLastValue(i, dataset.valueAt(0, i));
+    }
+    return first;
 }
+
+} // namespace
+
+JobRecord::JobRecord(const MemoryDataset& dataset) : m_dataset(firstRecordOf(dataset)) {}
 
 QString JobRecord::layoutFile() const {
     const Field field = m_dataset.fieldByName(QStringLiteral("LayoutFile"));

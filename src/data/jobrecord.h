@@ -14,7 +14,8 @@ class JobRecord {
 public:
     // EFOpenError when the file cannot be opened, EDatabaseError when it is no recordset.
     static JobRecord open(const QString& jobFileName);
-    explicit JobRecord(MemoryDataset dataset);
+    // Keeps the first record of the data set only.
+    explicit JobRecord(const MemoryDataset& dataset);
 
     // The layout's name, as stored. EDatabaseError when the field is absent or the job has no
     // record at all.

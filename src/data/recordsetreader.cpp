@@ -48,6 +48,7 @@ public:
         checkXml();
         if (!m_schemaRead)
             fail(QStringLiteral("the file has no schema"));
+        m_dataset.squeeze();
         m_dataset.first();
         return std::move(m_dataset);
     }
@@ -174,7 +175,7 @@ private:
     }
 
     void readRow() {
-        std::vector<QVariant> values(m_attributeNames.size());
+        m_dataset.appendNullRecord();
         int next = 0;
         // Held const: iterating the reader's list directly would copy every attribute.
         const QXmlStreamAttributes attributes = m_xml.attributes();
@@ -184,16 +185,22 @@ private:
             const int index = fieldIndex(attribute.name(), next);
             if (index < 0)
                 continue; // a value the schema does not declare belongs to no field
-            const FieldDef& def = m_dataset.fieldDef(index);
-            std::optional<QVariant> value = parseValue(m_valueTypes[size_t(index)], attribute.value());
-            if (!value)
-                fail(QStringLiteral("row %1: \"%2\" is not a valid %3 value for field %4")
-                         .arg(m_dataset.recordCount() + 1)
-                         .arg(attribute.value().left(80), dtTypeOf(def.type), def.name));
-            values[size_t(index)] = *std::move(value);
             next = index + 1;
+            const ValueType& type = m_valueTypes[size_t(index)];
+            // Texts, most of a job, go into the data set without a QString on the way.
+            if (type.type == FieldType::String) {
+                m_dataset.setLastText(index, attribute.value());
+                continue;
+            }
+            const std::optional<QVariant> value = parseValue(type, attribute.value());
+            if (!value) {
+                const FieldDef& def = m_dataset.fieldDef(index);
+                fail(QStringLiteral("row %1: \"%2\" is not a valid %3 value for field %4")
+                         .arg(m_dataset.recordCount())
+                         .arg(attribute.value().left(80), dtTypeOf(def.type), def.name));
+            }
+            m_dataset.setLastValue(index, *value);
         }
-        m_dataset.appendRecord(std::move(values));
         m_xml.skipCurrentElement();
     }
 

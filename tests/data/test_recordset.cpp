@@ -324,7 +324,10 @@ private Q_SLOTS:
             QCOMPARE(read.fieldDef(i).size, dataset.fieldDef(i).size);
             QCOMPARE(read.fieldDef(i).nullable, dataset.fieldDef(i).nullable);
         }
-        QCOMPARE(read.rows(), dataset.rows());
+        QCOMPARE(read.recordCount(), dataset.recordCount());
+        for (int record = 0; record < dataset.recordCount(); ++record)
+            for (int i = 0; i < dataset.fieldCount(); ++i)
+                QCOMPARE(read.valueAt(record, i), dataset.valueAt(record, i));
     }
 };
 

@@ -120,8 +120,8 @@ void KvnRows::select() {
     m_visible.clear();
     m_recNo = 0;
     if (m_open) {
-        const auto& rows = m_base.rows();
-        for (int row = 0; row < int(rows.size()); ++row) {
+        const int rows = m_base.recordCount();
+        for (int row = 0; row < rows; ++row) {
             bool shows = true;
             for (const auto& [field, value] : m_link)
                 shows = shows && sameValue(cell(row, field), value);
@@ -147,13 +147,13 @@ QVariant KvnRows::cell(int row, const QString& fieldName) const {
     const int base = m_base.findFieldIndex(fieldName);
     if (base < 0)
         throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(fieldName));
-    return m_base.rows()[size_t(row)][size_t(base)];
+    return m_base.valueAt(row, base);
 }
 
 QVariant KvnRows::cell(int row, int column) const {
     const Column& source = m_columns[size_t(column)];
     if (source.baseIndex >= 0)
-        return m_base.rows()[size_t(row)][size_t(source.baseIndex)];
+        return m_base.valueAt(row, source.baseIndex);
     const KvnRows* other = m_lookupSource ? m_lookupSource(source.lookup.lookupDataset) : nullptr;
     if (!other || other == this)
         return {};

@@ -27,7 +27,7 @@ int DatasetTableModel::columnCount(const QModelIndex& parent) const {
 QVariant DatasetTableModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid())
         return {};
-    return m_rows.rows().at(size_t(index.row())).at(size_t(index.column()));
+    return m_rows.valueAt(index.row(), index.column());
 }
 
 QVariant DatasetTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

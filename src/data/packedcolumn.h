@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+namespace ordexa::data {
+
+// One column of a table held in memory, kept compact: numbers, truth values and dates in their
+// binary form, texts as Latin-1 (UTF-16 where a text needs it) in one block per column, a text
+// that repeats a recent one stored once. A value becomes a QVariant only when it is read, and
+// reads back exactly as it was given: its type, null or empty, every character. A column whose
+// values are of mixed types (or of types without a packed form) keeps them as QVariants. Reads
+// keep the texts read last at hand, so a column is read by one thread at a time.
+class PackedColumn {
+public:
+    // A column of `rows` nulls.
+    explicit PackedColumn(size_t rows = 0);
+
+    size_t size() const { return m_rows; }
+    void appendNull();
+    // Sets the last row's value; an invalid QVariant makes it null.
+    void setLast(const QVariant& value);
+    // The same as setLast(QVariant(text.toString())), without making the QString.
+    void setLastText(QStringView text);
+    QVariant value(size_t row) const;
+    // Gives back the room that growing left unused.
+    void squeeze();
+
+private:
+    enum class Kind : quint8 {
+        Empty,
+        Text,
+        Bytes,
+        Int32,
+        Int64,
+        Double,
+        Bool,
+        DateTime,
+        Date,
+        Time,
+        Variants
+    };
+
+    static Kind kindOf(const QVariant& value);
+    void become(Kind kind);
+    void becomeVariants();
+    bool isNull(size_t row) const;
+    void markNull(size_t row, bool null);
+    quint64 slot(size_t row) const;
+    void setSlot(size_t row, quint64 bits);
+    quint64 appendEntry(quint64 header, const void* data, size_t bytes);
+    quint64 textEntry(QStringView text);
+    bool entryEquals(quint64 offset, QStringView text) const;
+    QVariant entryValue(quint64 offset) const;
+    QVariant cachedEntryValue(quint64 offset) const;
+
+    Kind m_kind = Kind::Empty;
+    bool m_wideSlots = false;
+    size_t m_rows = 0;
+    std::vector<quint64> m_nulls;  // a bit per row, set for null
+    std::vector<quint32> m_narrow; // the rows' values or text offsets, while they fit 32 bits
+    std::vector<quint64> m_wide;   // the same, where they do not
+    std::vector<char> m_entries;   // texts and byte arrays, each behind its length
+    std::vector<quint32> m_recent; // by hash: 1 + the offset of a recent text, 0 for none
+    std::vector<QVariant> m_variants;
+    // The texts read last, by offset: reads change them, so a column is read by one thread at a time.
+    mutable std::vector<std::pair<quint64, QVariant>> m_readCache;
+    mutable quint32 m_uncachedReads = 0;
+};
+
+} // namespace ordexa::data
