@@ -1,7 +1,10 @@
 #include "articlejob.h"
 
+#include "childrun.h"
+
 #include <QFile>
 #include <QSaveFile>
+#include <cstdio>
 
 namespace {
 
@@ -72,4 +75,16 @@ bool writeArticleJob(const QString& fileName, int rows) {
     text += "</rs:data>\n</xml>\n";
     file.write(text);
     return file.commit();
+}
+
+void printListFiguresHeader() {
+    std::printf("%9s %7s %8s %9s %8s %8s %8s %8s\n", "rows", "pages", "CPU s", "pages/s", "wall s", "KB/page",
+                "peak MB", "threads");
+}
+
+void printListFigures(int rows, int pages, const ChildRun& run, qint64 pdfBytes) {
+    std::printf("%9d %7d %8.3f %9.0f %8.3f %8.2f %8.1f %8d\n", rows, pages, run.cpuSeconds,
+                pages / run.cpuSeconds, run.wallSeconds, pdfBytes / 1024.0 / pages, run.peakMegabytes,
+                run.threads);
+    std::fflush(stdout);
 }

@@ -2,9 +2,15 @@
 
 #include <QString>
 
+struct ChildRun;
+
 // The grouped article list the engine benchmarks run: the example layout Artikelen and a job file
 // of generated articles for it, about 250 bytes a row as business applications write them,
 // in groups of 50.
 QString articleLayout(); // the layout file in the source tree
 // Writes the job file (in a temporary name first, renamed when complete); false on failure.
 bool writeArticleJob(const QString& fileName, int rows);
+
+// The figures of one run over the list: the header line of their table, then a line per run.
+void printListFiguresHeader();
+void printListFigures(int rows, int pages, const ChildRun& run, qint64 pdfBytes);

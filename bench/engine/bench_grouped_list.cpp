@@ -24,8 +24,7 @@ int main(int argc, char** argv) {
     std::printf(
         "grouped article list, ordexa-tool render --job FILE.kvx --pdf (targets: 1000 pages/s of CPU time "
         "at every size, 4 KB/page, 200 MB peak)\n");
-    std::printf("%9s %7s %8s %9s %8s %8s %8s %8s\n", "rows", "pages", "CPU s", "pages/s", "wall s", "KB/page",
-                "peak MB", "threads");
+    printListFiguresHeader();
     for (const int rows : sizes) {
         const QString job = dir.filePath(QStringLiteral("artikelen-%1.kvx").arg(rows));
         const QString pdf = dir.filePath(QStringLiteral("artikelen-%1.pdf").arg(rows));
@@ -42,10 +41,7 @@ int main(int argc, char** argv) {
                          qPrintable(run.output));
             return 1;
         }
-        std::printf("%9d %7d %8.3f %9.0f %8.3f %8.2f %8.1f %8d\n", rows, pages, run.cpuSeconds,
-                    pages / run.cpuSeconds, run.wallSeconds, QFileInfo(pdf).size() / 1024.0 / pages,
-                    run.peakMegabytes, run.threads);
-        std::fflush(stdout);
+        printListFigures(rows, pages, run, QFileInfo(pdf).size());
         QFile::remove(job);
         QFile::remove(pdf);
     }

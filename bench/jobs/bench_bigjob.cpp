@@ -12,19 +12,18 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
 
-// The pages of a PDF as cairo writes it: one page object each.
+// The pages of a PDF as cairo writes it: one page object each, beside one page tree.
 int pdfPages(const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return 0;
-    return int(
-        QString::fromLatin1(file.readAll()).count(QRegularExpression(QStringLiteral("/Type /Page\\b"))));
+    const QByteArray bytes = file.readAll();
+    return int(bytes.count("/Type /Page") - bytes.count("/Type /Pages"));
 }
 
 } // namespace
@@ -72,8 +71,7 @@ int main(int argc, char** argv) {
     std::printf(
         "grouped article list as one job of lumexa --headless --once (permanent PDF, archive, job info; "
         "target: 200 MB peak)\n");
-    std::printf("%9s %7s %8s %9s %8s %8s %8s %8s\n", "rows", "pages", "CPU s", "pages/s", "wall s", "KB/page",
-                "peak MB", "threads");
+    printListFiguresHeader();
     for (const int rows : sizes) {
         const QString name = QStringLiteral("artikelen-%1").arg(rows);
         // Written beside the folder and moved in whole, as a careful writer drops a job.
@@ -93,10 +91,7 @@ int main(int argc, char** argv) {
                          qPrintable(run.output));
             return 1;
         }
-        std::printf("%9d %7d %8.3f %9.0f %8.3f %8.2f %8.1f %8d\n", rows, pages, run.cpuSeconds,
-                    pages / run.cpuSeconds, run.wallSeconds, QFileInfo(pdf).size() / 1024.0 / pages,
-                    run.peakMegabytes, run.threads);
-        std::fflush(stdout);
+        printListFigures(rows, pages, run, QFileInfo(pdf).size());
         QFile::remove(pdf);
         QFile::remove(path(QStringLiteral("import/Archief/") + name + QStringLiteral(".kvx")));
     }
