@@ -47,6 +47,21 @@ private Q_SLOTS:
         }
     }
 
+    // The job's values come from its first record; the rest are the layout's, not kept twice.
+    void keepsTheFirstRecordOnly() {
+        MemoryDataset dataset({{"LayoutFile", FieldType::String},
+                               {"Exemplaren", FieldType::Integer},
+                               {"PDF", FieldType::Integer}});
+        dataset.appendRecord({QString("Factuur"), 3});
+        dataset.appendRecord({QString("Anders"), 5, 1});
+        const JobRecord record(dataset);
+        QCOMPARE(record.dataset().recordCount(), 1);
+        QCOMPARE(record.dataset().fieldCount(), 3);
+        QCOMPARE(record.layoutFile(), QString("Factuur"));
+        QCOMPARE(record.exemplaren(true), 3);
+        QVERIFY(!record.pdf());
+    }
+
     void exemplaren_data() {
         addFieldColumns();
         QTest::addColumn<bool>("unattended");

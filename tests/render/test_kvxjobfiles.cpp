@@ -62,6 +62,22 @@ private Q_SLOTS:
         QVERIFY(QDir(f.path("Archief")).isEmpty());
     }
 
+    // A PDF that cannot be written fails the job as a file that cannot be created, which the scan
+    // tries again; nothing is archived.
+    void pdfModeUnwritablePdfKeepsTheJobFile() {
+        Folders f;
+        f.settings.pdfPermanent = true;
+        f.layout("Factuur", {{"DataSource", "''"}}, 3);
+        QVERIFY(QDir(f.path("PDF")).removeRecursively() && blockFolder(f.path("PDF")));
+        const QString job = f.job("R0010.kvx", invoiceJob());
+        RecordingInteraction ui;
+        KvxJobProcessor processor(RunMode::Pdf, nullptr, ui);
+        QVERIFY_THROWS_EXCEPTION(ordexa::EFCreateError,
+                                 processor.ProcessKvxJob(job, true, false, f.settings));
+        QVERIFY(QFileInfo::exists(job));
+        QVERIFY(QDir(f.path("Archief")).isEmpty());
+    }
+
     void pdfModeTemporaryPdfIsOpened() {
         Folders f;
         f.layout("Factuur", {{"DataSource", "''"}});
