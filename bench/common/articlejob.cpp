@@ -77,6 +77,13 @@ bool writeArticleJob(const QString& fileName, int rows) {
     return file.commit();
 }
 
+QList<int> listSizes(const QStringList& arguments, const QList<int>& defaults) {
+    QList<int> sizes;
+    for (const QString& argument : arguments)
+        sizes << argument.toInt();
+    return sizes.isEmpty() ? defaults : sizes;
+}
+
 void printListFiguresHeader() {
     std::printf("%9s %7s %8s %9s %8s %8s %8s %8s\n", "rows", "pages", "CPU s", "pages/s", "wall s", "KB/page",
                 "peak MB", "threads");

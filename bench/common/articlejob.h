@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 struct ChildRun;
 
@@ -10,6 +12,9 @@ struct ChildRun;
 QString articleLayout(); // the layout file in the source tree
 // Writes the job file (in a temporary name first, renamed when complete); false on failure.
 bool writeArticleJob(const QString& fileName, int rows);
+
+// The row counts the bench's arguments name, or the defaults when they name none.
+QList<int> listSizes(const QStringList& arguments, const QList<int>& defaults);
 
 // The figures of one run over the list: the header line of their table, then a line per run.
 void printListFiguresHeader();

@@ -15,11 +15,7 @@
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QList<int> sizes;
-    for (const QString& argument : app.arguments().mid(1))
-        sizes << argument.toInt();
-    if (sizes.isEmpty())
-        sizes = {20000, 100000, 1000000};
+    const QList<int> sizes = listSizes(app.arguments().mid(1), {20000, 100000, 1000000});
     QTemporaryDir dir;
     std::printf(
         "grouped article list, ordexa-tool render --job FILE.kvx --pdf (targets: 1000 pages/s of CPU time "

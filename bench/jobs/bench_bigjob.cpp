@@ -30,11 +30,7 @@ int pdfPages(const QString& fileName) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QList<int> sizes;
-    for (const QString& argument : app.arguments().mid(1))
-        sizes << argument.toInt();
-    if (sizes.isEmpty())
-        sizes = {800000};
+    const QList<int> sizes = listSizes(app.arguments().mid(1), {800000});
 
     QTemporaryDir root;
     const auto path = [&root](const QString& relative) { return root.filePath(relative); };
