@@ -12,22 +12,6 @@ namespace ordexa::engine {
 
 namespace {
 
-struct TextKey {
-    QString file;
-    int index;
-    double size;
-    QString text;
-    bool operator==(const TextKey&) const = default;
-};
-
-size_t qHash(const TextKey& key, size_t seed = 0) {
-    return qHashMulti(seed, key.file, key.index, key.size, key.text);
-}
-
-// Large enough for every distinct field value of a big job; dropped whole when full, since
-// the values of one job rarely recur in the next.
-constexpr qsizetype MaxShapedTexts = 50000;
-
 double pointsPerUnit(FT_Face face, double pointSize) {
     return face->units_per_EM > 0 ? pointSize / face->units_per_EM : 0;
 }
@@ -35,31 +19,6 @@ double pointsPerUnit(FT_Face face, double pointSize) {
 const TT_OS2* windowsMetrics(FT_Face face) {
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     return os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0 ? os2 : nullptr;
-}
-
-ShapedText shape(const QString& text, FT_Face face, double pointSize) {
-    ShapedText shaped;
-    shaped.clusters.reserve(text.size());
-    shaped.glyphs.reserve(text.size());
-    shaped.advances.reserve(text.size());
-    const double scale = face ? pointsPerUnit(face, pointSize) : 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const int glyphNumber = int(shaped.glyphs.size());
-        shaped.clusters.append(glyphNumber);
-        char32_t cp = text.at(i).unicode();
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            cp = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
-            shaped.clusters.append(glyphNumber);
-            ++i;
-        }
-        const FT_UInt glyph = face ? FT_Get_Char_Index(face, cp) : 0;
-        FT_Fixed advance = 0;
-        if (face)
-            FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &advance);
-        shaped.glyphs.append(glyph);
-        shaped.advances.append(advance * scale);
-    }
-    return shaped;
 }
 
 // A face's metrics in font units, read once: every text laid out asks for them.
@@ -110,16 +69,58 @@ FontMetrics fontMetrics(const QString& fontFile, int faceIndex, double pointSize
     return metrics;
 }
 
+GlyphTable& GlyphTable::of(const QString& fontFile, int faceIndex) {
+    // Kept for the process, as the faces are.
+    static auto& tables = *new QHash<std::pair<QString, int>, GlyphTable*>;
+    GlyphTable*& table = tables[{fontFile, faceIndex}];
+    if (!table)
+        table = new GlyphTable(freeTypeFace(fontFile, faceIndex));
+    return *table;
+}
+
+GlyphTable::GlyphTable(FT_FaceRec_* face) : m_face(face), m_blocks((0x10FFFF >> BlockBits) + 1) {}
+
+double GlyphTable::scale(double pointSize) const {
+    return m_face ? pointsPerUnit(m_face, pointSize) : 0;
+}
+
+const GlyphTable::Block& GlyphTable::loadBlock(char32_t codePoint) {
+    auto& block = m_blocks[codePoint >> BlockBits];
+    block = std::make_unique<Block>();
+    if (!m_face)
+        return *block;
+    const char32_t first = codePoint & ~BlockMask;
+    for (char32_t i = 0; i <= BlockMask; ++i) {
+        Glyph& glyph = (*block)[i];
+        glyph.id = FT_Get_Char_Index(m_face, first + i);
+        FT_Fixed advance = 0;
+        FT_Get_Advance(m_face, glyph.id, FT_LOAD_NO_SCALE, &advance);
+        glyph.advance = advance;
+    }
+    return *block;
+}
+
 ShapedText shapeText(const QString& text, const QString& fontFile, int faceIndex, double pointSize) {
-    // Kept for the process: taking tens of thousands of texts apart at its end would only cost.
-    static auto& cache = *new QHash<TextKey, ShapedText>;
-    TextKey key{fontFile, faceIndex, pointSize, text};
-    auto found = cache.constFind(key);
-    if (found != cache.constEnd())
-        return *found;
-    if (cache.size() >= MaxShapedTexts)
-        cache.clear();
-    return *cache.insert(std::move(key), shape(text, freeTypeFace(fontFile, faceIndex), pointSize));
+    GlyphTable& table = GlyphTable::of(fontFile, faceIndex);
+    const double scale = table.scale(pointSize);
+    ShapedText shaped;
+    shaped.clusters.reserve(text.size());
+    shaped.glyphs.reserve(text.size());
+    shaped.advances.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int glyphNumber = int(shaped.glyphs.size());
+        shaped.clusters.append(glyphNumber);
+        char32_t cp = text.at(i).unicode();
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            cp = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            shaped.clusters.append(glyphNumber);
+            ++i;
+        }
+        const GlyphTable::Glyph& glyph = table.glyph(cp);
+        shaped.glyphs.append(glyph.id);
+        shaped.advances.append(glyph.advance * scale);
+    }
+    return shaped;
 }
 
 } // namespace ordexa::engine

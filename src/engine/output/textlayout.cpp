@@ -3,6 +3,9 @@
 #include "engine/output/fontresolver.h"
 #include "engine/output/glyphmetrics.h"
 
+#include <QVarLengthArray>
+#include <memory>
+
 namespace ordexa::engine {
 
 namespace {
@@ -11,43 +14,91 @@ bool isBlank(QChar c) {
     return c == u' ';
 }
 
-QString withTabsAsBlanks(QString text) {
-    return text.replace(QChar(u'\t'), QChar(u' '));
+// What a text is measured with, worked out once for each font a report uses: every text laid
+// out asks for it.
+struct MeasuringFont {
+    FontSpec spec;
+    ResolvedFont resolved;
+    FontMetrics metrics;
+    GlyphTable* glyphs = nullptr;
+    double scale = 0; // points per font unit
+};
+
+const MeasuringFont& measuringFont(const FontSpec& font) {
+    // A report uses a handful of fonts; a process that meets ever new ones starts afresh.
+    constexpr size_t Limit = 64;
+    static std::vector<std::unique_ptr<MeasuringFont>> fonts;
+    for (const auto& known : fonts)
+        if (known->spec.size == font.size && known->spec == font)
+            return *known;
+    const ResolvedFont resolved = resolveFont(font);
+    auto measuring = std::make_unique<MeasuringFont>();
+    measuring->spec = font;
+    measuring->resolved = resolved;
+    measuring->metrics = fontMetrics(resolved.file, resolved.index, font.size);
+    measuring->glyphs = &GlyphTable::of(resolved.file, resolved.index);
+    measuring->scale = measuring->glyphs->scale(font.size);
+    if (fonts.size() >= Limit)
+        fonts.clear();
+    fonts.push_back(std::move(measuring));
+    return *fonts.back();
 }
 
-QStringList splitParagraphs(const QString& text) {
-    QStringList paragraphs;
+// Calls `take` with each paragraph of the text: lines end at CR LF, CR or LF, and one final line
+// break adds no empty line.
+template <typename Take> void forEachParagraph(const QString& text, Take&& take) {
     qsizetype start = 0;
+    bool any = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c != u'\n' && c != u'\r')
             continue;
-        paragraphs.append(text.mid(start, i - start));
+        take(text.mid(start, i - start));
+        any = true;
         if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
             ++i;
         start = i + 1;
     }
-    if (start < text.size() || paragraphs.isEmpty())
-        paragraphs.append(text.mid(start));
-    return paragraphs;
+    if (start < text.size() || !any)
+        take(text.mid(start));
 }
 
 // One paragraph measured per UTF-16 unit; the second unit of a surrogate pair has no advance.
 class Paragraph {
 public:
-    Paragraph(const QString& text, const ResolvedFont& font, double size)
-        : m_text(withTabsAsBlanks(text)), m_shaped(shapeText(m_text, font.file, font.index, size)) {
-        m_advances.reserve(m_text.size());
-        for (qsizetype i = 0; i < m_text.size(); ++i) {
-            const bool startsGlyph = i == 0 || m_shaped.clusters.at(i) != m_shaped.clusters.at(i - 1);
-            m_advances.append(startsGlyph ? m_shaped.advances.at(m_shaped.clusters.at(i)) : 0.0);
+    Paragraph(QString text, const MeasuringFont& font) : m_text(std::move(text)) {
+        if (m_text.contains(u'\t'))
+            m_text.replace(u'\t', u' ');
+        const qsizetype size = m_text.size();
+        m_clusters.resize(size);
+        m_advances.resize(size);
+        m_glyphs.reserve(size);
+        for (qsizetype i = 0; i < size; ++i) {
+            const int glyphNumber = int(m_glyphs.size());
+            m_clusters[i] = glyphNumber;
+            char32_t cp = m_text.at(i).unicode();
+            const bool pair =
+                m_text.at(i).isHighSurrogate() && i + 1 < size && m_text.at(i + 1).isLowSurrogate();
+            if (pair)
+                cp = QChar::surrogateToUcs4(m_text.at(i), m_text.at(i + 1));
+            const GlyphTable::Glyph& glyph = font.glyphs->glyph(cp);
+            m_glyphs.append(glyph.id);
+            m_advances[i] = glyph.advance * font.scale;
+            if (pair) {
+                ++i;
+                m_clusters[i] = glyphNumber;
+                m_advances[i] = 0.0;
+            }
         }
     }
 
     qsizetype size() const { return m_text.size(); }
     const QString& text() const { return m_text; }
-    const ShapedText& shaped() const { return m_shaped; }
-    double advance(qsizetype i) const { return m_advances.at(i); }
+    int cluster(qsizetype i) const { return m_clusters[i]; }
+    QList<quint32> glyphs(int first, int end) const {
+        return {m_glyphs.begin() + first, m_glyphs.begin() + end};
+    }
+    double advance(qsizetype i) const { return m_advances[i]; }
     bool blank(qsizetype i) const { return isBlank(m_text.at(i)); }
     bool insidePair(qsizetype i) const { return i > 0 && m_text.at(i).isLowSurrogate(); }
 
@@ -60,14 +111,17 @@ public:
     double width(qsizetype start, qsizetype end) const {
         double w = 0;
         for (qsizetype i = start; i < end; ++i)
-            w += m_advances.at(i);
+            w += m_advances[i];
         return w;
     }
 
 private:
+    // Field values are short: their measures stay on the stack.
+    static constexpr qsizetype Inline = 64;
     QString m_text;
-    ShapedText m_shaped;
-    QList<double> m_advances;
+    QVarLengthArray<quint32, Inline> m_glyphs;
+    QVarLengthArray<int, Inline> m_clusters; // per unit: the index of its glyph
+    QVarLengthArray<double, Inline> m_advances;
 };
 
 struct LineRange {
@@ -118,9 +172,8 @@ std::vector<LineRange> breakLines(const Paragraph& p, double width, bool wordWra
 }
 
 GlyphRun makeRun(const Paragraph& p, const LineRange& line, double boxWidth, TextAlign align) {
-    const ShapedText& shaped = p.shaped();
-    const int firstGlyph = shaped.clusters.at(line.start);
-    const int endGlyph = shaped.clusters.at(line.end - 1) + 1;
+    const int firstGlyph = p.cluster(line.start);
+    const int endGlyph = p.cluster(line.end - 1) + 1;
     const double natural = p.width(line.start, line.end);
 
     int stretchable = 0;
@@ -132,13 +185,13 @@ GlyphRun makeRun(const Paragraph& p, const LineRange& line, double boxWidth, Tex
 
     GlyphRun run;
     run.text = p.text().mid(line.start, line.end - line.start);
-    run.glyphs = shaped.glyphs.mid(firstGlyph, endGlyph - firstGlyph);
+    run.glyphs = p.glyphs(firstGlyph, endGlyph);
     run.positions.reserve(run.glyphs.size());
     run.clusters.reserve(run.text.size());
     double x = 0;
     for (qsizetype i = line.start; i < line.end; ++i) {
-        run.clusters.append(shaped.clusters.at(i) - firstGlyph);
-        if (p.insidePair(i) && shaped.clusters.at(i) == shaped.clusters.at(i - 1))
+        run.clusters.append(p.cluster(i) - firstGlyph);
+        if (p.insidePair(i) && p.cluster(i) == p.cluster(i - 1))
             continue;
         run.positions.append(QPointF(x, 0));
         x += p.advance(i) + (p.blank(i) ? extraPerBlank : 0);
@@ -161,39 +214,37 @@ GlyphRun makeRun(const Paragraph& p, const LineRange& line, double boxWidth, Tex
 } // namespace
 
 TextBlock layoutText(const QString& text, const FontSpec& font, const TextBox& box) {
-    const ResolvedFont resolved = resolveFont(font);
-    const FontMetrics metrics = fontMetrics(resolved.file, resolved.index, font.size);
+    const MeasuringFont& measuring = measuringFont(font);
     TextBlock block;
-    block.ascent = metrics.ascent;
-    block.descent = metrics.descent;
+    block.ascent = measuring.metrics.ascent;
+    block.descent = measuring.metrics.descent;
     block.lineHeight = block.ascent + block.descent;
     if (text.isEmpty())
         return block;
 
     const double pitch = block.lineHeight + box.lineSpacing;
-    for (const QString& paragraphText : splitParagraphs(text)) {
-        const Paragraph paragraph(paragraphText, resolved, font.size);
+    forEachParagraph(text, [&](QString paragraphText) {
+        const Paragraph paragraph(std::move(paragraphText), measuring);
         for (const LineRange& line : breakLines(paragraph, box.width, box.wordWrap)) {
             const double baseline = block.lineCount * pitch + block.ascent;
             ++block.lineCount;
             if (line.end <= line.start)
                 continue;
             GlyphRun run = makeRun(paragraph, line, box.width, box.align);
-            run.fontFile = resolved.file;
-            run.fontIndex = resolved.index;
+            run.fontFile = measuring.resolved.file;
+            run.fontIndex = measuring.resolved.index;
             run.font = font;
             run.color = box.color;
             run.origin.setY(baseline);
             block.runs.push_back(std::move(run));
         }
-    }
+    });
     block.height = block.lineCount * pitch - box.lineSpacing;
     return block;
 }
 
 double textWidth(const QString& line, const FontSpec& font) {
-    const ResolvedFont resolved = resolveFont(font);
-    const Paragraph paragraph(line, resolved, font.size);
+    const Paragraph paragraph(line, measuringFont(font));
     return paragraph.width(0, paragraph.size());
 }
 
