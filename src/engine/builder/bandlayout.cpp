@@ -60,21 +60,19 @@ PreparedBand makePreparedBand(std::vector<std::pair<const ReportObject*, Prepare
 
 namespace {
 
-// Emits the part's contents from its consumed offset up to `end` (content coordinates) at its
-// position, with its frame around that slice.
-void emitSlice(const PreparedBand::Part& part, double end, double sliceHeight,
-               std::vector<DisplayItem>& out) {
+// Moves the part's contents from its consumed offset up to `end` (content coordinates) to its
+// position, with its frame around that slice. Each item falls into one slice only, so it can move.
+void emitSlice(PreparedBand::Part& part, double end, double sliceHeight, std::vector<DisplayItem>& out) {
     for (DisplayItem item : part.object->frameAndFill({part.width, sliceHeight})) {
         translate(item, part.position);
         out.push_back(std::move(item));
     }
-    for (const DisplayItem& item : part.content.items) {
+    for (DisplayItem& item : part.content.items) {
         const double top = itemTop(item);
         if (top < part.consumed || top >= end)
             continue;
-        DisplayItem placed = item;
-        translate(placed, part.position - QPointF(0, part.consumed));
-        out.push_back(std::move(placed));
+        translate(item, part.position - QPointF(0, part.consumed));
+        out.push_back(std::move(item));
     }
 }
 
@@ -82,16 +80,20 @@ constexpr double kEndless = 1e300;
 
 } // namespace
 
-BandFragment wholeBand(const PreparedBand& band) {
+BandFragment wholeBand(PreparedBand&& band) {
     BandFragment fragment{{}, band.height};
+    size_t items = 0;
     for (const auto& part : band.parts)
+        items += part.content.items.size();
+    fragment.items.reserve(items);
+    for (auto& part : band.parts)
         emitSlice(part, kEndless, part.height, fragment.items);
     return fragment;
 }
 
 BandFragment splitBand(PreparedBand& band, double available) {
     if (band.height <= available) {
-        BandFragment all = wholeBand(band);
+        BandFragment all = wholeBand(std::move(band));
         band.parts.clear();
         band.height = 0;
         return all;

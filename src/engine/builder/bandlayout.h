@@ -33,8 +33,8 @@ struct BandFragment {
     double height = 0;
 };
 
-// Places the whole band.
-BandFragment wholeBand(const PreparedBand& band);
+// Places the whole band, taking its items.
+BandFragment wholeBand(PreparedBand&& band);
 
 // Takes from the band what fits into `available` points: splittable objects break at their
 // break points, other objects move whole to the rest. Returns the fragment and leaves the rest in

@@ -459,7 +459,7 @@ bool ReportBuilder::printOneBand(Band* band, bool fullWidth) {
         nextColumnOrPage();
         m_currentBand = band;
     }
-    m_placer->emit(wholeBand(prepared), fullWidth);
+    m_placer->emit(wholeBand(std::move(prepared)), fullWidth);
     resetAggregates(band);
     return true;
 }

@@ -72,17 +72,16 @@ std::vector<DisplayItem> ReportObject::frameAndFill(QSizeF size) const {
         path.addRect(QRectF(QPointF(0, 0), size));
         items.push_back({PathItem{path, std::nullopt, look.fill}, name()});
     }
+    const auto side = [&](bool drawn, QPointF from, QPointF to) {
+        if (drawn)
+            items.push_back({LineItem{from, to, look.pen}, name()});
+    };
     const double w = size.width();
     const double h = size.height();
-    const std::pair<bool, LineItem> sides[] = {
-        {look.frameLeft, {{0, 0}, {0, h}, look.pen}},
-        {look.frameTop, {{0, 0}, {w, 0}, look.pen}},
-        {look.frameRight, {{w, 0}, {w, h}, look.pen}},
-        {look.frameBottom, {{0, h}, {w, h}, look.pen}},
-    };
-    for (const auto& [drawn, line] : sides)
-        if (drawn)
-            items.push_back({line, name()});
+    side(look.frameLeft, {0, 0}, {0, h});
+    side(look.frameTop, {0, 0}, {w, 0});
+    side(look.frameRight, {w, 0}, {w, h});
+    side(look.frameBottom, {0, h}, {w, h});
     return items;
 }
 
