@@ -573,8 +573,7 @@ std::optional<QVariant> ReportBuilder::variable(const QString& name) {
 std::optional<QVariant> ReportBuilder::field(const QString& dataset, const QString& field) {
     // Expressions read the same few fields for every record: where each one is stays known while
     // the report's data sets stay the same and the column there still has its name.
-    const std::pair<QString, QString> key(dataset, field);
-    const auto known = m_fieldPlaces.find(key);
+    const auto known = m_fieldPlaces.find(std::pair<const QString&, const QString&>(dataset, field));
     if (known != m_fieldPlaces.end() && known->second.datasetsVersion == m_report.datasetsVersion()) {
         const FieldPlace& place = known->second;
         if (!place.dataset)
@@ -584,7 +583,7 @@ std::optional<QVariant> ReportBuilder::field(const QString& dataset, const QStri
             return place.dataset->value(place.index);
     }
     data::Dataset* source = m_report.findDataset(dataset);
-    FieldPlace& place = m_fieldPlaces[key];
+    FieldPlace& place = m_fieldPlaces[{dataset, field}];
     place = {m_report.datasetsVersion(), source, -1, {}};
     if (!source)
         return std::nullopt;

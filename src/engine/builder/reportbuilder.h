@@ -9,6 +9,7 @@
 
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace ordexa::engine {
 
@@ -108,7 +109,15 @@ private:
         int index = -1;
         QString fieldName; // as the data set names it
     };
-    std::map<std::pair<QString, QString>, FieldPlace> m_fieldPlaces; // by data set and field as written
+    // Found without copying the names an expression holds.
+    struct FieldKeyLess {
+        using is_transparent = void;
+        template <typename A, typename B> bool operator()(const A& a, const B& b) const {
+            return std::tie(a.first, a.second) < std::tie(b.first, b.second);
+        }
+    };
+    std::map<std::pair<QString, QString>, FieldPlace, FieldKeyLess>
+        m_fieldPlaces; // by data set and field as written
     QStringList m_errors;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/expressions/memotext.h"
 
 #include <QHash>
+#include <array>
 
 namespace ordexa::engine {
 
@@ -34,22 +35,48 @@ public:
     EvaluationScope& operator=(const EvaluationScope&) = delete;
 };
 
-template <typename Value, typename Make>
-const Value& cached(QHash<QString, std::shared_ptr<const Value>>& cache, const QString& text, Make&& make) {
-    auto found = cache.constFind(text);
-    if (found != cache.constEnd())
-        return **found;
-    auto value = std::make_shared<const Value>(make());
-    if (cache.size() >= cacheLimit)
-        cache.clear();
-    return **cache.insert(text, std::move(value));
-}
+// Parsed texts by their text, and in front of them the texts met last by the address of their
+// characters: a build evaluates the same few property texts for every record, and characters
+// that an entry holds a reference to cannot change, so finding those takes no hashing.
+template <typename Value> class ParsedTexts {
+public:
+    // Shared, so that a text stays parsed while it is evaluated even if a nested evaluation
+    // starts the cache afresh.
+    template <typename Make> std::shared_ptr<const Value> get(const QString& text, Make&& make) {
+        Recent& recent = m_recent[(quintptr(text.constData()) / sizeof(QChar)) % RecentSlots];
+        if (recent.value && recent.text.constData() == text.constData() && recent.text.size() == text.size())
+            return recent.value;
+        auto found = m_all.constFind(text);
+        std::shared_ptr<const Value> value;
+        if (found != m_all.constEnd()) {
+            value = *found;
+        } else {
+            value = std::make_shared<const Value>(make());
+            if (m_all.size() >= cacheLimit)
+                m_all.clear();
+            m_all.insert(text, value);
+        }
+        // Characters that no QString owns (raw data) might change under the same address.
+        if (text.data_ptr().isMutable())
+            recent = {text, value};
+        return value;
+    }
+
+private:
+    static constexpr quintptr RecentSlots = 61;
+    struct Recent {
+        QString text;
+        std::shared_ptr<const Value> value;
+    };
+    QHash<QString, std::shared_ptr<const Value>> m_all;
+    std::array<Recent, RecentSlots> m_recent;
+};
 
 } // namespace
 
 struct Evaluator::Cache {
-    QHash<QString, std::shared_ptr<const NodePtr>> expressions;
-    QHash<QString, std::shared_ptr<const MemoText>> memos;
+    ParsedTexts<NodePtr> expressions;
+    ParsedTexts<MemoText> memos;
 };
 
 Evaluator::Evaluator() : m_cache(std::make_unique<Cache>()) {}
@@ -58,19 +85,18 @@ Evaluator::~Evaluator() = default;
 
 QVariant Evaluator::evaluate(const QString& expression, EvalContext& context) {
     EvaluationScope scope(expression);
-    const NodePtr& node =
-        cached(m_cache->expressions, expression, [&] { return parseNamed(expression, false); });
+    const auto node = m_cache->expressions.get(expression, [&] { return parseNamed(expression, false); });
     EvalState state{context, *this};
-    return runNamed(expression, [&] { return node->evaluate(state); });
+    return runNamed(expression, [&] { return (*node)->evaluate(state); });
 }
 
 QString Evaluator::expandText(const QString& text, EvalContext& context,
                               const std::function<QString(const QVariant&)>& format) {
     EvaluationScope scope(text);
-    const MemoText& memo = cached(m_cache->memos, text, [&] { return MemoText::parse(text); });
+    const auto memo = m_cache->memos.get(text, [&] { return MemoText::parse(text); });
     EvalState state{context, *this};
     QString result;
-    for (const MemoText::Part& part : memo.parts) {
+    for (const MemoText::Part& part : memo->parts) {
         if (!part.node) {
             result += part.text;
             continue;
