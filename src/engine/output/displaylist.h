@@ -59,6 +59,15 @@ struct LineItem {
 
 // Rectangles, rounded rectangles, ellipses, triangles and any other outline.
 struct PathItem {
+    PathItem(QPainterPath path, std::optional<PenSpec> pen, std::optional<QColor> fill)
+        : path(std::move(path)), pen(pen), fill(fill) {}
+    // QPainterPath does not promise a move that cannot throw, and without the promise every
+    // vector of display items would copy all its items whenever it grows.
+    PathItem(const PathItem&) = default;
+    PathItem(PathItem&& other) noexcept : path(other.path), pen(other.pen), fill(other.fill) {}
+    PathItem& operator=(const PathItem&) = default;
+    PathItem& operator=(PathItem&&) noexcept = default;
+
     QPainterPath path;
     std::optional<PenSpec> pen;
     std::optional<QColor> fill;
