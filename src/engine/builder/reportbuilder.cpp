@@ -120,8 +120,12 @@ void ReportBuilder::Accumulator::reset() {
     integral = true;
 }
 
+ReportBuilder::Accumulator::Accumulator(AggregateCall aggregate, const Band* band)
+    : call(std::move(aggregate)), dataBand(band), counts(call.function == u"COUNT"),
+      keepsExtremes(call.function == u"MIN" || call.function == u"MAX") {}
+
 void ReportBuilder::Accumulator::add(const QVariant& value) {
-    if (call.function == u"COUNT") {
+    if (counts) {
         if (call.argument.isEmpty() || value.isValid())
             ++count;
         return;
@@ -132,6 +136,8 @@ void ReportBuilder::Accumulator::add(const QVariant& value) {
     const bool isInteger = value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int;
     integral = integral && isInteger;
     sum += value.toDouble();
+    if (!keepsExtremes)
+        return;
     if (!min.isValid() || QVariant::compare(value, min) == QPartialOrdering::Less)
         min = value;
     if (!max.isValid() || QVariant::compare(value, max) == QPartialOrdering::Greater)
@@ -189,11 +195,14 @@ void ReportBuilder::runPass(PageSink& sink) {
     m_virtualRecNo.clear();
     // Pages that a sub-report prints in its place do not print on their own.
     std::set<QString> subReportPages;
+    m_subReports.clear();
     for (const auto& page : m_report.pages())
         for (const auto& band : page->bands())
             for (const auto& object : band->objects())
-                if (const auto* sub = dynamic_cast<const SubReportObject*>(object.get()))
+                if (const auto* sub = dynamic_cast<const SubReportObject*>(object.get())) {
                     subReportPages.insert(sub->pageName().toLower());
+                    m_subReports[band.get()].push_back(sub);
+                }
     for (const auto& page : m_report.pages())
         if (page->kind() == ReportPage::Kind::Report && !subReportPages.count(page->name().toLower()))
             printReportPage(*page);
@@ -399,9 +408,11 @@ void ReportBuilder::printDataLevel(const std::vector<DataLevel>& levels, size_t 
 }
 
 void ReportBuilder::printSubReports(const Band& band, int depth) {
-    for (const auto& object : band.objects()) {
-        const auto* sub = dynamic_cast<const SubReportObject*>(object.get());
-        if (!sub || !sub->visible())
+    const auto subReports = m_subReports.find(&band);
+    if (subReports == m_subReports.end())
+        return;
+    for (const SubReportObject* sub : subReports->second) {
+        if (!sub->visible())
             continue;
         ReportPage* page = m_report.findPage(sub->pageName());
         if (!page || page == m_page)
@@ -488,12 +499,9 @@ void ReportBuilder::collectAggregates(ReportPage& page) {
     for (const auto& band : page.bands())
         for (const auto& object : band->objects())
             for (const QString& text : object->memoTexts())
-                for (const AggregateCall& call : Evaluator::findAggregates(text, true)) {
-                    Accumulator accumulator;
-                    accumulator.call = call;
-                    accumulator.dataBand = dataBandFor(*band, call.band);
-                    m_accumulators.emplace(std::make_pair(band.get(), call.key()), accumulator);
-                }
+                for (const AggregateCall& call : Evaluator::findAggregates(text, true))
+                    m_accumulators.emplace(std::make_pair(band.get(), call.key()),
+                                           Accumulator(call, dataBandFor(*band, call.band)));
 }
 
 void ReportBuilder::accumulate(const Band* dataBand) {
@@ -573,18 +581,32 @@ std::optional<QVariant> ReportBuilder::variable(const QString& name) {
 std::optional<QVariant> ReportBuilder::field(const QString& dataset, const QString& field) {
     // Expressions read the same few fields for every record: where each one is stays known while
     // the report's data sets stay the same and the column there still has its name.
-    const auto known = m_fieldPlaces.find(std::pair<const QString&, const QString&>(dataset, field));
-    if (known != m_fieldPlaces.end() && known->second.datasetsVersion == m_report.datasetsVersion()) {
-        const FieldPlace& place = known->second;
+    const auto sameCharacters = [](const QString& kept, const QString& asked) {
+        return kept.constData() == asked.constData() && kept.size() == asked.size() &&
+               kept.data_ptr().isMutable();
+    };
+    for (const FieldPlace& place : m_fieldPlaces) {
+        if (!sameCharacters(place.datasetWritten, dataset) || !sameCharacters(place.fieldWritten, field))
+            continue;
+        if (place.datasetsVersion != m_report.datasetsVersion())
+            break;
         if (!place.dataset)
             return std::nullopt;
         if (place.index >= 0 && place.index < place.dataset->fieldCount() &&
             place.dataset->fieldDef(place.index).name == place.fieldName)
             return place.dataset->value(place.index);
+        break;
     }
+    // Texts parsed afresh hold new names; the places of the old ones go now and then.
+    constexpr size_t MaxPlaces = 64;
+    if (m_fieldPlaces.size() >= MaxPlaces)
+        m_fieldPlaces.clear();
+    std::erase_if(m_fieldPlaces, [&](const FieldPlace& place) {
+        return sameCharacters(place.datasetWritten, dataset) && sameCharacters(place.fieldWritten, field);
+    });
     data::Dataset* source = m_report.findDataset(dataset);
-    FieldPlace& place = m_fieldPlaces[{dataset, field}];
-    place = {m_report.datasetsVersion(), source, -1, {}};
+    FieldPlace& place =
+        m_fieldPlaces.emplace_back(FieldPlace{dataset, field, m_report.datasetsVersion(), source, -1, {}});
     if (!source)
         return std::nullopt;
     const data::Field found = source->fieldByName(field);

@@ -9,11 +9,11 @@
 
 #include <map>
 #include <set>
-#include <tuple>
 
 namespace ordexa::engine {
 
 class BandPlacer;
+class SubReportObject;
 
 // Turns a report's layout and data into prepared pages: bands in their order, data bands per
 // record, groups, master-detail, aggregates, page and column breaks, stretching memos split
@@ -51,8 +51,11 @@ public:
 
 private:
     struct Accumulator {
+        Accumulator(AggregateCall call, const Band* dataBand);
         AggregateCall call;
         const Band* dataBand = nullptr;
+        bool counts = false;        // COUNT
+        bool keepsExtremes = false; // MIN and MAX
         double sum = 0;
         qint64 count = 0;
         QVariant min;
@@ -100,24 +103,21 @@ private:
     std::map<const Band*, int> m_lineNumbers;
     std::map<const Band*, int> m_virtualRecNo; // data bands without a data set
     std::vector<Band*> m_reprintHeaders;       // headers to print again at the top of a new page
+    std::map<const Band*, std::vector<const SubReportObject*>> m_subReports; // of the bands that hold any
     bool m_dataInProgress = false;
     std::set<QString> m_variablesInEvaluation;
     std::map<QString, Script> m_scripts; // parsed once per text
     struct FieldPlace {
+        QString datasetWritten; // the names as an expression holds them
+        QString fieldWritten;
         quint64 datasetsVersion = 0;
         data::Dataset* dataset = nullptr; // nullptr: no such data set
         int index = -1;
         QString fieldName; // as the data set names it
     };
-    // Found without copying the names an expression holds.
-    struct FieldKeyLess {
-        using is_transparent = void;
-        template <typename A, typename B> bool operator()(const A& a, const B& b) const {
-            return std::tie(a.first, a.second) < std::tie(b.first, b.second);
-        }
-    };
-    std::map<std::pair<QString, QString>, FieldPlace, FieldKeyLess>
-        m_fieldPlaces; // by data set and field as written
+    // An expression holds its names, so a place is found by the address of the names' characters
+    // (kept here, so they cannot change): no names compared for every record.
+    std::vector<FieldPlace> m_fieldPlaces;
     QStringList m_errors;
 };
 
