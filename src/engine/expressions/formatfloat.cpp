@@ -3,6 +3,7 @@
 #include "support/formatsettings.h"
 
 #include <cmath>
+#include <vector>
 
 namespace ordexa::engine {
 
@@ -75,6 +76,28 @@ Layout analyse(const QString& section) {
     return layout;
 }
 
+// A format taken apart: its sections and what each asks for.
+struct ParsedFormat {
+    QStringList sections;
+    std::vector<Layout> layouts;
+};
+
+const ParsedFormat& parsedFormat(const QString& format) {
+    // A report formats every value of a column with the same few formats.
+    constexpr size_t Limit = 32;
+    thread_local std::vector<std::pair<QString, ParsedFormat>> known;
+    for (const auto& [text, parsed] : known)
+        if (text == format)
+            return parsed;
+    if (known.size() >= Limit)
+        known.clear();
+    ParsedFormat parsed;
+    parsed.sections = splitSections(format);
+    for (const QString& section : parsed.sections)
+        parsed.layouts.push_back(analyse(section));
+    return known.emplace_back(format, std::move(parsed)).second;
+}
+
 struct Digits {
     QString integer;
     QString fraction;
@@ -114,6 +137,7 @@ QString render(const QString& section, const Layout& layout, const Digits& digit
     const QChar decimal = formatSettings().decimalSeparator;
     const QChar thousands = decimal == u',' ? u'.' : u',';
     QString out;
+    out.reserve(section.size() + digits.integer.size() * 4 / 3 + digits.fraction.size() + 8);
     QChar quote;
     bool afterPoint = false;
     int integerPlaceSeen = 0;
@@ -182,11 +206,12 @@ QString render(const QString& section, const Layout& layout, const Digits& digit
 QString formatFloat(const QString& format, double value) {
     if (format.isEmpty() || !std::isfinite(value))
         return floatToStr(value);
-    const QStringList sections = splitSections(format);
+    const ParsedFormat& parsed = parsedFormat(format);
+    const QStringList& sections = parsed.sections;
     int index = 0;
     if (value < 0 && sections.size() > 1 && !sections[1].isEmpty())
         index = 1;
-    Layout layout = analyse(sections[index]);
+    Layout layout = parsed.layouts[size_t(index)];
     if (!layout.scientific && std::fabs(value) >= 1e18)
         return floatToStr(value);
     Digits digits = digitsOf(std::fabs(value), layout);
@@ -194,7 +219,7 @@ QString formatFloat(const QString& format, double value) {
                               digits.fraction.count(u'0') == digits.fraction.size();
     if (roundsToZero && sections.size() > 2 && !sections[2].isEmpty()) {
         index = 2;
-        layout = analyse(sections[index]);
+        layout = parsed.layouts[size_t(index)];
         digits = digitsOf(0, layout);
     }
     const QString text = render(sections[index], layout, digits);
