@@ -134,8 +134,8 @@ constexpr double Tolerance = 1e-6;
 
 // Greedy filling: the first line that would overflow ends at the last blank, or, when the
 // line holds a single word, before the character that does not fit (at least one stays).
-std::vector<LineRange> breakLines(const Paragraph& p, double width, bool wordWrap) {
-    std::vector<LineRange> lines;
+QVarLengthArray<LineRange, 4> breakLines(const Paragraph& p, double width, bool wordWrap) {
+    QVarLengthArray<LineRange, 4> lines;
     qsizetype pos = 0;
     while (true) {
         qsizetype breakEnd = -1;
@@ -186,14 +186,17 @@ GlyphRun makeRun(const Paragraph& p, const LineRange& line, double boxWidth, Tex
     GlyphRun run;
     run.text = p.text().mid(line.start, line.end - line.start);
     run.glyphs = p.glyphs(firstGlyph, endGlyph);
-    run.positions.reserve(run.glyphs.size());
-    run.clusters.reserve(run.text.size());
+    // A position per glyph: the second unit of a surrogate pair has none of its own.
+    run.positions.resize(run.glyphs.size());
+    run.clusters.resize(run.text.size());
+    QPointF* position = run.positions.data();
+    int* cluster = run.clusters.data();
     double x = 0;
     for (qsizetype i = line.start; i < line.end; ++i) {
-        run.clusters.append(p.cluster(i) - firstGlyph);
+        *cluster++ = p.cluster(i) - firstGlyph;
         if (p.insidePair(i) && p.cluster(i) == p.cluster(i - 1))
             continue;
-        run.positions.append(QPointF(x, 0));
+        *position++ = QPointF(x, 0);
         x += p.advance(i) + (p.blank(i) ? extraPerBlank : 0);
     }
     run.width = x;
