@@ -42,6 +42,7 @@ PreparedBand makePreparedBand(std::vector<std::pair<const ReportObject*, Prepare
                               double designHeight, bool stretched) {
     PreparedBand band;
     band.height = designHeight;
+    band.parts.reserve(contents.size());
     for (auto& [object, content] : contents) {
         const QRectF box = object->rect();
         PreparedBand::Part part;

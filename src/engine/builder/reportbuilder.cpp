@@ -445,6 +445,7 @@ bool ReportBuilder::printOneBand(Band* band, bool fullWidth) {
         nextColumnOrPage();
 
     std::vector<std::pair<const ReportObject*, PreparedContent>> contents;
+    contents.reserve(band->objects().size());
     for (const auto& object : band->objects()) {
         runScript(object->beforePrintScript(), object->name());
         if (!object->visible())
