@@ -4,23 +4,82 @@
 
 namespace ordexa::engine {
 
+// Components of a class define the same properties in the same order: each table knows the
+// tables that one more definition leads to, so a new component walks through tables that exist
+// instead of building its own. Tables live for the process; like the rest of the model they are
+// used from one thread.
+struct ReportComponent::PropertyTable {
+    std::vector<PropertyDef> defs;
+    QHash<QString, int> index;                     // lower-case name -> position
+    QHash<QString, int> exactIndex;                // name as defined -> position
+    mutable QHash<const QChar*, int> literalIndex; // address of a literal name -> position
+    int defined = -1;                              // the position of the definition that led here
+    mutable std::vector<std::shared_ptr<const PropertyTable>> next;
+
+    static const std::shared_ptr<const PropertyTable>& empty() {
+        static const auto* table =
+            new std::shared_ptr<const PropertyTable>(std::make_shared<PropertyTable>());
+        return *table;
+    }
+
+    int find(const QString& name) const {
+        // Objects read their own properties by literal names many times per record: a literal
+        // is found by its address (checked against the name, as an address may come back for
+        // another text), without hashing it. Other exact names come next; only the rest pay for
+        // case.
+        const QChar* literal = name.data_ptr().isMutable() ? nullptr : name.constData();
+        if (literal) {
+            const auto known = literalIndex.constFind(literal);
+            if (known != literalIndex.constEnd() && defs[size_t(*known)].name == name)
+                return *known;
+        }
+        const auto exact = exactIndex.constFind(name);
+        if (exact != exactIndex.constEnd()) {
+            if (literal)
+                literalIndex.insert(literal, *exact);
+            return *exact;
+        }
+        return index.value(name.toLower(), -1);
+    }
+
+    // The table with `def` defined (replaced when its name is defined already).
+    std::shared_ptr<const PropertyTable> with(const PropertyDef& def) const {
+        for (const auto& candidate : next) {
+            const PropertyDef& defined = candidate->defs[size_t(candidate->defined)];
+            // Names are mostly literals: the same address is the same name.
+            const bool sameName = defined.name.constData() == def.name.constData()
+                                      ? defined.name.size() == def.name.size()
+                                      : defined.name == def.name;
+            if (sameName && defined.defaultValue.metaType() == def.defaultValue.metaType() &&
+                defined.defaultValue == def.defaultValue && defined.readOnly == def.readOnly &&
+                defined.type.kind == def.type.kind && defined.type.choices == def.type.choices &&
+                defined.type.editor == def.type.editor)
+                return candidate;
+        }
+        auto table = std::make_shared<PropertyTable>();
+        table->defs = defs;
+        table->index = index;
+        table->exactIndex = exactIndex;
+        table->defined = find(def.name);
+        if (table->defined >= 0) {
+            table->defs[size_t(table->defined)] = def;
+        } else {
+            table->defined = int(defs.size());
+            table->index.insert(def.name.toLower(), table->defined);
+            table->exactIndex.insert(def.name, table->defined);
+            table->defs.push_back(def);
+        }
+        next.push_back(table);
+        return table;
+    }
+};
+
 int ReportComponent::index(const QString& name) const {
-    // Objects read their own properties by literal names many times per record: a literal is
-    // found by its address (checked against the name, as an address may come back for another
-    // text), without hashing it. Other exact names come next; only the rest pay for case.
-    const QChar* literal = name.data_ptr().isMutable() ? nullptr : name.constData();
-    if (literal) {
-        const auto known = m_literalIndex.constFind(literal);
-        if (known != m_literalIndex.constEnd() && m_defs[size_t(*known)].name == name)
-            return *known;
-    }
-    const auto exact = m_exactIndex.constFind(name);
-    if (exact != m_exactIndex.constEnd()) {
-        if (literal)
-            m_literalIndex.insert(literal, *exact);
-        return *exact;
-    }
-    return m_index.value(name.toLower(), -1);
+    return m_table ? m_table->find(name) : -1;
+}
+
+const std::vector<ReportComponent::PropertyDef>& ReportComponent::propertyDefs() const {
+    return (m_table ? m_table : PropertyTable::empty())->defs;
 }
 
 namespace {
@@ -50,17 +109,14 @@ void ReportComponent::defineProperty(const QString& name, const QVariant& defaul
 void ReportComponent::defineProperty(const QString& name, const QVariant& defaultValue, PropertyType type,
                                      bool readOnly) {
     ++m_propertyVersion;
-    PropertyDef def{name, defaultValue, readOnly, std::move(type)};
-    const int existing = index(name);
-    if (existing >= 0) {
-        m_defs[size_t(existing)] = std::move(def);
-        m_values[size_t(existing)] = defaultValue;
-        m_computed[size_t(existing)] = nullptr;
+    m_table = (m_table ? m_table : PropertyTable::empty())
+                  ->with(PropertyDef{name, defaultValue, readOnly, std::move(type)});
+    const size_t defined = size_t(m_table->defined);
+    if (defined < m_values.size()) {
+        m_values[defined] = defaultValue;
+        m_computed[defined] = nullptr;
         return;
     }
-    m_index.insert(name.toLower(), int(m_defs.size()));
-    m_exactIndex.insert(name, int(m_defs.size()));
-    m_defs.push_back(std::move(def));
     m_values.push_back(defaultValue);
     m_computed.emplace_back();
 }
@@ -81,7 +137,7 @@ void ReportComponent::defineIndexedProperty(const QString& name, IndexedRead rea
 
 const ReportComponent::PropertyDef* ReportComponent::propertyDef(const QString& name) const {
     const int i = index(name);
-    return i < 0 ? nullptr : &m_defs[size_t(i)];
+    return i < 0 ? nullptr : &m_table->defs[size_t(i)];
 }
 
 QVariant ReportComponent::property(const QString& name) const {
@@ -97,7 +153,7 @@ void ReportComponent::setProperty(const QString& name, const QVariant& value, bo
     const int i = index(name);
     if (i < 0)
         throw EExpressionError(QStringLiteral("%1 has no property %2").arg(m_name, name));
-    const PropertyDef& def = m_defs[size_t(i)];
+    const PropertyDef& def = m_table->defs[size_t(i)];
     if (def.readOnly && !force)
         throw EExpressionError(QStringLiteral("%1.%2 is read-only").arg(m_name, def.name));
     QVariant converted = value;
@@ -118,7 +174,7 @@ void ReportComponent::setProperty(const QString& name, const QVariant& value, bo
 
 bool ReportComponent::isDefault(const QString& name) const {
     const int i = index(name);
-    return i >= 0 && m_values[size_t(i)] == m_defs[size_t(i)].defaultValue;
+    return i >= 0 && m_values[size_t(i)] == m_table->defs[size_t(i)].defaultValue;
 }
 
 void ReportComponent::noteStored(const QString& name) {

@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace ordexa::engine {
@@ -84,7 +85,7 @@ public:
     // Whether a script may rename the component (Object.Name := 'New').
     virtual bool renamableByScripts() const { return false; }
 
-    const std::vector<PropertyDef>& propertyDefs() const { return m_defs; }
+    const std::vector<PropertyDef>& propertyDefs() const;
     const PropertyDef* propertyDef(const QString& name) const; // nullptr for an unknown name
     bool hasProperty(const QString& name) const { return index(name) >= 0; }
     // EExpressionError for an unknown name; setting converts to the property's type (an error
@@ -137,17 +138,17 @@ protected:
     virtual void nameChanged() {}
 
 private:
+    struct PropertyTable;
     int index(const QString& name) const;
 
     QString m_name;
     QStringList m_storedOrder;
     quint64 m_propertyVersion = 0;
-    std::vector<PropertyDef> m_defs;
+    // The definitions, shared by every component that defined the same properties in the same
+    // order (all components of a class).
+    std::shared_ptr<const PropertyTable> m_table;
     std::vector<QVariant> m_values;
     std::vector<std::function<QVariant()>> m_computed; // per property; empty for stored ones
-    QHash<QString, int> m_index;                       // lower-case name -> position
-    QHash<QString, int> m_exactIndex;                  // name as defined -> position
-    mutable QHash<const QChar*, int> m_literalIndex;   // address of a literal name -> position
     QHash<QString, Method> m_methods;
     QHash<QString, IndexedRead> m_indexed; // lower-case name
 };
