@@ -1,5 +1,6 @@
 ordexa_add_test(test_layoutfile SOURCES test_layoutfile.cpp reportfixture.h LIBS ordexa_engine)
 ordexa_add_test(test_reportbuilder SOURCES test_reportbuilder.cpp reportfixture.h LIBS ordexa_engine)
+ordexa_add_test(test_reportcomponent SOURCES test_reportcomponent.cpp LIBS ordexa_engine)
 ordexa_add_test(test_rendertool SOURCES test_rendertool.cpp)
 add_dependencies(test_rendertool ordexa-tool)
 # The examples' pages against fixtures written by an earlier engine.
