@@ -1,6 +1,6 @@
 # benchmarks of the job handlers (add_executable)
 add_executable(bench_kvxjobs jobs/bench_kvxjobs.cpp)
-target_link_libraries(bench_kvxjobs PRIVATE ordexa_app_core ordexa_design ordexa_dataobjects bench_common)
+target_link_libraries(bench_kvxjobs PRIVATE ordexa_app_core ordexa_reportfunctions ordexa_dataobjects bench_common)
 add_executable(bench_bigjob jobs/bench_bigjob.cpp)
 target_link_libraries(bench_bigjob PRIVATE bench_common ordexa_config)
 add_dependencies(bench_bigjob lumexa)

@@ -10,10 +10,10 @@
 #include "app/core/renderjobhandlers.h"
 #include "app/core/shellcore.h"
 #include "app/core/shellsettings.h"
-#include "design/dataobjects/kvncomponents.h"
-#include "design/zrfunctions.h"
 #include "printing/cupsprintersystem.h"
 #include "render/textprintswitches.h"
+#include "runtime/dataobjects/kvncomponents.h"
+#include "runtime/functions/zrfunctions.h"
 
 #include <QDir>
 #include <QElapsedTimer>

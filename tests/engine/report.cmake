@@ -5,4 +5,4 @@ ordexa_add_test(test_rendertool SOURCES test_rendertool.cpp)
 add_dependencies(test_rendertool ordexa-tool)
 # The examples' pages against fixtures written by an earlier engine.
 ordexa_add_test(test_examplepages SOURCES test_examplepages.cpp pagedump.h
-  LIBS ordexa_engine ordexa_design ordexa_dataobjects)
+  LIBS ordexa_engine ordexa_reportfunctions ordexa_dataobjects)

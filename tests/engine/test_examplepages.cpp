@@ -1,10 +1,10 @@
 #include "pagedump.h"
 
 #include "data/recordsetreader.h"
-#include "design/dataobjects/kvncomponents.h"
-#include "design/zrfunctions.h"
 #include "engine/model/report.h"
 #include "engine/output/backgroundpagesink.h"
+#include "runtime/dataobjects/kvncomponents.h"
+#include "runtime/functions/zrfunctions.h"
 
 #include <QFile>
 #include <QTest>

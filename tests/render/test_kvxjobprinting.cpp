@@ -1,9 +1,9 @@
 #include "../printing/cupsjobs.h"
-#include "design/dataobjects/kvncomponents.h"
 #include "jobfixture.h"
 #include "printing/cupsprintersystem.h"
 #include "render/completionjournal.h"
 #include "render/kvxjob.h"
+#include "runtime/dataobjects/kvncomponents.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

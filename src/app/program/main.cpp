@@ -6,9 +6,9 @@
 #include "app/window/mainwindow.h"
 #include "app/window/messageboxinteraction.h"
 #include "app/window/programicons.h"
-#include "design/dataobjects/kvncomponents.h"
-#include "design/zrfunctions.h"
 #include "printing/cupsprintersystem.h"
+#include "runtime/dataobjects/kvncomponents.h"
+#include "runtime/functions/zrfunctions.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "app/tool/command.h"
-#include "design/dataobjects/fr3export.h"
 #include "engine/model/report.h"
+#include "runtime/dataobjects/fr3export.h"
 #include "support/safefile.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "app/tool/command.h"
-#include "design/dataobjects/kvncomponents.h"
-#include "design/zrfunctions.h"
+#include "runtime/dataobjects/kvncomponents.h"
+#include "runtime/functions/zrfunctions.h"
 #include "support/exceptions.h"
 #include "support/privatefolder.h"
 

@@ -1,16 +1,16 @@
 #include "design/dataobjecteditors/dataobjecteditors.h"
 
-#include "design/dataobjects/kvnquery.h"
-#include "design/dataobjects/kvntable.h"
-#include "design/dataobjects/widgets/connectionstringdialog.h"
-#include "design/dataobjects/widgets/fieldseditor.h"
-#include "design/dataobjects/widgets/fieldslinkform.h"
-#include "design/dataobjects/widgets/paramsform.h"
-#include "design/dataobjects/widgets/tablenamedialog.h"
+#include "design/dataobjectdialogs/connectionstringdialog.h"
+#include "design/dataobjectdialogs/fieldseditor.h"
+#include "design/dataobjectdialogs/fieldslinkform.h"
+#include "design/dataobjectdialogs/paramsform.h"
+#include "design/dataobjectdialogs/tablenamedialog.h"
 #include "design/designer/designerdialogs.h"
 #include "design/designer/propertyeditors.h"
 #include "design/querybuilder/widgets/editquerysql.h"
 #include "design/querybuilder/widgets/sqleditorprompts.h"
+#include "runtime/dataobjects/kvnquery.h"
+#include "runtime/dataobjects/kvntable.h"
 
 namespace ordexa::dataobjecteditors {
 

@@ -1,8 +1,8 @@
 #include "design/querybuilder/querybuildersession.h"
 
-#include "design/dataobjects/queryparameters.h"
 #include "design/querybuilder/builderstate.h"
 #include "design/querybuilder/sqltext.h"
+#include "runtime/dataobjects/queryparameters.h"
 #include "support/exceptions.h"
 
 #include <algorithm>

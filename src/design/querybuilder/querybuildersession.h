@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/dataset.h"
-#include "design/dataobjects/sqlconnection.h"
 #include "design/querybuilder/querydesign.h"
+#include "runtime/dataobjects/sqlconnection.h"
 
 #include <QPoint>
 #include <functional>

@@ -1,9 +1,9 @@
 #include "design/querybuilder/querysqledit.h"
 
-#include "design/dataobjects/kvndatabase.h"
-#include "design/dataobjects/kvnquery.h"
-#include "design/dataobjects/layoutlookup.h"
 #include "design/querybuilder/querybuildersession.h"
+#include "runtime/dataobjects/kvndatabase.h"
+#include "runtime/dataobjects/kvnquery.h"
+#include "runtime/dataobjects/layoutlookup.h"
 
 namespace ordexa::querybuilder {
 

@@ -1,12 +1,12 @@
 #include "data/dataset.h"
-#include "design/dataobjects/kvncomponents.h"
 #include "design/designercore/datadictionary.h"
 #include "design/designercore/datadrops.h"
 #include "design/designercore/designgeometry.h"
 #include "design/designercore/dictionaryeditor.h"
 #include "design/designercore/expressioncheck.h"
-#include "design/zrfunctions.h"
 #include "designerfixture.h"
+#include "runtime/dataobjects/kvncomponents.h"
+#include "runtime/functions/zrfunctions.h"
 
 #include <QTest>
 

@@ -1,5 +1,4 @@
 #include "../../engine/reportfixture.h"
-#include "design/dataobjects/kvncomponents.h"
 #include "design/designer/accesscodedialog.h"
 #include "design/designer/datatree.h"
 #include "design/designer/designerwindow.h"
@@ -10,8 +9,9 @@
 #include "design/designer/scripteditdialog.h"
 #include "design/designer/texteditdialog.h"
 #include "design/designercore/recentfiles.h"
-#include "design/zrfunctions.h"
 #include "designerfixture.h"
+#include "runtime/dataobjects/kvncomponents.h"
+#include "runtime/functions/zrfunctions.h"
 #include "scripteddialogs.h"
 
 #include <QApplication>

@@ -1,4 +1,3 @@
-#include "design/dataobjects/kvncomponents.h"
 #include "design/designer/datatree.h"
 #include "design/designer/dictionarypanel.h"
 #include "design/designer/expressiondialog.h"
@@ -6,6 +5,7 @@
 #include "designerwindowfixture.h"
 #include "engine/model/layoutfile.h"
 #include "engine/output/pdfexport.h"
+#include "runtime/dataobjects/kvncomponents.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,10 +1,10 @@
-#include "design/dataobjects/kvncomponents.h"
-#include "design/dataobjects/kvnfile.h"
 #include "design/designercore/clipboardform.h"
 #include "design/designercore/layoutcommands.h"
 #include "design/designercore/pagesetup.h"
 #include "designerfixture.h"
 #include "engine/model/layoutfile.h"
+#include "runtime/dataobjects/kvncomponents.h"
+#include "runtime/dataobjects/kvnfile.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,8 +1,8 @@
-#include "design/dataobjects/kvncomponents.h"
 #include "design/designercore/layoutpassword.h"
 #include "design/designercore/recentfiles.h"
 #include "designerfixture.h"
 #include "engine/model/band.h"
+#include "runtime/dataobjects/kvncomponents.h"
 
 #include <QDirIterator>
 #include <QTemporaryDir>

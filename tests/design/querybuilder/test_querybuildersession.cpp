@@ -1,9 +1,9 @@
-#include "../dataobjects/databasefixture.h"
-#include "design/dataobjects/kvndatabase.h"
-#include "design/dataobjects/kvnquery.h"
+#include "../../runtime/dataobjects/databasefixture.h"
 #include "design/querybuilder/builderstate.h"
 #include "design/querybuilder/querybuildersession.h"
 #include "design/querybuilder/querysqledit.h"
+#include "runtime/dataobjects/kvndatabase.h"
+#include "runtime/dataobjects/kvnquery.h"
 
 #include <QRegularExpression>
 #include <QTest>

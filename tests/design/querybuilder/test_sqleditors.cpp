@@ -1,6 +1,4 @@
-#include "../dataobjects/databasefixture.h"
-#include "design/dataobjects/kvndatabase.h"
-#include "design/dataobjects/kvnquery.h"
+#include "../../runtime/dataobjects/databasefixture.h"
 #include "design/querybuilder/builderstate.h"
 #include "design/querybuilder/conditionoperators.h"
 #include "design/querybuilder/querydesign.h"
@@ -15,6 +13,8 @@
 #include "design/querybuilder/widgets/resultgrid.h"
 #include "design/querybuilder/widgets/sqleditorprompts.h"
 #include "design/querybuilder/widgets/tablelist.h"
+#include "runtime/dataobjects/kvndatabase.h"
+#include "runtime/dataobjects/kvnquery.h"
 #include "scriptedprompts.h"
 
 #include <QAction>

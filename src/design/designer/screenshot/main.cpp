@@ -1,14 +1,14 @@
 // designer-screenshot LAYOUT OUT.png [--select NAMES] [--variable NAME=EXPRESSION] [--open NAMES]
 // [--size WxH]: the designer holding a layout, drawn offscreen into a picture (for the
 // documentation, see scripts/designer-screenshot.sh).
-#include "design/dataobjects/kvncomponents.h"
 #include "design/designer/designcanvas.h"
 #include "design/designer/designerwindow.h"
 #include "design/designer/dictionarypanel.h"
 #include "design/designer/propertyeditors.h"
 #include "design/designer/widgetdesignerdialogs.h"
 #include "design/designercore/recentfiles.h"
-#include "design/zrfunctions.h"
+#include "runtime/dataobjects/kvncomponents.h"
+#include "runtime/functions/zrfunctions.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

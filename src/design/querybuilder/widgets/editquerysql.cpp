@@ -1,10 +1,10 @@
 #include "design/querybuilder/widgets/editquerysql.h"
 
-#include "design/dataobjects/kvnquery.h"
 #include "design/querybuilder/querysqledit.h"
 #include "design/querybuilder/widgets/dbsqleditorform.h"
 #include "design/querybuilder/widgets/kvndbsqleditorform.h"
 #include "design/querybuilder/widgets/sqleditorprompts.h"
+#include "runtime/dataobjects/kvnquery.h"
 #include "support/exceptions.h"
 
 #include <optional>

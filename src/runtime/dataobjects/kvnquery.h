@@ -1,0 +1,42 @@
+#pragma once
+
+#include "runtime/dataobjects/kvndataset.h"
+#include "runtime/dataobjects/queryparameters.h"
+
+namespace ordexa::dataobjects {
+
+// An SQL query with ":Name" parameters. An expression parameter takes the value of its
+// expression while a report is prepared and a placeholder of its type while the layout is
+// designed; a master parameter takes the field of its name from the data object that
+// "DataSource" names, and the query runs again when that record changes.
+class TfrKVNQuery : public TfrKVNDataset {
+public:
+    TfrKVNQuery();
+    QString className() const override { return QStringLiteral("TfrKVNQuery"); }
+
+    void finishLoading(engine::Report& report) override;
+    void preparing(engine::Report& report, engine::RenderContext* context) override;
+
+    QString sql() const { return text(QStringLiteral("SQL")); }
+    QStringList sqlLines() const;
+    // The SQL's parameters with their stored settings.
+    std::vector<QueryParam> parameters() const;
+    void setParameters(const std::vector<QueryParam>& params);
+    QString builderState() const { return text(QStringLiteral("BuilderState")); }
+    void execSql();
+
+protected:
+    data::MemoryDataset fetch() override;
+    void followMaster() override;
+    Fr3Attributes ownFr3Attributes() const override;
+    void propertyChanged(const QString& name) override;
+
+private:
+    QVariantList boundValues(const QStringList& names);
+    std::vector<QVariant> masterValues() const;
+    void setSqlLines(const QStringList& lines);
+
+    std::vector<QVariant> m_fetchedWith; // master values of the rows fetched last
+};
+
+} // namespace ordexa::dataobjects

@@ -1,0 +1,125 @@
+#include "../../runtime/dataobjects/databasefixture.h"
+#include "design/dataobjectdialogs/connectionstringdialog.h"
+#include "design/dataobjectdialogs/fieldseditor.h"
+#include "design/dataobjectdialogs/fieldslinkform.h"
+#include "design/dataobjectdialogs/paramsform.h"
+#include "runtime/dataobjects/kvndatabase.h"
+#include "runtime/dataobjects/kvnquery.h"
+#include "runtime/dataobjects/kvntable.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace ordexa;
+using namespace ordexa::dataobjects;
+using namespace ordexa::engine;
+
+class TestDataObjectWidgets : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private Q_SLOTS:
+    void paramsFormAppliesAtOnceAndCancelRestores() {
+        TfrKVNQuery query;
+        query.setName("ADOQuery1");
+        query.setProperty("SQL", "SELECT * FROM t WHERE a = :a AND b = :b");
+        query.setParameters({{"a", ParamType::String, ParamKind::Expression, "[X]"}});
+        const QString before = query.property("Params").toString();
+        TfrKVNParamsForm form(query, [](const QString& text) { return text + " + 1"; });
+        QCOMPARE(form.windowTitle(), QString("ADOQuery1 parameters"));
+        QCOMPARE(form.names()->count(), 2);
+        QCOMPARE(form.expression()->text(), QString("[X]"));
+
+        form.types()->setCurrentIndex(int(ParamType::Integer));
+        QCOMPARE(query.parameters()[0].type, ParamType::Integer);
+        form.masterChoice()->setChecked(true);
+        QCOMPARE(query.parameters()[0].kind, ParamKind::MasterValue);
+        QCOMPARE(query.parameters()[0].expression, QString());
+        form.valueChoice()->setChecked(true);
+        QCOMPARE(query.parameters()[0].expression, QString()); // the value kind starts empty
+
+        form.reject();
+        QCOMPARE(query.property("Params").toString(), before);
+    }
+
+    void fieldsLinkFormJoinsByPosition() {
+        TfrKVNTable table;
+        table.setProperty("TableName", "orders");
+        table.setProperty("MasterFields", "Id");
+        TfrKVNFieldsLinkForm form(table, "Klanten", {"KlantId", "Land", "Nummer"}, {"Id", "Land", "Naam"});
+        QCOMPARE(form.windowTitle(), QString("orders -> Klanten"));
+        QCOMPARE(form.joinedList()->item(0)->text(), QString("KlantId -> Id"));
+        form.detailList()->setCurrentRow(1); // not selectable: the first remaining one is taken
+        QCOMPARE(form.detailList()->currentRow(), 0);
+        form.masterList()->setCurrentRow(0); // Land
+        QVERIFY(form.addButton()->isEnabled());
+        form.addButton()->click();
+        QCOMPARE(form.joinedList()->count(), 2);
+        QCOMPARE(table.property("MasterFields").toString(), QString("Id")); // only OK applies
+        form.accept();
+        QCOMPARE(table.property("MasterFields").toString(), QString("Id;Land"));
+    }
+
+    void fieldsLinkFormNeedsAMaster() {
+        TfrKVNTable table;
+        QVERIFY(!TfrKVNFieldsLinkForm::edit(table, [](QDialog&) { return int(QDialog::Accepted); }));
+    }
+
+    void fieldsEditorStoresTheChosenFields() {
+        const QString path = m_dir.filePath("k.db");
+        dbfixture::fill("Provider=SQLite;Data Source=" + path);
+        Report report;
+        auto* page = report.addPage(std::make_unique<ReportPage>(ReportPage::Kind::Dialog));
+        auto* database = static_cast<TfrKVNDatabase*>(page->addObject(std::make_unique<TfrKVNDatabase>()));
+        database->setName("Database1");
+        database->setProperty("DatabaseName", "Provider=SQLite;Data Source=" + path);
+        auto* table = static_cast<TfrKVNTable*>(page->addObject(std::make_unique<TfrKVNTable>()));
+        table->setName("Klanten");
+        table->setProperty("Database", "Database1");
+        table->setProperty("TableName", "klanten");
+        table->attach(report);
+        FieldsEditor editor(*table);
+        editor.addAvailableFields();
+        QCOMPARE(editor.list()->count(), 3);
+        editor.list()->setCurrentRow(2);
+        editor.removeCurrent();
+        editor.accept();
+        table->setProperty("Active", true);
+        QCOMPARE(table->rows()->fieldNames(), QStringList({"id", "naam"}));
+    }
+
+    void connectionDialogRoundTrip_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("sqlite") << "Provider=SQLite;Data Source=/tmp/x.db"
+                                << int(ConnectionStringDialog::Sqlite);
+        QTest::newRow("postgresql")
+            << "Provider=PostgreSQL;Host=db;Port=5432;Database=erp;User ID=jan;Password={w8}"
+            << int(ConnectionStringDialog::PostgreSql);
+        QTest::newRow("odbc") << "DSN=erp;" << int(ConnectionStringDialog::Odbc);
+    }
+    void connectionDialogRoundTrip() {
+        QFETCH(QString, text);
+        ConnectionStringDialog dialog(text);
+        QTEST(dialog.kind()->currentIndex(), "kind");
+        QCOMPARE(dialog.connectionString(), text);
+        QCOMPARE(dialog.field("Password")->echoMode(), QLineEdit::Password);
+    }
+
+    void connectionDialogTestHidesThePassword() {
+        ConnectionStringDialog dialog(
+            "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=x;User ID=u;Password=Geheim42");
+        dialog.testConnection();
+        QVERIFY(!dialog.outcome()->text().isEmpty());
+        QVERIFY2(!dialog.outcome()->text().contains("Geheim42"), qPrintable(dialog.outcome()->text()));
+    }
+};
+
+QTEST_MAIN(TestDataObjectWidgets)
+#include "test_dataobjectwidgets.moc"

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "runtime/dataobjects/sqlconnection.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The three ways a layout reaches a database in these tests, each filled with the same small
+// customer and order tables:
+//   klanten(id, naam, plaats): 1 Jansen Gent, 2 Peeters Brugge, 3 Claes Gent
+//   orders(klant_id, nummer):  1 101, 1 102, 3 301
+//   view gentenaars: the customers from Gent
+namespace dbfixture {
+
+inline const char* const kStatements[] = {
+    "DROP VIEW IF EXISTS gentenaars",
+    "DROP TABLE IF EXISTS orders",
+    "DROP TABLE IF EXISTS klanten",
+    "CREATE TABLE klanten (id INTEGER, naam VARCHAR(40), plaats VARCHAR(40))",
+    "CREATE TABLE orders (klant_id INTEGER, nummer INTEGER)",
+    "INSERT INTO klanten VALUES (1, 'Jansen', 'Gent')",
+    "INSERT INTO klanten VALUES (2, 'Peeters', 'Brugge')",
+    "INSERT INTO klanten VALUES (3, 'Claes', 'Gent')",
+    "INSERT INTO orders VALUES (1, 101)",
+    "INSERT INTO orders VALUES (1, 102)",
+    "INSERT INTO orders VALUES (3, 301)",
+    "CREATE VIEW gentenaars AS SELECT naam FROM klanten WHERE plaats = 'Gent'",
+};
+
+inline void fill(const QString& connectionString) {
+    ordexa::dataobjects::SqlConnection connection;
+    connection.open(connectionString);
+    for (const char* statement : kStatements)
+        connection.execute(QString::fromLatin1(statement));
+}
+
+// The SQLite ODBC driver, registered for this process when the system has not registered it.
+inline void registerSqliteOdbcDriver(const QTemporaryDir& dir) {
+    QFile system("/etc/odbcinst.ini");
+    if (system.open(QIODevice::ReadOnly) && system.readAll().contains("[SQLite3]"))
+        return;
+    QFile own(dir.filePath("odbcinst.ini"));
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    own.write("[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=libsqlite3odbc.so\n");
+    qputenv("ODBCSYSINI", QFile::encodeName(dir.path()));
+}
+
+// The private server that scripts/test.sh starts; empty when the environment names none.
+inline QString postgresConnectionString() {
+    const QString host = qEnvironmentVariable("PGHOST");
+    const QString port = qEnvironmentVariable("PGPORT");
+    if (host.isEmpty() || port.isEmpty())
+        return {};
+    return QString("Provider=PostgreSQL;Host=%1;Port=%2;Database=postgres;User ID=%3")
+        .arg(host, port, qEnvironmentVariable("PGUSER", "ordexa_test"));
+}
+
+} // namespace dbfixture
