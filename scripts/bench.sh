@@ -21,6 +21,8 @@ if [ "$#" -gt 0 ]; then
   benches=("${selected[@]}")
 fi
 [ "${#benches[@]}" -gt 0 ] || { echo "bench.sh: no benchmark to run" >&2; exit 1; }
+# The printing benchmarks print on a private cupsd, which stops when this script ends.
+source scripts/start-cupsd.sh
 # Benchmarks that draw need no screen.
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 failed=()

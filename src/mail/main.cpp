@@ -2,8 +2,10 @@
 #include "mail/pdfmail.h"
 #include "support/log.h"
 #include "support/logfilelocation.h"
+#include "support/mailrecord.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <cstdio>
 
 using namespace ordexa;
@@ -38,7 +40,23 @@ int main(int argc, char** argv) {
             throw Exception(QStringLiteral("Gebruik: postivo <pdf-bestand> <ontvanger> <onderwerp> "
                                            "(%1 argumenten ontvangen)")
                                 .arg(args.size()));
-        mail::mailPdf(args[0], args[1], args[2], loadSetupValues(QStringLiteral("Lumexa")));
+        const QString recordFile = mailRecordGiven();
+        if (recordFile.isEmpty()) {
+            mail::composePdfMail(args[0], args[1], args[2], loadSetupValues(QStringLiteral("Lumexa"))).send();
+            return 0;
+        }
+        // The job was finished meanwhile (its record goes with it): its mail went out.
+        if (!QFileInfo::exists(recordFile))
+            return 0;
+        // Waits for a mail program that an interruption left at work on this same job.
+        MailRecord record(recordFile);
+        if (record.state() == MailRecord::State::Sent)
+            return 0; // it went out before the interruption
+        const mail::OutgoingMail mail = mail::composePdfMail(
+            args[0], args[1], args[2], loadSetupValues(QStringLiteral("Lumexa")), mailTokenGiven());
+        record.set(MailRecord::State::Sending);
+        mail.send();
+        record.set(MailRecord::State::Sent);
         return 0;
     } catch (const Exception& error) {
         reportFailure(error.message());

@@ -57,7 +57,9 @@ QByteArray composeMessage(const PdfMail& mail, const QDateTime& now) {
     if (mail.cc)
         message += header("Cc", encodeMailbox(*mail.cc, headerNameLength("Cc")));
     message += header("Subject", encodeUnstructured(mail.subject, headerNameLength("Subject")));
-    message += "Message-ID: <" + randomHex(16) + '@' + mail.from.domain().toLatin1() + ">\r\n";
+    const QByteArray identity =
+        mail.jobToken.isEmpty() ? randomHex(16) : "job." + mail.jobToken.toLatin1() + ".postivo";
+    message += "Message-ID: <" + identity + '@' + mail.from.domain().toLatin1() + ">\r\n";
     message += "MIME-Version: 1.0\r\n";
     message += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n";
     message += "\r\n";

@@ -17,6 +17,9 @@ struct PdfMail {
     QString subject;
     QString fileName; // as the attachment is named, without folder
     QByteArray pdf;
+    // Makes the Message-ID: the same for every message of one job, so that a mail sent again
+    // after an interruption is known as the same message. Empty: a new one.
+    QString jobToken;
 };
 
 // The whole message as it goes to the server, lines ended by CR LF: headers with Date and

@@ -25,8 +25,12 @@ QByteArray readPdf(const QString& path) {
 
 } // namespace
 
-void mailPdf(const QString& pdfPath, const QString& recipient, const QString& subject,
-             const SetupValues& settings) {
+void OutgoingMail::send() const {
+    sendMessage(server, sender, recipients, message);
+}
+
+OutgoingMail composePdfMail(const QString& pdfPath, const QString& recipient, const QString& subject,
+                            const SetupValues& settings, const QString& jobToken) {
     if (settings.mailHost.trimmed().isEmpty() || settings.mailFrom.trimmed().isEmpty())
         throw Exception(QStringLiteral("Mailserver en FROM moeten ingevuld zijn !!"));
     const MailServer server = parseMailServer(settings.mailHost);
@@ -39,11 +43,12 @@ void mailPdf(const QString& pdfPath, const QString& recipient, const QString& su
     mail.subject = subject;
     mail.fileName = QFileInfo(pdfPath).fileName();
     mail.pdf = readPdf(pdfPath);
+    mail.jobToken = jobToken;
 
     QStringList recipients{mail.to.address};
     if (mail.cc)
         recipients.append(mail.cc->address);
-    sendMessage(server, mail.from.address, recipients, composeMessage(mail, QDateTime::currentDateTime()));
+    return {server, mail.from.address, recipients, composeMessage(mail, QDateTime::currentDateTime())};
 }
 
 } // namespace ordexa::mail

@@ -1,6 +1,7 @@
 #include "printing/cupsconnection.h"
 
 #include "printing/ppdcapabilities.h"
+#include "printing/printjobtag.h"
 #include "support/exceptions.h"
 
 #include <QFile>
@@ -44,6 +45,68 @@ struct OptionList {
 };
 
 constexpr double pointsPerHundredthMillimetre = 72.0 / 2540.0;
+
+// A server keeps the full attributes of a printed job on disk: asked for a list it gives only
+// what it holds in memory (no name, no creation time), while a question about the one job loads
+// them.
+constexpr const char* kJobAttributes[] = {"job-id",           "job-name",
+                                          "job-state",        "number-of-documents",
+                                          "time-at-creation", "job-originating-user-name"};
+
+// How far a server's clock may lag behind ours: jobs that much older than asked are looked at
+// all the same.
+constexpr qint64 kClockToleranceSeconds = 600;
+
+struct IppDeleter {
+    void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+};
+using IppResponse = std::unique_ptr<ipp_t, IppDeleter>;
+
+ipp_t* jobRequest(ipp_op_t operation) {
+    ipp_t* request = ippNewRequest(operation);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  int(std::size(kJobAttributes)), nullptr, kJobAttributes);
+    return request;
+}
+
+struct ListedJob {
+    CupsJob job;
+    QString user;
+    std::optional<qint64> created;
+    bool named = false;
+};
+
+// The jobs of a response, one per group of job attributes.
+QList<ListedJob> listedJobs(ipp_t* response) {
+    QList<ListedJob> jobs;
+    ListedJob* current = nullptr;
+    for (ipp_attribute_t* a = ippFirstAttribute(response); a; a = ippNextAttribute(response)) {
+        if (ippGetGroupTag(a) != IPP_TAG_JOB || !ippGetName(a)) {
+            current = nullptr;
+            continue;
+        }
+        if (!current)
+            current = &jobs.emplace_back();
+        const QByteArray name = ippGetName(a);
+        if (name == "job-id")
+            current->job.id = ippGetInteger(a, 0);
+        else if (name == "job-name") {
+            current->job.name = QString::fromUtf8(ippGetString(a, 0, nullptr));
+            current->named = true;
+        } else if (name == "job-state") {
+            const int state = ippGetInteger(a, 0);
+            current->job.completed = state == IPP_JSTATE_COMPLETED;
+            current->job.stopped = state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED;
+        } else if (name == "number-of-documents")
+            current->job.documents = ippGetInteger(a, 0);
+        else if (name == "time-at-creation")
+            current->created = ippGetInteger(a, 0);
+        else if (name == "job-originating-user-name")
+            current->user = QString::fromUtf8(ippGetString(a, 0, nullptr));
+    }
+    return jobs;
+}
 
 } // namespace
 
@@ -143,21 +206,21 @@ PrinterCapabilities CupsConnection::ippCapabilities(const QString& printer) {
 }
 
 void CupsConnection::submitPdf(const QString& printer, const QString& pdfFile, const QString& title,
-                               const QList<JobOption>& options) {
+                               const QString& jobName, const QList<JobOption>& options) {
     QFile file(pdfFile);
     if (!file.open(QIODevice::ReadOnly))
         throw EPrinter(
             QStringLiteral("The print file %1 cannot be read: %2").arg(pdfFile, file.errorString()));
     const QByteArray name = printer.toUtf8();
-    const QByteArray jobName = title.toUtf8();
+    const QByteArray queueName = fitJobName(jobName).toUtf8();
     OptionList jobOptions(options);
     const int job =
-        cupsCreateJob(http(), name.constData(), jobName.constData(), jobOptions.count, jobOptions.options);
+        cupsCreateJob(http(), name.constData(), queueName.constData(), jobOptions.count, jobOptions.options);
     if (job == 0)
         throw EPrinter(QStringLiteral("Printer %1 does not take the job \"%2\": %3")
                            .arg(printer, title, lastCupsError()));
 
-    const bool started = cupsStartDocument(http(), name.constData(), job, jobName.constData(),
+    const bool started = cupsStartDocument(http(), name.constData(), job, queueName.constData(),
                                            CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE;
     bool written = started;
     while (written && !file.atEnd()) {
@@ -172,6 +235,56 @@ void CupsConnection::submitPdf(const QString& printer, const QString& pdfFile, c
         cupsCancelJob2(http(), name.constData(), job, 0);
         throw EPrinter(QStringLiteral("Printer %1 refused the job \"%2\": %3").arg(printer, title, reason));
     }
+}
+
+QList<CupsJob> CupsConnection::jobsSince(const QDateTime& since) {
+    const auto failure = [this] {
+        return EPrinter(QStringLiteral("The print system (CUPS) at %1 does not list its jobs: %2")
+                            .arg(m_server, lastCupsError()));
+    };
+    ipp_t* request = jobRequest(IPP_OP_GET_JOBS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+    const IppResponse listing(cupsDoRequest(http(), request, "/"));
+    if (!listing || lastRequestFailed())
+        throw failure();
+    QList<ListedJob> jobs = listedJobs(listing.get());
+    std::sort(jobs.begin(), jobs.end(),
+              [](const ListedJob& a, const ListedJob& b) { return a.job.id > b.job.id; });
+
+    const QString user = QString::fromUtf8(cupsUser());
+    const qint64 oldest = since.toSecsSinceEpoch() - kClockToleranceSeconds;
+    QList<CupsJob> result;
+    for (ListedJob& listed : jobs) {
+        if (!listed.user.isEmpty() && listed.user != user)
+            continue;
+        if (!listed.named || !listed.created) {
+            ipp_t* question = jobRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+            ippAddString(question, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr,
+                         QStringLiteral("ipp://localhost/jobs/%1").arg(listed.job.id).toUtf8().constData());
+            const IppResponse answer(cupsDoRequest(http(), question, "/"));
+            if (!answer || lastRequestFailed())
+                continue; // gone meanwhile
+            const QList<ListedJob> loaded = listedJobs(answer.get());
+            if (loaded.isEmpty())
+                continue;
+            const int id = listed.job.id;
+            listed = loaded.first();
+            listed.job.id = id;
+        }
+        if (listed.created && *listed.created < oldest)
+            break;
+        result.append(listed.job);
+    }
+    return result;
+}
+
+void CupsConnection::cancelJob(int id) {
+    const ipp_status_t status = cupsCancelJob2(http(), nullptr, id, 0);
+    // A job that ended meanwhile needs no cancelling.
+    if (status > IPP_STATUS_OK_EVENTS_COMPLETE && status != IPP_STATUS_ERROR_NOT_POSSIBLE)
+        throw EPrinter(
+            QStringLiteral("The print job %1 cannot be cancelled: %2").arg(id).arg(lastCupsError()));
 }
 
 } // namespace ordexa::printing

@@ -3,6 +3,7 @@
 #include "printing/joboptions.h"
 #include "printing/printercapabilities.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -13,6 +14,15 @@ namespace ordexa::printing {
 struct CupsDestination {
     QString name;
     bool isDefault = false;
+};
+
+// A print job as the server keeps it, also after it was printed.
+struct CupsJob {
+    int id = 0;
+    QString name;
+    int documents = 0;
+    bool completed = false; // printed
+    bool stopped = false;   // cancelled or aborted: it will never print
 };
 
 // One connection to a CUPS server and the requests the printer system makes on it. Every failure
@@ -30,9 +40,13 @@ public:
     QList<CupsDestination> destinations();
     // From the queue's PPD when it has one, otherwise from its IPP attributes.
     PrinterCapabilities capabilities(const QString& printer);
-    // One job of one copy holding the PDF file; a job the server took in part is cancelled.
+    // One job of one copy holding the PDF file, named `jobName` in the queue (shortened to the
+    // length the server takes); a job the server took in part is cancelled.
     void submitPdf(const QString& printer, const QString& pdfFile, const QString& title,
-                   const QList<JobOption>& options);
+                   const QString& jobName, const QList<JobOption>& options);
+    // This user's jobs on the server, newest first, down to the first one created before `since`.
+    QList<CupsJob> jobsSince(const QDateTime& since);
+    void cancelJob(int id);
 
 private:
     _http_s* http();

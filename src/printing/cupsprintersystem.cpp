@@ -1,6 +1,7 @@
 #include "printing/cupsprintersystem.h"
 
 #include "printing/printfile.h"
+#include "printing/printjobtag.h"
 #include "support/exceptions.h"
 
 #include <QTemporaryDir>
@@ -88,23 +89,41 @@ void CupsPrinterSystem::print(const engine::PreparedReport& report, const engine
     const QList<int> sequence = engine::resolvePageSequence(request, int(report.pages.size()));
     if (sequence.isEmpty())
         return;
-    submit(printer, request.title,
+    submit(printer, request.title, request.queueName,
            [&](const QString& pdfFile) { writePrintFile(report, sequence, request.title, pdfFile); });
 }
 
-void CupsPrinterSystem::printPages(const QString& title, const engine::PageProducer& produce) {
+void CupsPrinterSystem::printPages(const QString& title, const QString& queueName,
+                                   const engine::PageProducer& produce) {
     const QString printer = requireCurrentPrinter();
-    submit(printer, title, [&](const QString& pdfFile) { writePrintFile(produce, title, pdfFile); });
+    submit(printer, title, queueName,
+           [&](const QString& pdfFile) { writePrintFile(produce, title, pdfFile); });
 }
 
-void CupsPrinterSystem::submit(const QString& printer, const QString& title,
+QSet<int> CupsPrinterSystem::copiesHeld(const QString& token, const QDateTime& since) {
+    QSet<int> held;
+    for (const CupsJob& job : m_connection.jobsSince(since)) {
+        const std::optional<CopyTag> tag = copyTagOf(job.name);
+        if (!tag || tag->token != token)
+            continue;
+        if (job.stopped)
+            continue;
+        if (job.documents > 0)
+            held.insert(tag->copy);
+        else if (!job.completed)
+            m_connection.cancelJob(job.id); // its submission was cut short: it would never print
+    }
+    return held;
+}
+
+void CupsPrinterSystem::submit(const QString& printer, const QString& title, const QString& queueName,
                                const std::function<void(const QString&)>& writeDocument) {
     const QTemporaryDir folder;
     if (!folder.isValid())
         throw EPrinter(QStringLiteral("No temporary folder for the print job: %1").arg(folder.errorString()));
     const QString pdfFile = folder.filePath(QStringLiteral("job.pdf"));
     writeDocument(pdfFile);
-    m_connection.submitPdf(printer, pdfFile, title,
+    m_connection.submitPdf(printer, pdfFile, title, queueName.isEmpty() ? title : queueName,
                            jobOptions(m_settings.value(printer), capabilities(printer)));
 }
 

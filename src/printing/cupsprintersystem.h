@@ -30,11 +30,13 @@ public:
     // device settings. A request that selects no page prints nothing.
     void print(const engine::PreparedReport& report, const engine::PrintRequest& request) override;
     // The pages written as they are laid out, then sent as one job of one copy.
-    void printPages(const QString& title, const engine::PageProducer& produce) override;
+    void printPages(const QString& title, const QString& queueName,
+                    const engine::PageProducer& produce) override;
+    QSet<int> copiesHeld(const QString& token, const QDateTime& since) override;
 
 private:
     // Has the document written into a temporary file and sends it as one job.
-    void submit(const QString& printer, const QString& title,
+    void submit(const QString& printer, const QString& title, const QString& queueName,
                 const std::function<void(const QString&)>& writeDocument);
     QString currentPrinter();
     QString requireCurrentPrinter();

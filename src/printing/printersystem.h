@@ -3,7 +3,9 @@
 #include "engine/output/reportprinter.h"
 #include "printing/pagegeometry.h"
 
+#include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -47,6 +49,11 @@ public:
     // The current printer's default page, upright or turned for landscape; EPrinter while no
     // printer is chosen. Jobs that draw in device pixels place them with it.
     virtual PageGeometry pageGeometry(bool landscape) = 0;
+    // The copies of a job, named with its token (taggedJobName) on any printer since `since`, that
+    // the print system holds with their document: waiting, printing or printed. A copy whose
+    // submission was cut short (held without its document) is cancelled, so that it can be sent
+    // again. EPrinter when the print system cannot say.
+    virtual QSet<int> copiesHeld(const QString& token, const QDateTime& since) = 0;
 
     QString currentName();
 };

@@ -1,13 +1,15 @@
 #include "render/completionjournal.h"
 
+#include "printing/printjobtag.h"
 #include "support/exceptions.h"
+#include "support/mailrecord.h"
 #include "support/safefile.h"
 #include "support/statefolder.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <sys/stat.h>
@@ -41,13 +43,20 @@ bool isStaleTemporary(const QFileInfo& file) {
            file.lastModified().secsTo(QDateTime::currentDateTime()) > 60;
 }
 
+QString mailRecordBeside(const QString& recordFile) {
+    return recordFile.left(recordFile.size() - int(qstrlen(".json"))) + QStringLiteral(".mail");
+}
+
 } // namespace
 
 struct CompletionJournal::Record {
+    enum class Stage { Progress, Closing };
+
+    Stage stage = Stage::Closing;
     ClosingSteps steps;
+    JobProgress progress;
     FileIdentity job;
-    QString file;        // the record's own file; empty when none was written
-    bool output = false; // only that the output went out: the closing steps are not known yet
+    QString file; // the record's own file; empty when none was written
 
     QByteArray toJson() const {
         QJsonObject o;
@@ -56,32 +65,50 @@ struct CompletionJournal::Record {
         o[u"inode"] = QString::number(job.inode);
         o[u"size"] = QString::number(job.size);
         o[u"modified"] = QString::number(job.modifiedNs);
+        o[u"token"] = progress.token;
+        o[u"started"] = progress.started.toString(Qt::ISODateWithMs);
+        if (stage == Stage::Progress) {
+            o[u"stage"] = QStringLiteral("progress");
+            QJsonArray copies;
+            for (const int copy : progress.copiesAccepted)
+                copies.append(copy);
+            o[u"copies"] = copies;
+            return QJsonDocument(o).toJson();
+        }
         o[u"archive"] = steps.archivedName;
         o[u"jobInfo"] = steps.jobInfoFile;
         o[u"jobInfoText"] = QString::fromUtf8(steps.jobInfoText);
         o[u"mailed"] = steps.mailed;
-        if (output)
-            o[u"stage"] = QStringLiteral("output");
         return QJsonDocument(o).toJson();
     }
 
     static std::optional<Record> fromJson(const QByteArray& json, const QString& file) {
-        const QJsonDocument document = QJsonDocument::fromJson(json);
-        const QJsonObject o = document.object();
+        const QJsonObject o = QJsonDocument::fromJson(json).object();
         if (!o.contains(u"job") || !o[u"job"].isString())
             return std::nullopt;
         Record r;
+        r.file = file;
         r.steps.jobFile = o[u"job"].toString();
         r.job.device = o[u"device"].toString().toULongLong();
         r.job.inode = o[u"inode"].toString().toULongLong();
         r.job.size = o[u"size"].toString().toLongLong();
         r.job.modifiedNs = o[u"modified"].toString().toLongLong();
+        r.progress.token = o[u"token"].toString();
+        r.progress.started = QDateTime::fromString(o[u"started"].toString(), Qt::ISODateWithMs);
+        r.progress.file = file;
+        const QString stage = o[u"stage"].toString();
+        if (stage == u"progress" || stage == u"output") {
+            r.stage = Stage::Progress;
+            for (const QJsonValue copy : o[u"copies"].toArray())
+                r.progress.copiesAccepted.append(copy.toInt());
+            // Written by an earlier version once all of the job's output was out.
+            r.progress.outputWentOut = stage == u"output";
+            return r;
+        }
         r.steps.archivedName = o[u"archive"].toString();
         r.steps.jobInfoFile = o[u"jobInfo"].toString();
         r.steps.jobInfoText = o[u"jobInfoText"].toString().toUtf8();
         r.steps.mailed = o[u"mailed"].toBool();
-        r.output = o[u"stage"].toString() == u"output";
-        r.file = file;
         return r;
     }
 };
@@ -93,101 +120,115 @@ QString CompletionJournal::folderFor(RunMode mode) {
            (mode == RunMode::Pdf ? QStringLiteral("/lumexa-journal") : QStringLiteral("/ordexa-journal"));
 }
 
-void CompletionJournal::complete(const ClosingSteps& steps) {
-    Record record{steps, FileIdentity::of(steps.jobFile), {}};
+std::vector<CompletionJournal::Record> CompletionJournal::records() const {
+    std::vector<Record> found;
+    if (m_folder.isEmpty())
+        return found;
+    const QFileInfoList files =
+        QDir(m_folder).entryInfoList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    for (const QFileInfo& file : files) {
+        QFile in(file.filePath());
+        const std::optional<Record> record =
+            in.open(QIODevice::ReadOnly) ? Record::fromJson(in.readAll(), file.filePath()) : std::nullopt;
+        if (record)
+            found.push_back(*record);
+        else
+            tell(QStringLiteral("The completion record \"%1\" cannot be read; it is left as it is")
+                     .arg(file.filePath()));
+    }
+    return found;
+}
+
+JobProgress CompletionJournal::progressOf(const QString& jobFile) const {
+    const FileIdentity job = FileIdentity::of(jobFile);
+    for (const Record& record : records()) {
+        if (record.stage != Record::Stage::Progress || record.steps.jobFile != jobFile ||
+            !(record.job == job))
+            continue;
+        JobProgress progress = record.progress;
+        // A job this process tried before (it waited for a folder, say) knows what went out.
+        progress.resumed = !m_ownFiles.contains(record.file);
+        if (progress.resumed)
+            tell(QStringLiteral(
+                     "\"%1\": taken again after an interruption; what went out then is not done again")
+                     .arg(jobFile));
+        return progress;
+    }
+    return {printing::newJobToken(), QDateTime::currentDateTimeUtc(), {}, false, false, {}};
+}
+
+void CompletionJournal::saveProgress(const QString& jobFile, JobProgress& progress) {
+    if (m_folder.isEmpty())
+        return;
+    if (progress.file.isEmpty())
+        progress.file = newFile(progress.started);
+    m_ownFiles.insert(progress.file);
+    Record record;
+    record.stage = Record::Stage::Progress;
+    record.steps.jobFile = jobFile;
+    record.progress = progress;
+    record.job = FileIdentity::of(jobFile);
+    writeFileAtomically(progress.file, record.toJson());
+    passed(ClosingStep::Progress);
+}
+
+QString CompletionJournal::mailRecordOf(const JobProgress& progress) const {
+    return progress.file.isEmpty() ? QString() : mailRecordBeside(progress.file);
+}
+
+QString CompletionJournal::newFile(const QDateTime& started) {
+    QDir().mkpath(m_folder);
+    // Named by time, so that jobs are finished in the order they were done.
+    return QDir(m_folder).filePath(QStringLiteral("%1-%2-%3.json")
+                                       .arg(started.toMSecsSinceEpoch(), 13, 10, QChar(u'0'))
+                                       .arg(::getpid())
+                                       .arg(++m_written));
+}
+
+void CompletionJournal::complete(const ClosingSteps& steps, const JobProgress& progress) {
+    Record record;
+    record.steps = steps;
+    record.progress = progress;
+    record.job = FileIdentity::of(steps.jobFile);
     if (!m_folder.isEmpty()) {
         try {
-            record.file = write(record);
+            record.file = progress.file.isEmpty() ? newFile(QDateTime::currentDateTimeUtc()) : progress.file;
+            // In the place of the progress record: whatever happens, one or the other is there.
+            writeFileAtomically(record.file, record.toJson());
         } catch (const Exception& error) {
             // The job is done; not recording it only loses the protection against a stop now.
             tell(QStringLiteral("The completion journal cannot be written: ") + error.message());
+            record.file = progress.file;
         }
     }
-    // Only now: whatever happens, one record or the other says the output went out.
-    for (const QString& output : outputRecordsOf(steps.jobFile))
-        QFile::remove(output);
-    step(ClosingStep::Recorded);
+    passed(ClosingStep::Recorded);
     run(record, false);
-}
-
-void CompletionJournal::recordOutput(const QString& jobFile) {
-    if (m_folder.isEmpty())
-        return;
-    Record record{{jobFile, {}, {}, {}, false}, FileIdentity::of(jobFile), {}, true};
-    try {
-        write(record);
-    } catch (const Exception& error) {
-        tell(QStringLiteral("The completion journal cannot be written: ") + error.message());
-    }
-    step(ClosingStep::OutputRecorded);
-}
-
-bool CompletionJournal::outputWentOut(const QString& jobFile) const {
-    if (outputRecordsOf(jobFile).isEmpty())
-        return false;
-    tell(QStringLiteral("\"%1\": its output went out before an interruption; the job is finished without it")
-             .arg(jobFile));
-    return true;
-}
-
-QStringList CompletionJournal::outputRecordsOf(const QString& jobFile) const {
-    QStringList files;
-    if (m_folder.isEmpty())
-        return files;
-    const FileIdentity job = FileIdentity::of(jobFile);
-    const QFileInfoList entries = QDir(m_folder).entryInfoList({QStringLiteral("*.json")}, QDir::Files);
-    for (const QFileInfo& entry : entries) {
-        QFile in(entry.filePath());
-        if (!in.open(QIODevice::ReadOnly))
-            continue;
-        const std::optional<Record> record = Record::fromJson(in.readAll(), entry.filePath());
-        if (record && record->output && record->steps.jobFile == jobFile && record->job == job)
-            files << entry.filePath();
-    }
-    return files;
-}
-
-QString CompletionJournal::write(const Record& record) {
-    QDir().mkpath(m_folder);
-    const QString file =
-        QDir(m_folder).filePath(QStringLiteral("%1-%2-%3.json")
-                                    .arg(QDateTime::currentMSecsSinceEpoch(), 13, 10, QChar(u'0'))
-                                    .arg(::getpid())
-                                    .arg(++m_written));
-    writeFileAtomically(file, record.toJson());
-    return file;
 }
 
 void CompletionJournal::finishRecorded() {
     if (m_folder.isEmpty())
         return;
     const QFileInfoList files = QDir(m_folder).entryInfoList(QDir::Files, QDir::Name);
-    std::vector<Record> outputs;
-    for (const QFileInfo& file : files) {
-        if (isStaleTemporary(file)) {
+    for (const QFileInfo& file : files)
+        if (isStaleTemporary(file))
             QFile::remove(file.filePath());
-            continue;
-        }
-        if (file.suffix() != u"json")
-            continue;
-        QFile in(file.filePath());
-        const std::optional<Record> record =
-            in.open(QIODevice::ReadOnly) ? Record::fromJson(in.readAll(), file.filePath()) : std::nullopt;
-        if (!record) {
-            tell(QStringLiteral("The completion record \"%1\" cannot be read; it is left as it is")
-                     .arg(file.filePath()));
-            continue;
-        }
-        if (record->output)
-            outputs.push_back(*record);
+    std::vector<Record> progress;
+    for (const Record& record : records()) {
+        if (record.stage == Record::Stage::Progress)
+            progress.push_back(record);
         else
-            run(*record, true);
+            run(record, true);
     }
     // After the closing steps, which may have moved their job files away: a job file still there
-    // is left to the scan, which finishes its job without the output; any other record is done.
-    for (const Record& output : outputs)
-        if (!(FileIdentity::of(output.steps.jobFile) == output.job))
-            QFile::remove(output.file);
+    // is left to the scan, which goes on where its output stopped; any other record is done.
+    for (const Record& record : progress)
+        if (!(FileIdentity::of(record.steps.jobFile) == record.job))
+            drop(record.file);
+    // A mail record whose job record is gone, and no mail program at work on it.
+    for (const QFileInfo& file : QDir(m_folder).entryInfoList({QStringLiteral("*.mail")}, QDir::Files))
+        if (!QFileInfo::exists(file.path() + u'/' + file.completeBaseName() + QStringLiteral(".json")) &&
+            !MailRecord::inUse(file.filePath()))
+            QFile::remove(file.filePath());
 }
 
 void CompletionJournal::run(const Record& record, bool recovering) {
@@ -198,19 +239,21 @@ void CompletionJournal::run(const Record& record, bool recovering) {
         try {
             ArchiveJobFile(steps.jobFile, steps.archivedName);
         } catch (const Exception& error) {
-            QFile::remove(record.file);
+            drop(record.file);
             if (!recovering)
                 throw;
             // Left under its name it would be taken, and printed, again.
             const QString aside = steps.jobFile + QStringLiteral(".err");
-            QFile::rename(steps.jobFile, aside);
-            tell(error.message() + QStringLiteral("; its job was done before the interruption, so it is put "
-                                                  "aside as \"%1\"")
-                                       .arg(aside));
+            const bool renamed = QFile::rename(steps.jobFile, aside);
+            tell(error.message() + (renamed
+                                        ? QStringLiteral("; its job was done before the interruption, so it "
+                                                         "is put aside as \"%1\"")
+                                              .arg(aside)
+                                        : QStringLiteral("; its job was done before the interruption")));
             return;
         }
     }
-    step(ClosingStep::Archived);
+    passed(ClosingStep::Archived);
     const bool archived = steps.archivedName.isEmpty() ? !(FileIdentity::of(steps.jobFile) == record.job)
                                                        : QFileInfo::exists(steps.archivedName);
     if (!steps.jobInfoFile.isEmpty() && archived) {
@@ -222,16 +265,23 @@ void CompletionJournal::run(const Record& record, bool recovering) {
                      .arg(steps.jobFile, error.message()));
         }
     }
-    step(ClosingStep::JobInfoWritten);
-    if (!record.file.isEmpty())
-        QFile::remove(record.file);
-    step(ClosingStep::Dropped);
+    passed(ClosingStep::JobInfoWritten);
+    drop(record.file);
+    passed(ClosingStep::Dropped);
     if (recovering)
         tell(QStringLiteral("\"%1\": the closing steps cut short by the previous stop were finished%2")
                  .arg(steps.jobFile, steps.mailed ? QStringLiteral(" (its mail had gone out)") : QString()));
 }
 
-void CompletionJournal::step(ClosingStep done) const {
+void CompletionJournal::drop(const QString& recordFile) {
+    if (recordFile.isEmpty())
+        return;
+    m_ownFiles.remove(recordFile);
+    QFile::remove(recordFile);
+    QFile::remove(mailRecordBeside(recordFile));
+}
+
+void CompletionJournal::passed(ClosingStep done) const {
     if (afterStep)
         afterStep(done);
 }

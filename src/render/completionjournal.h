@@ -3,6 +3,9 @@
 #include "render/jobsettings.h"
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -18,13 +21,24 @@ struct ClosingSteps {
     bool mailed = false; // the mail program had the PDF: nothing is ever mailed again
 };
 
-enum class ClosingStep { OutputRecorded, Recorded, Archived, JobInfoWritten, Dropped };
+// How far a job got with what must never happen twice: its copies on paper and its mail.
+struct JobProgress {
+    QString token;     // names the job's copies in the print queue and its mail
+    QDateTime started; // when the token was made
+    QList<int> copiesAccepted;
+    bool outputWentOut = false; // all of its output went out (so an earlier version recorded it)
+    bool resumed = false;       // an earlier process's run of this same job file was cut short
+    QString file;               // the record; empty until it is written
+};
 
-// Makes the closing steps of a finished job survive a stop at any moment. They are recorded, one
-// file per job written atomically, before the first of them runs, and the record is dropped once
-// the last has run. At start, before the first scan, the program finishes whatever a record
-// still lists. So a finished job is never taken again (and printed or mailed twice), and its
-// archive copy never stays without its job-info file.
+enum class ClosingStep { Progress, Recorded, Archived, JobInfoWritten, Dropped, MailStarted };
+
+// Makes a job's output and closing steps survive a stop at any moment, one record per job,
+// each written atomically. While the output goes out, the record says how far it got (a token
+// that names the job's print jobs and mail, the copies the printer accepted); before the first
+// closing step runs, it is replaced by the closing steps, and dropped once the last has run. At
+// start, before the first scan, the program finishes whatever a record still lists. So a job is
+// never printed or mailed twice, and its archive copy never stays without its job-info file.
 class CompletionJournal {
 public:
     // Without a folder nothing is recorded: the steps simply run.
@@ -33,23 +47,29 @@ public:
     // The run mode's journal in the user's state folder.
     static QString folderFor(RunMode mode);
 
-    // Runs the steps. Exception, with the record dropped, when the job file can be neither moved
-    // into the archive nor deleted: it then stays under its name. A job-info file that cannot be
-    // written is reported; the job has gone through all the same.
-    void complete(const ClosingSteps& steps);
+    // The progress that an earlier, interrupted run of this very job file recorded (said in a
+    // line for the log), or a new token for a first run.
+    JobProgress progressOf(const QString& jobFile) const;
+    // Records it, before the output it names goes out and after each copy the printer accepted.
+    // Nothing is written without a folder; EFCreateError when the record cannot be written,
+    // since the output must then not go out.
+    void saveProgress(const QString& jobFile, JobProgress& progress);
+    // Where the mail program records whether this job's mail went out; empty without a folder.
+    QString mailRecordOf(const JobProgress& progress) const;
+
+    // Runs the steps, their record taking the place of the job's progress record. Exception, with
+    // the record dropped, when the job file can be neither moved into the archive nor deleted: it
+    // then stays under its name. A job-info file that cannot be written is reported; the job has
+    // gone through all the same.
+    void complete(const ClosingSteps& steps, const JobProgress& progress = {});
 
     // Finishes every recorded job: the steps that had not run, each at most once. A job file that
-    // was replaced by a new one of the same name is left to the scan.
+    // was replaced by a new one of the same name is left to the scan, as is a job whose output
+    // was still going out.
     void finishRecorded();
 
-    // The job's output went out (its copies accepted by the printer, its PDF handed to the mail
-    // program) but steps that may still be cut short follow (the PDF export) before its closing
-    // steps are recorded. Until the job completes, a run of this same job file goes without
-    // its output.
-    void recordOutput(const QString& jobFile);
-    // Whether the output of this very job file went out in an earlier run that did not complete
-    // (said in a line for the log).
-    bool outputWentOut(const QString& jobFile) const;
+    // Tells the hook below that a step was passed.
+    void passed(ClosingStep done) const;
 
     // One line for the log: a step that could not be done, a job finished after an interruption.
     std::function<void(const QString&)> report;
@@ -58,15 +78,15 @@ public:
 
 private:
     struct Record;
+    std::vector<Record> records() const;
     void run(const Record& record, bool recovering);
-    // The records of `recordOutput` that name this job file as it is now.
-    QStringList outputRecordsOf(const QString& jobFile) const;
-    QString write(const Record& record);
-    void step(ClosingStep done) const;
+    QString newFile(const QDateTime& started);
+    void drop(const QString& recordFile);
     void tell(const QString& line) const;
 
     QString m_folder;
     int m_written = 0;
+    QSet<QString> m_ownFiles; // progress records this process wrote and has not dropped
 };
 
 // Moves a finished job file to archivedName, or deletes it when that is empty. Exception naming

@@ -1,8 +1,10 @@
 #include "render/jobfiles.h"
 
+#include "render/outputfolders.h"
 #include "support/exceptions.h"
 #include "support/kor.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +12,8 @@
 namespace ordexa::render {
 
 namespace {
+
+constexpr qsizetype kMaxNameBytes = 255;
 
 // JSON's escapes; an ordinary path comes out unchanged.
 QString jsonText(const QString& text) {
@@ -49,8 +53,7 @@ QString archiveFolder(const QString& archiefPath, const QString& archief) {
     const QString sub = subFolderOf(QStringLiteral("Archief"), archief.trimmed());
     if (!sub.isEmpty())
         folder += sub;
-    if (!QDir().mkpath(folder))
-        throw Exception(QStringLiteral("The archive folder \"%1\" cannot be created").arg(folder));
+    requireWritableFolder(QStringLiteral("Archive folder"), folder);
     return folder;
 }
 
@@ -73,9 +76,24 @@ QByteArray jobInfoLine(const QString& pdfBaseName, const QString& archivedName) 
         .toUtf8();
 }
 
-QString jobInfoFile(const QString& jobInfoPath, const QString& layoutFile, const QString& baseName) {
+QString jobInfoFolder(const QString& jobInfoPath, const QString& layoutFile) {
     const Tkor& kor = Tkor::instance();
-    return kor.AddBackslash(kor.AddBackslash(jobInfoPath) + layoutFile) + baseName + QStringLiteral(".json");
+    return kor.AddBackslash(kor.AddBackslash(jobInfoPath) + layoutFile);
+}
+
+QString jobInfoFile(const QString& jobInfoPath, const QString& layoutFile, const QString& baseName) {
+    const QString extension = QStringLiteral(".json");
+    const QByteArray name = baseName.toUtf8();
+    if (name.size() + extension.size() <= kMaxNameBytes)
+        return jobInfoFolder(jobInfoPath, layoutFile) + baseName + extension;
+    // The same long name always gives the same short one, and two long names that share their
+    // beginning still get their own.
+    const QString tail =
+        u'~' + QString::fromLatin1(QCryptographicHash::hash(name, QCryptographicHash::Sha1).toHex().left(8));
+    qsizetype keep = kMaxNameBytes - tail.size() - extension.size();
+    while (keep > 0 && (uchar(name.at(keep)) & 0xC0) == 0x80) // not in the middle of a character
+        --keep;
+    return jobInfoFolder(jobInfoPath, layoutFile) + QString::fromUtf8(name.left(keep)) + tail + extension;
 }
 
 } // namespace ordexa::render

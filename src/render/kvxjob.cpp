@@ -3,8 +3,11 @@
 #include "data/jobrecord.h"
 #include "engine/output/backgroundpagesink.h"
 #include "printing/printersystem.h"
+#include "printing/printjobtag.h"
 #include "render/jobfiles.h"
+#include "render/outputfolders.h"
 #include "support/kor.h"
+#include "support/mailrecord.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -25,8 +28,8 @@ struct KvxJobProcessor::Job {
     JobSettings settings;
     std::optional<data::JobRecord> record;
     bool mailed = false;
-    // An earlier run of this job file got its copies printed or its mail out, and was cut short.
-    bool outputWentOut = false;
+    // What of the job's output went out already, in this run or an interrupted earlier one.
+    JobProgress progress;
 };
 
 namespace {
@@ -53,14 +56,22 @@ void checkLayoutName(const QString& layoutFile) {
             QStringLiteral("LayoutFile \"%1\" does not name a layout in the layout folder").arg(layoutFile));
 }
 
+const QString kPdfFolder = QStringLiteral("PDF folder");
+
 // Each page goes into the file as soon as it is laid out, on a thread of its own, so a long job
 // never holds its pages in memory; the report keeps none. The file appears only once it is whole.
-void writePdf(engine::Report& report, const QString& fileName, const engine::PdfOptions& options) {
-    engine::PdfWriter writer(fileName, options);
-    engine::BackgroundPageSink background(writer);
-    report.PrepareReport(background);
-    background.finish();
-    writer.finish();
+// A file that cannot be written leaves the job waiting, saying what is wrong with the folder.
+void writePdf(engine::Report& report, const QString& folder, const QString& fileName,
+              const engine::PdfOptions& options) {
+    try {
+        engine::PdfWriter writer(folder + fileName, options);
+        engine::BackgroundPageSink background(writer);
+        report.PrepareReport(background);
+        background.finish();
+        writer.finish();
+    } catch (const EFCreateError& error) {
+        rethrowFolderTrouble(kPdfFolder, folder, error);
+    }
 }
 
 } // namespace
@@ -106,14 +117,13 @@ void KvxJobProcessor::closeJob(Job& job) {
         steps.jobInfoText = jobInfoLine(s.PdfBaseName, s.ArchivedName);
     }
     steps.mailed = job.mailed;
-    m_journal->complete(steps);
+    m_journal->complete(steps, job.progress);
 }
 
 void KvxJobProcessor::runJob(Job& job) {
     JobSettings& s = job.settings;
     m_interaction.setStatus(QFileInfo(job.fileName).fileName());
     job.record = data::JobRecord::open(job.fileName);
-    job.outputWentOut = job.unattended && m_journal->outputWentOut(job.fileName);
     const data::JobRecord& record = *job.record;
 
     s.LayoutFile = record.layoutFile();
@@ -143,19 +153,16 @@ void KvxJobProcessor::runJob(Job& job) {
     s.Archief = record.archief();
     subFolderOf(QStringLiteral("Archief"), s.Archief); // refused before anything is printed
     s.Archiveer = record.archiveer();
-    if (job.unattended && s.Archiveer)
-        archiveFolder(m_settings->archiefPath, s.Archief); // a job that cannot be archived is not printed
     s.ShowPreview = record.showPreview();
     s.MailTo = record.mailTo();
     s.MailSubject = record.mailSubject();
+    if (job.unattended)
+        requireOutputFolders(job);
 
-    if (m_mode == RunMode::Pdf) {
+    if (m_mode == RunMode::Pdf)
         runPdfModeBranch(job);
-    } else {
+    else
         printCopies(job);
-        if (!s.Completed)
-            return;
-    }
     s.Completed = true;
 }
 
@@ -171,6 +178,19 @@ QString KvxJobProcessor::layoutFilePath(const QString& layoutFile) const {
         if (name.compare(wanted, Qt::CaseInsensitive) == 0)
             return folder + name;
     return exact;
+}
+
+void KvxJobProcessor::requireOutputFolders(const Job& job) const {
+    const JobSettings& s = job.settings;
+    if (m_mode == RunMode::Pdf || s.PDF)
+        requireWritableFolder(kPdfFolder, m_settings->pdfPath);
+    if (s.Archiveer)
+        archiveFolder(m_settings->archiefPath, s.Archief);
+    if (m_settings->saveJobInfo)
+        requireWritableFolder(QStringLiteral("Job-info folder"),
+                              jobInfoFolder(m_settings->jobInfoPath, s.LayoutFile));
+    // The finished job file is moved out of it, or deleted.
+    requireWritableFolder(QStringLiteral("Import folder"), QFileInfo(job.fileName).path());
 }
 
 bool KvxJobProcessor::hasVariable(const QString& name) const {
@@ -232,42 +252,68 @@ void KvxJobProcessor::printCopies(Job& job) {
     if (!job.unattended) {
         m_report.PrepareReport();
         m_interaction.showPreview(m_report);
-        s.Completed = true;
         return;
     }
-    if (job.outputWentOut) {
-        // The duplicate mark as the copies left it, for the PDF.
-        if (s.Exemplaren > 2 && hasVariable(kDuplicaat))
+    const QSet<int> printed = printsCopies(job) ? copiesOnTheirWay(job) : QSet<int>();
+    for (int copy = 1; copy <= s.Exemplaren; ++copy) {
+        if (copy > 1 && copy < s.Exemplaren && hasVariable(kDuplicaat))
             m_report.dictionary().Set(kDuplicaat, engine::Dictionary::quoted(kDuplicaat));
-    } else {
-        for (int copy = 1; copy <= s.Exemplaren; ++copy) {
-            if (copy > 1 && copy < s.Exemplaren && hasVariable(kDuplicaat))
-                m_report.dictionary().Set(kDuplicaat, engine::Dictionary::quoted(kDuplicaat));
-            selectTray(job, copy);
-            if (copy > s.Exemplaren - s.ColorMono)
-                printing::SetColorMode(*m_printers, false);
-            if (!printCopy(job, copy))
-                return;
+        selectTray(job, copy);
+        if (copy > s.Exemplaren - s.ColorMono)
+            printing::SetColorMode(*m_printers, false);
+        if (printed.contains(copy))
+            continue;
+        printCopy(job, copy);
+        if (printsCopies(job)) {
+            job.progress.copiesAccepted.append(copy);
+            m_journal->saveProgress(job.fileName, job.progress);
         }
     }
-    if (s.PDF) {
-        // Printed copies must not be printed again when the export below is cut short.
-        if (!job.outputWentOut && !s.ShowPreview && !m_settings->nietAfdrukkenBijExportNaarPdf &&
-            s.Exemplaren > 0)
-            m_journal->recordOutput(job.fileName);
-        if (hasVariable(kExemplaar))
-            m_report.dictionary().Set(kExemplaar, QStringLiteral("1"));
-        s.PdfBaseName = jobBaseName(job.fileName);
-        try {
-            writePdf(m_report,
-                     Tkor::instance().AddBackslash(m_settings->pdfPath) + s.PdfBaseName +
-                         QStringLiteral(".pdf"),
-                     m_pdfOptions);
-        } catch (const Exception&) {
-            return; // like a failed copy: the job file stays for the next scan
-        }
+    if (s.PDF)
+        exportFormsPdf(job);
+}
+
+bool KvxJobProcessor::printsCopies(const Job& job) const {
+    const JobSettings& s = job.settings;
+    return job.unattended && !s.ShowPreview && s.PDF && !m_settings->nietAfdrukkenBijExportNaarPdf &&
+           s.Exemplaren > 0;
+}
+
+QSet<int> KvxJobProcessor::copiesOnTheirWay(Job& job) {
+    JobProgress& progress = job.progress;
+    progress = m_journal->progressOf(job.fileName);
+    QSet<int> done(progress.copiesAccepted.cbegin(), progress.copiesAccepted.cend());
+    if (progress.outputWentOut) {
+        for (int copy = 1; copy <= job.settings.Exemplaren; ++copy)
+            done.insert(copy);
+    } else if (progress.resumed) {
+        // Cut short between handing a copy over and recording it: the print system knows.
+        done.unite(m_printers->copiesHeld(progress.token, progress.started));
+        progress.copiesAccepted = done.values();
+        std::sort(progress.copiesAccepted.begin(), progress.copiesAccepted.end());
     }
-    s.Completed = true;
+    // Before the first copy goes out, so that its token is known after any stop.
+    if (progress.file.isEmpty() || progress.resumed)
+        m_journal->saveProgress(job.fileName, progress);
+    return done;
+}
+
+void KvxJobProcessor::exportFormsPdf(Job& job) {
+    JobSettings& s = job.settings;
+    if (hasVariable(kExemplaar))
+        m_report.dictionary().Set(kExemplaar, QStringLiteral("1"));
+    s.PdfBaseName = jobBaseName(job.fileName);
+    const QString folder = Tkor::instance().AddBackslash(m_settings->pdfPath);
+    try {
+        writePdf(m_report, folder, s.PdfBaseName + QStringLiteral(".pdf"), m_pdfOptions);
+    } catch (const EFCreateError&) {
+        throw;
+    } catch (const Exception& error) {
+        // Like a failed copy the job file stays, taken again by the next scan, which prints none
+        // of the copies again.
+        throw EFCreateError(
+            QStringLiteral("The PDF of \"%1\" cannot be made: %2").arg(job.fileName, error.message()));
+    }
 }
 
 void KvxJobProcessor::selectTray(Job& job, int copy) {
@@ -289,7 +335,7 @@ void KvxJobProcessor::selectTray(Job& job, int copy) {
     printing::SetPaperBin(*m_printers, quint16(*bin));
 }
 
-bool KvxJobProcessor::printCopy(Job& job, int copy) {
+void KvxJobProcessor::printCopy(Job& job, int copy) {
     const JobSettings& s = job.settings;
     try {
         if (hasVariable(kExemplaar))
@@ -297,14 +343,22 @@ bool KvxJobProcessor::printCopy(Job& job, int copy) {
         m_report.PrepareReport();
         const QString pages =
             pageList(m_report.PreparedPageCount(), hasVariable(QStringLiteral("LaatstePagina")));
-        if (s.ShowPreview)
+        if (s.ShowPreview) {
             m_interaction.showPreview(m_report);
-        else if (s.PDF && !m_settings->nietAfdrukkenBijExportNaarPdf)
+        } else if (printsCopies(job)) {
+            const printing::CopyTag tag{job.progress.token, copy, s.Exemplaren};
             m_report.PrintPreparedReport(*m_printers,
-                                         {m_report.Title(), pages, 1, false, engine::PageSet::All});
-        return true;
-    } catch (const Exception&) {
-        return false; // the job ends without a word; the next scan takes the job file again
+                                         {m_report.Title(), pages, 1, false, engine::PageSet::All,
+                                          printing::taggedJobName(m_report.Title(), tag)});
+        }
+    } catch (const EPrinter&) {
+        throw;
+    } catch (const Exception& error) {
+        // Like a printer that refuses the copy: the job file stays and is taken again by the next
+        // scan, which prints none of the copies that went out again.
+        throw EPrinter(QStringLiteral("Copy %1 of \"%2\" was not printed: %3")
+                           .arg(copy)
+                           .arg(QFileInfo(job.fileName).fileName(), error.message()));
     }
 }
 
@@ -316,24 +370,23 @@ void KvxJobProcessor::onPrintStart() {
 void KvxJobProcessor::runPdfModeBranch(Job& job) {
     const JobSettings& s = job.settings;
     const QString folder = Tkor::instance().AddBackslash(m_settings->pdfPath);
-    const QString target =
-        folder + (m_settings->pdfPermanent ? jobBaseName(job.fileName) + QStringLiteral(".pdf")
-                                           : QStringLiteral("temp.pdf"));
-    QFile::remove(target);
-    writePdf(m_report, target, m_pdfOptions);
+    const QString target = m_settings->pdfPermanent ? jobBaseName(job.fileName) + QStringLiteral(".pdf")
+                                                    : QStringLiteral("temp.pdf");
+    QFile::remove(folder + target);
+    writePdf(m_report, folder, target, m_pdfOptions);
     if (!s.MailTo.isEmpty()) {
         if (m_settings->mailHost.isEmpty() || m_settings->mailFrom.isEmpty())
             throw Exception(QStringLiteral("Mailserver en FROM moeten ingevuld zijn !!"));
-        job.mailed = job.outputWentOut || startMailProgram(target, job);
+        job.mailed = startMailProgram(folder + target, job);
     } else if (!m_settings->pdfPermanent) {
-        m_interaction.openDocument(target);
+        m_interaction.openDocument(folder + target);
         QEventLoop loop;
         QTimer::singleShot(m_viewerWaitMs, &loop, &QEventLoop::quit);
         loop.exec();
     }
 }
 
-bool KvxJobProcessor::startMailProgram(const QString& pdf, const Job& job) {
+bool KvxJobProcessor::startMailProgram(const QString& pdf, Job& job) {
     const JobSettings& settings = job.settings;
     QString program;
     const QStringList folders = m_programFolder.isEmpty() ? QStringList() : QStringList{m_programFolder};
@@ -346,13 +399,23 @@ bool KvxJobProcessor::startMailProgram(const QString& pdf, const Job& job) {
     if (program.isEmpty())
         return false; // no mail program: the job completes without mail
     QProcess mail;
+    if (job.unattended) {
+        job.progress = m_journal->progressOf(job.fileName);
+        if (job.progress.outputWentOut)
+            return true;
+        // Before it starts: after any stop the job's token leads to what the mail program recorded.
+        m_journal->saveProgress(job.fileName, job.progress);
+        const QString record = m_journal->mailRecordOf(job.progress);
+        if (!record.isEmpty()) {
+            MailRecord::create(record);
+            mail.setProcessEnvironment(mailEnvironment(job.progress.token, record));
+        }
+    }
     // Separate arguments, no shell: a recipient or subject cannot become a command.
     mail.start(program, {pdf, settings.MailTo, settings.MailSubject});
     if (!mail.waitForStarted())
         return false;
-    // Once it runs, a stop while it works must not mail the job again.
-    if (job.unattended)
-        m_journal->recordOutput(job.fileName);
+    m_journal->passed(ClosingStep::MailStarted);
     m_interaction.minimise();
     mail.waitForFinished(-1);
     return true;

@@ -21,8 +21,9 @@ public:
     // printers may be null in PDF mode, which never prints.
     KvxJobProcessor(RunMode mode, printing::PrinterSystem* printers, JobInteraction& interaction);
 
-    // Set-up failures leave as errors (the caller decides about the job file); a failing copy ends
-    // the job quietly and leaves the job file for the next scan.
+    // Set-up failures leave as errors (the caller decides about the job file); a failing copy, a
+    // PDF or a folder that cannot take the job's output leave as errors that keep the job file
+    // for the next scan (EPrinter, EFCreateError).
     void ProcessKvxJob(const QString& fileName, bool unattended, bool mayAskDuplicate,
                        const SetupValues& settings);
 
@@ -43,12 +44,20 @@ private:
     void closeJob(Job& job);
     void readPrinterVariables(Job& job);
     void choosePrinter(Job& job);
+    // EFCreateError when a folder that the job's output goes to cannot take it now.
+    void requireOutputFolders(const Job& job) const;
     void printCopies(Job& job);
+    // Whether the copies go to the printer (not only built, or shown in the preview).
+    bool printsCopies(const Job& job) const;
+    // The copies printed before; the job's progress recorded before any other goes out.
+    QSet<int> copiesOnTheirWay(Job& job);
+    void exportFormsPdf(Job& job);
     void selectTray(Job& job, int copy);
-    bool printCopy(Job& job, int copy);
+    // EPrinter when the copy cannot be built, shown or printed: the job then waits.
+    void printCopy(Job& job, int copy);
     void runPdfModeBranch(Job& job);
     // Whether the mail program ran.
-    bool startMailProgram(const QString& pdf, const Job& job);
+    bool startMailProgram(const QString& pdf, Job& job);
     void onPrintStart();
     QString layoutFilePath(const QString& layoutFile) const;
     bool hasVariable(const QString& name) const;

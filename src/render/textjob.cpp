@@ -1,6 +1,7 @@
 #include "render/textjob.h"
 
 #include "printing/printersystem.h"
+#include "printing/printjobtag.h"
 #include "render/textlines.h"
 #include "render/textpagelayout.h"
 #include "support/exceptions.h"
@@ -37,8 +38,16 @@ void TextJobPrinter::PrintTextJob(const QString& fileName, const SetupValues& se
     try {
         QByteArray text = readJobFile(fileName);
         text.removeIf([](char c) { return c == '\0'; });
-        PrintText(text, settings);
-        m_journal->complete({fileName, {}, {}, {}, false});
+        JobProgress progress = m_journal->progressOf(fileName);
+        // Cut short between handing the job over and recording it: the print system knows.
+        const bool printed =
+            progress.outputWentOut || !progress.copiesAccepted.isEmpty() ||
+            (progress.resumed && m_printers.copiesHeld(progress.token, progress.started).contains(1));
+        if (!printed) {
+            m_journal->saveProgress(fileName, progress);
+            PrintText(text, settings, printing::taggedJobName(JobTitle, {progress.token, 1, 1}));
+        }
+        m_journal->complete({fileName, {}, {}, {}, false}, progress);
     } catch (const Exception&) {
         showStatus(QString());
         throw;
@@ -46,10 +55,10 @@ void TextJobPrinter::PrintTextJob(const QString& fileName, const SetupValues& se
     showStatus(QString());
 }
 
-void TextJobPrinter::PrintText(QByteArrayView text, const SetupValues& settings) {
+void TextJobPrinter::PrintText(QByteArrayView text, const SetupValues& settings, const QString& queueName) {
     const QString previous = m_printers.currentName();
     try {
-        print(text, settings);
+        print(text, settings, queueName);
     } catch (const Exception&) {
         reselect(m_printers, previous);
         throw;
@@ -57,7 +66,7 @@ void TextJobPrinter::PrintText(QByteArrayView text, const SetupValues& settings)
     reselect(m_printers, previous);
 }
 
-void TextJobPrinter::print(QByteArrayView text, const SetupValues& settings) {
+void TextJobPrinter::print(QByteArrayView text, const SetupValues& settings, const QString& queueName) {
     chooseTextPrinter(settings.kvtPrinter);
     TextLayoutOptions options;
     options.picaSize = settings.picaSize;
@@ -66,7 +75,7 @@ void TextJobPrinter::print(QByteArrayView text, const SetupValues& settings) {
     printing::SetDuplex(m_printers, quint16(duplexCode(m_switches)));
     const printing::PageGeometry page = m_printers.pageGeometry(options.twoPagesPerSheet);
     // The sheets print as they are laid out: a long job keeps only a few of them.
-    m_printers.printPages(JobTitle,
+    m_printers.printPages(JobTitle, queueName,
                           [&](engine::PageSink& sheets) { layoutTextPages(text, page, options, sheets); });
 }
 

@@ -28,8 +28,8 @@ public:
     void PrintTextJob(const QString& fileName, const SetupValues& settings);
     // Where a printed job's deletion is recorded (not owned); without one it just happens.
     void setJournal(CompletionJournal& journal) { m_journal = &journal; }
-    // One print job titled "Ordexa TXT".
-    void PrintText(QByteArrayView text, const SetupValues& settings);
+    // One print job titled "Ordexa TXT", named `queueName` in the print queue (empty: the title).
+    void PrintText(QByteArrayView text, const SetupValues& settings, const QString& queueName = {});
 
     // Told the job file's name (without folder) while it prints and an empty text afterwards,
     // for the status bar.
@@ -37,7 +37,7 @@ public:
 
 private:
     void chooseTextPrinter(const QString& name);
-    void print(QByteArrayView text, const SetupValues& settings);
+    void print(QByteArrayView text, const SetupValues& settings, const QString& queueName);
     void showStatus(const QString& text) const;
 
     printing::PrinterSystem& m_printers;

@@ -268,7 +268,7 @@ private Q_SLOTS:
         RecordingPrinter printer;
         size_t jobsAtStart = 99;
         report.OnPrintStart = [&](Report&) { jobsAtStart = printer.jobs().size(); };
-        report.PrintPreparedReport(printer, {"Ordexa Factuur R0001.kvx", "3,1,3", 1, true, PageSet::All});
+        report.PrintPreparedReport(printer, {"Ordexa Factuur R0001.kvx", "3,1,3", 1, true, PageSet::All, {}});
         QCOMPARE(jobsAtStart, size_t(0));
         QCOMPARE(printer.jobs().size(), size_t(1));
         QCOMPARE(printer.jobs()[0].pages, QList<int>({2, 0, 2}));

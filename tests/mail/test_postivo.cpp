@@ -1,7 +1,10 @@
 #include "config/registrystore.h"
+#include "smtpsink.h"
+#include "support/mailrecord.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,19 +24,6 @@ namespace {
 const QString kRecipient = "klant@example.com";
 const QString kSender = "boekhouding@example.org";
 const QString kRefused = "geweigerd@example.org"; // the test server answers 550 for it
-
-// A python3 that can import aiosmtpd: the one on PATH may be a private installation without it.
-QString pythonWithAiosmtpd() {
-    for (const QString& python : {QStandardPaths::findExecutable("python3"), QString("/usr/bin/python3")}) {
-        if (python.isEmpty())
-            continue;
-        QProcess probe;
-        probe.start(python, {"-c", "import aiosmtpd"});
-        if (probe.waitForFinished() && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
-            return python;
-    }
-    return {};
-}
 
 // A loopback port that nothing listens on.
 int unusedPort() {
@@ -77,7 +67,7 @@ class TestPostivo : public QObject {
     QTemporaryDir m_program; // postivo's copy, so its log lands here
     QTemporaryDir m_received;
     QTemporaryDir m_work;
-    QProcess m_server;
+    SmtpSink m_server;
     QString m_serverAddress;
 
     QString logFile() const { return m_program.filePath("Postivo.txt"); }
@@ -93,8 +83,10 @@ class TestPostivo : public QObject {
         store("CC_TEXT", cc);
     }
 
-    int runPostivo(const QStringList& args) {
+    int runPostivo(const QStringList& args,
+                   const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
         QProcess postivo;
+        postivo.setProcessEnvironment(environment);
         postivo.setProgram(m_program.filePath("postivo"));
         postivo.setArguments(args);
         postivo.start();
@@ -119,26 +111,42 @@ class TestPostivo : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        const QString python = pythonWithAiosmtpd();
-        if (python.isEmpty())
-            QSKIP("python3 with aiosmtpd is not installed (Debian package python3-aiosmtpd)");
-        QVERIFY(QFile::copy(POSTIVO, m_program.filePath("postivo")));
-        m_server.start(python, {SMTP_SINK, m_received.path(), kRefused});
-        QVERIFY(m_server.waitForStarted());
-        while (!m_server.canReadLine())
-            QVERIFY2(m_server.waitForReadyRead(30000), m_server.readAllStandardError().constData());
-        const QByteArray ready = m_server.readLine().trimmed();
-        QVERIFY2(ready.startsWith("PORT "), ready.constData());
-        m_serverAddress = "127.0.0.1:" + QString::fromLatin1(ready.mid(5));
+    // Started for a job with its record, it mails once: started again for the same job (after an
+    // interruption) it sends nothing; the message's identity comes from the job's token, so a
+    // mail sent again after a stop in the middle of the dialogue is the same message; a job
+    // finished meanwhile (no record left) gets no mail.
+    void mailsOncePerJobRecord() {
+        storeSettings(m_serverAddress, kSender, "");
+        QVERIFY(writeFile(pdfPath(), samplePdf()));
+        const QString record = m_work.filePath("job.mail");
+        MailRecord::create(record);
+        const QProcessEnvironment environment = mailEnvironment("0123456789abcdef", record);
+        QCOMPARE(runPostivo({pdfPath(), kRecipient, "Factuur"}, environment), 0);
+        QCOMPARE(runPostivo({pdfPath(), kRecipient, "Factuur"}, environment), 0);
+        QCOMPARE(receivedMails().size(), 1);
+        QCOMPARE(receivedMails().first()["message_id"].toString(),
+                 "<job.0123456789abcdef.postivo@example.org>");
+        QCOMPARE(MailRecord(record).state(), MailRecord::State::Sent);
+
+        {
+            MailRecord cutShort(record);
+            cutShort.set(MailRecord::State::Sending);
+        }
+        QCOMPARE(runPostivo({pdfPath(), kRecipient, "Factuur"}, environment), 0);
+        QCOMPARE(receivedMails().size(), 2);
+        QCOMPARE(receivedMails().last()["message_id"], receivedMails().first()["message_id"]);
+
+        QFile::remove(record);
+        QCOMPARE(runPostivo({pdfPath(), kRecipient, "Factuur"}, environment), 0);
+        QCOMPARE(receivedMails().size(), 2);
+        QVERIFY(!QFileInfo::exists(record));
     }
 
-    void cleanupTestCase() {
-        if (m_server.state() == QProcess::NotRunning)
-            return;
-        m_server.closeWriteChannel();
-        if (!m_server.waitForFinished())
-            m_server.kill();
+    void initTestCase() {
+        QVERIFY(QFile::copy(POSTIVO, m_program.filePath("postivo")));
+        if (const QString why = m_server.start(m_received.path(), kRefused); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        m_serverAddress = m_server.address();
     }
 
     void init() {

@@ -4,8 +4,11 @@
 #include "support/exceptions.h"
 #include "support/kor.h"
 
+#include "printing/printjobtag.h"
+
 #include <QCoreApplication>
 #include <QTest>
+#include <cups/cups.h>
 
 using namespace ordexa;
 using namespace ordexa::printing;
@@ -48,6 +51,17 @@ void printOn(CupsPrinterSystem& printers, const QString& printer, const QString&
     request.title = title;
     request.pageList = pageList;
     printers.print(numberedPages(pages), request);
+}
+
+ipp_jstate_t jobState(int id) {
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr,
+                 QByteArray("ipp://localhost/jobs/" + QByteArray::number(id)).constData());
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    ipp_attribute_t* state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM);
+    const auto result = ipp_jstate_t(state ? ippGetInteger(state, 0) : 0);
+    ippDelete(response);
+    return result;
 }
 
 QStringList pageTexts(const CapturedJob& job) {
@@ -207,7 +221,7 @@ private Q_SLOTS:
         REQUIRE_CUPSD();
         CupsPrinterSystem printers;
         const engine::PreparedReport report = numberedPages(80);
-        printers.printPages(jobPrefix(), [&](engine::PageSink& pages) {
+        printers.printPages(jobPrefix(), QString(), [&](engine::PageSink& pages) {
             for (const engine::PreparedPage& page : report.pages)
                 pages.addPage(page);
         });
@@ -224,11 +238,12 @@ private Q_SLOTS:
         REQUIRE_CUPSD();
         CupsPrinterSystem printers;
         const engine::PreparedReport report = numberedPages(3);
-        QVERIFY_THROWS_EXCEPTION(Exception, printers.printPages(jobPrefix(), [&](engine::PageSink& pages) {
-            for (const engine::PreparedPage& page : report.pages)
-                pages.addPage(page);
-            throw Exception("the layout failed");
-        }));
+        QVERIFY_THROWS_EXCEPTION(Exception,
+                                 printers.printPages(jobPrefix(), QString(), [&](engine::PageSink& pages) {
+                                     for (const engine::PreparedPage& page : report.pages)
+                                         pages.addPage(page);
+                                     throw Exception("the layout failed");
+                                 }));
         QCOMPARE(capturedJobs(jobPrefix()).size(), 0);
     }
 
@@ -253,6 +268,66 @@ private Q_SLOTS:
             QVERIFY2(job.attributes.value("job-state") != "pending", "a refused job waits in the queue");
     }
 
+    void jobTagsFitAndReadBack_data() {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("short") << "Ordexa Factuur R0001.kvx";
+        QTest::newRow("long, two-byte characters") << "Ordexa " + QString("é").repeated(200) + " R0001.kvx";
+        QTest::newRow("a tag in the title") << "Ordexa [1/2 0123456789abcdef] x";
+    }
+
+    void jobTagsFitAndReadBack() {
+        QFETCH(QString, title);
+        const CopyTag tag{newJobToken(), 2, 3};
+        const QString name = taggedJobName(title, tag);
+        QVERIFY(name.toUtf8().size() <= 255);
+        QVERIFY(!name.contains(QChar::ReplacementCharacter));
+        QVERIFY(title.startsWith(name.left(name.indexOf(" [" + QString::number(tag.copy) + '/'))));
+        QCOMPARE(copyTagOf(name), tag);
+        QCOMPARE(copyTagOf(title + " [2/3 XYZ]"), std::nullopt);
+        QVERIFY(newJobToken() != tag.token);
+    }
+
+    // After an interruption the print system says which copies of a job it holds: one printed,
+    // one still waiting, one whose submission stopped before its document (cancelled by the
+    // question, as it would never print) and one cancelled by a person.
+    void copiesHeldByTheirToken() {
+        REQUIRE_CUPSD();
+        CupsPrinterSystem printers;
+        const QDateTime since = QDateTime::currentDateTimeUtc();
+        const QString token = newJobToken();
+        const auto name = [&](int copy) { return taggedJobName(jobPrefix(), {token, copy, 4}); };
+        printers.setCurrentIndex(0);
+        engine::PrintRequest request;
+        request.title = jobPrefix();
+        request.queueName = name(1);
+        printers.print(numberedPages(1), request);
+        request.queueName = taggedJobName(jobPrefix(), {newJobToken(), 2, 4}); // another job's copy
+        printers.print(numberedPages(1), request);
+
+        http_t* http =
+            httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
+        QVERIFY(http);
+        cups_option_t* hold = nullptr;
+        const int holdCount = cupsAddOption("job-hold-until", "indefinite", 0, &hold);
+        const int held = cupsCreateJob(http, "Capture", name(2).toUtf8(), holdCount, hold);
+        cupsFreeOptions(holdCount, hold);
+        const int empty = cupsCreateJob(http, "Capture", name(3).toUtf8(), 0, nullptr);
+        const int cancelled = cupsCreateJob(http, "Capture", name(4).toUtf8(), 0, nullptr);
+        QVERIFY(held > 0 && empty > 0 && cancelled > 0);
+        QCOMPARE(cupsStartDocument(http, "Capture", held, "d", CUPS_FORMAT_TEXT, 1), HTTP_STATUS_CONTINUE);
+        QCOMPARE(cupsWriteRequestData(http, "x\n", 2), HTTP_STATUS_CONTINUE);
+        cupsFinishDocument(http, "Capture");
+        QCOMPARE(cupsCancelJob2(http, "Capture", cancelled, 0), IPP_STATUS_OK);
+        httpClose(http);
+        QTest::qWait(1500); // the printed copy's attributes leave the server's memory
+
+        QCOMPARE(printers.copiesHeld(token, since), (QSet<int>{1, 2}));
+        QCOMPARE(jobState(held), IPP_JSTATE_HELD);
+        QCOMPARE(jobState(empty), IPP_JSTATE_CANCELED);
+        QCOMPARE(printers.copiesHeld(newJobToken(), since), QSet<int>());
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, "Capture", held, 1);
+    }
+
     void unreachableServerIsAPrinterError() {
         CupsPrinterSystem printers("/nonexistent/ordexa/cups.sock");
         try {
@@ -263,6 +338,8 @@ private Q_SLOTS:
         }
         QVERIFY_THROWS_EXCEPTION(EPrinter, printers.currentSettings());
         QVERIFY_THROWS_EXCEPTION(EPrinter, printers.print(numberedPages(1), {}));
+        QVERIFY_THROWS_EXCEPTION(EPrinter,
+                                 printers.copiesHeld(newJobToken(), QDateTime::currentDateTimeUtc()));
     }
 };
 

@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // Folders, settings, job files and layouts for KVX job tests, and an interaction that answers
 // and remembers every question.
@@ -117,6 +120,47 @@ public:
     void showError(const QString&, const QString& message) override { errors << message; }
     void setStatus(const QString& text) override { status << text; }
     void openDocument(const QString& path) override { opened << path; }
+};
+
+// A folder that takes no new file, for as long as this lives: a small file system mounted there
+// and filled up, or, not writable, the folder mounted on itself read-only (root writes wherever
+// permissions say no) or with the write permission taken away (anyone else). `made` is false
+// where this process can do neither.
+class TroubledFolder {
+public:
+    enum class Trouble { Full, NotWritable };
+
+    TroubledFolder(const QString& path, Trouble trouble) : m_path(QFile::encodeName(path)) {
+        QDir().mkpath(path);
+        const char* at = m_path.constData();
+        if (trouble == Trouble::NotWritable && ::geteuid() != 0) {
+            made = m_chmodded = ::chmod(at, 0555) == 0;
+        } else if (trouble == Trouble::NotWritable) {
+            made = m_mounted = ::mount(at, at, nullptr, MS_BIND, nullptr) == 0;
+            made = made && ::mount(nullptr, at, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+        } else {
+            made = m_mounted = ::mount("tmpfs", at, "tmpfs", 0, "size=64k") == 0;
+            QFile filler(path + "/filler");
+            if (made && filler.open(QIODevice::WriteOnly))
+                while (filler.write(QByteArray(4096, 'x')) > 0 && filler.flush()) {
+                }
+        }
+    }
+    ~TroubledFolder() {
+        if (m_mounted)
+            ::umount2(m_path.constData(), MNT_DETACH);
+        if (m_chmodded)
+            ::chmod(m_path.constData(), 0755);
+    }
+    TroubledFolder(const TroubledFolder&) = delete;
+    TroubledFolder& operator=(const TroubledFolder&) = delete;
+
+    bool made = false;
+
+private:
+    QByteArray m_path;
+    bool m_mounted = false;
+    bool m_chmodded = false;
 };
 
 inline QByteArray readAll(const QString& path) {

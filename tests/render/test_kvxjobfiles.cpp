@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QTest>
+#include <optional>
 
 using namespace jobfixture;
 using namespace ordexa::render;
@@ -194,25 +195,58 @@ private Q_SLOTS:
         QCOMPARE(QDir(f.root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 5);
     }
 
-    // The archive folder cannot be made (a file holds its name): the job fails before anything
-    // is made, naming the folder, and its file is kept rather than deleted.
-    void archiveFolderThatCannotBeMadeKeepsTheJobFile() {
+    // A folder the job's output goes to that cannot take it: the job waits (a failure the scan
+    // leaves for its next look) before anything is made, with a message naming the folder and
+    // what is wrong, and its file is kept rather than deleted.
+    void outputFolderTroubleMakesTheJobWait_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<int>("trouble"); // -1: a file where the folder is to be made
+        QTest::addColumn<QString>("message");
+        const int full = int(TroubledFolder::Trouble::Full);
+        const int notWritable = int(TroubledFolder::Trouble::NotWritable);
+        QTest::newRow("archive sub-folder cannot be made")
+            << "Archief/2024" << -1 << "Archive folder cannot be made (%1/Archief/2024/maart)";
+        QTest::newRow("archive not writable")
+            << "Archief/2024/maart" << notWritable << "Archive folder not writable (%1/Archief/2024/maart: ";
+        QTest::newRow("PDF folder full") << "PDF" << full << "PDF folder full (%1/PDF)";
+        QTest::newRow("PDF folder not writable")
+            << "PDF" << notWritable << "PDF folder not writable (%1/PDF: ";
+        QTest::newRow("job-info folder cannot be made")
+            << "JobInfo/Factuur" << -1 << "Job-info folder cannot be made (%1/JobInfo/Factuur/)";
+        QTest::newRow("job-info folder full")
+            << "JobInfo" << full << "Job-info folder full (%1/JobInfo/Factuur/)";
+        QTest::newRow("import folder not writable")
+            << "import" << notWritable << "Import folder not writable (%1/import: ";
+    }
+
+    void outputFolderTroubleMakesTheJobWait() {
+        QFETCH(QString, folder);
+        QFETCH(int, trouble);
+        QFETCH(QString, message);
         Folders f;
         f.settings.pdfPermanent = true;
         f.layout("Factuur", {{"DataSource", "''"}});
-        QVERIFY(blockFolder(f.path("Archief/2024")));
+        QDir().mkpath(f.path("Archief/2024/maart"));
         const QString job = f.job("R0007.kvx", invoiceJob("Archief", "2024\\maart"));
+        if (trouble < 0)
+            QVERIFY(QDir(f.path(folder)).removeRecursively() && blockFolder(f.path(folder)));
+        const std::optional<TroubledFolder> troubled =
+            trouble < 0
+                ? std::nullopt
+                : std::make_optional<TroubledFolder>(f.path(folder), TroubledFolder::Trouble(trouble));
+        if (troubled && !troubled->made)
+            QSKIP("this process can neither mount a small file system nor take a write permission away");
         RecordingInteraction ui;
         KvxJobProcessor processor(RunMode::Pdf, nullptr, ui);
         try {
             processor.ProcessKvxJob(job, true, false, f.settings);
             QFAIL("no error");
-        } catch (const Exception& error) {
-            QCOMPARE(error.message(),
-                     "The archive folder \"" + f.path("Archief/2024/maart") + "\" cannot be created");
+        } catch (const EFCreateError& error) {
+            QVERIFY2(error.message().startsWith(message.arg(f.root.path())), qPrintable(error.message()));
         }
         QVERIFY(QFileInfo::exists(job));
         QVERIFY(!QFileInfo::exists(f.path("PDF/R0007.pdf")));
+        QVERIFY(!QFileInfo::exists(f.path("Archief/2024/maart/R0007.kvx")));
     }
 
     // The closing steps go through the journal, whose record is gone once they ran; a job-info
@@ -221,7 +255,7 @@ private Q_SLOTS:
         Folders f;
         f.settings.pdfPermanent = true;
         f.layout("Factuur", {{"DataSource", "''"}});
-        QVERIFY(blockFolder(f.path("JobInfo/Factuur")));
+        QVERIFY(QDir().mkpath(f.path("JobInfo/Factuur/R0008.json/taken")));
         const QString job = f.job("R0008.kvx", invoiceJob());
         CompletionJournal journal(f.path("journal"));
         QStringList reported;
@@ -280,6 +314,28 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(job));
         if (!expected.isEmpty())
             QVERIFY(QFileInfo(archived).isFile());
+    }
+
+    // A job-info name longer than a file name may be is cut and given a tail of its own; a job
+    // with a name that long goes through with its job info there.
+    void longJobInfoNamesAreShortenedUniquely() {
+        Folders f;
+        f.settings.pdfPermanent = true;
+        f.layout("Factuur", {{"DataSource", "''"}});
+        const QString base = QString("x").repeated(10) + QString("é").repeated(120) + "y"; // 251 bytes
+        const QString shortened = jobInfoFile(f.settings.jobInfoPath, "Factuur", base);
+        const QString name = QFileInfo(shortened).fileName();
+        QCOMPARE(name.toUtf8().size(), 254); // a two-byte character is not cut in half
+        QVERIFY(name.endsWith(".json") && base.startsWith(name.left(name.indexOf('~'))));
+        QCOMPARE(jobInfoFile(f.settings.jobInfoPath, "Factuur", base), shortened);
+        QVERIFY(jobInfoFile(f.settings.jobInfoPath, "Factuur", base.chopped(1) + 'z') != shortened);
+        QCOMPARE(jobInfoFile(f.settings.jobInfoPath, "Factuur", "R0001"),
+                 f.path("JobInfo/Factuur/R0001.json"));
+
+        RecordingInteraction ui;
+        KvxJobProcessor processor(RunMode::Pdf, nullptr, ui);
+        processor.ProcessKvxJob(f.job(base + ".kvx", invoiceJob()), true, false, f.settings);
+        QVERIFY(readAll(shortened).contains(base.toUtf8() + ".kvx"));
     }
 
     void jobInfoLineIsTheFixedFormatAndValidJson() {

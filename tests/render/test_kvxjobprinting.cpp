@@ -1,6 +1,7 @@
 #include "../printing/cupsjobs.h"
 #include "jobfixture.h"
 #include "printing/cupsprintersystem.h"
+#include "printing/printjobtag.h"
 #include "render/completionjournal.h"
 #include "render/kvxjob.h"
 #include "runtime/dataobjects/kvncomponents.h"
@@ -23,6 +24,7 @@ class TestKvxJobPrinting : public QObject {
         bool jobFileLeft = false;
         bool archived = false;
         bool pdfMade = false;
+        QString waits; // why the job waits, when it does
     };
 
     // Runs a job with `copies` copies on the Trays queue, unattended unless it comes from the
@@ -43,8 +45,12 @@ class TestKvxJobPrinting : public QObject {
         ordexa::printing::CupsPrinterSystem printers;
         KvxJobProcessor processor(RunMode::Forms, &printers, ui);
         ui.duplicateAnswer = true;
-        processor.ProcessKvxJob(job, !commandLine, commandLine, f.settings);
         Outcome outcome;
+        try {
+            processor.ProcessKvxJob(job, !commandLine, commandLine, f.settings);
+        } catch (const ordexa::EPrinter& waiting) {
+            outcome.waits = waiting.message();
+        }
         outcome.printed = capturedJobs("Ordexa " + layout + " R0001.kvx");
         outcome.previews = ui.previews;
         outcome.duplicateQuestions = ui.duplicateQuestions;
@@ -307,44 +313,106 @@ private Q_SLOTS:
         QVERIFY(!outcome.archived && !outcome.pdfMade);
     }
 
-    // A failing copy ends the job quietly: what was printed stays printed, the job file waits
-    // for the next scan, and neither the PDF nor the archive is made.
+    // A failing copy makes the job wait: what was printed stays printed, the job file stays for
+    // the next scan, and neither the PDF nor the archive is made.
     void failureInTheThirdCopyLeavesTheJobFile() {
         const Outcome outcome = runJob("Derde", {{"Fout", "1 div (3 - [Exemplaar])"}}, 4);
         QCOMPARE(outcome.printed.size(), 2);
+        QVERIFY2(outcome.waits.startsWith("Copy 3 of \"R0001.kvx\" was not printed: "),
+                 qPrintable(outcome.waits));
         QVERIFY(outcome.jobFileLeft);
         QVERIFY(!outcome.archived);
         QVERIFY(!outcome.pdfMade);
     }
 
-    // The copies went out but the PDF could not be made: the job file stays, and the next run
-    // of it makes the PDF and archives the job without printing its copies again.
-    void printedCopiesAreNotPrintedAgainWhenThePdfFails() {
+    // Every copy carries the job's token and its number in the print queue: one token per job.
+    void copiesAreNamedWithTheJobsToken() {
+        const QList<CapturedJob> printed = printJob("Getekend", {}, 3);
+        QCOMPARE(printed.size(), 3);
+        QSet<QString> tokens;
+        for (int i = 0; i < 3; ++i) {
+            const auto tag = ordexa::printing::copyTagOf(printed[i].name);
+            QVERIFY2(tag, qPrintable(printed[i].name));
+            QCOMPARE(tag->copy, i + 1);
+            QCOMPARE(tag->copies, 3);
+            tokens << tag->token;
+        }
+        QCOMPARE(tokens.size(), 1);
+    }
+
+    // A job that waits after some of its copies went out (a copy that failed, a PDF that could
+    // not be written) prints only the others when it is taken again; so does one cut short, whose
+    // program asks the print system what it holds.
+    void copiesThatWentOutAreNotPrintedAgain_data() {
+        QTest::addColumn<QString>("trouble");
+        QTest::addColumn<bool>("restarted"); // taken again by another process (a new journal)
+        QTest::addColumn<int>("printedFirst");
+        QTest::newRow("third copy fails") << "copy" << false << 2;
+        QTest::newRow("PDF cannot be written") << "pdf" << false << 4;
+        QTest::newRow("third copy fails, program restarted") << "copy" << true << 2;
+    }
+
+    void copiesThatWentOutAreNotPrintedAgain() {
+        QFETCH(QString, trouble);
+        QFETCH(bool, restarted);
+        QFETCH(int, printedFirst);
         Folders f;
         f.settings.printerDefault = "Trays";
-        f.layout("PdfWeg", {{"DataSource", "''"}});
-        const QString job = f.job("R0001.kvx", {{"LayoutFile", "PdfWeg"}, {"Exemplaren", 2}, {"PDF", 1}});
-        QVERIFY(QDir(f.path("PDF")).removeRecursively());
-        QVERIFY(QFile(f.path("PDF")).open(QIODevice::WriteOnly)); // no folder to write the PDF in
-        CompletionJournal journal(f.path("journal"));
+        const QString layout =
+            QString("Weer%1%2").arg(QTest::currentDataTag()[0] == 't' ? "A" : "B").arg(restarted);
+        f.layout(layout, {{"DataSource", "''"},
+                          {"Exemplaar", "0"},
+                          {"Fout", trouble == "copy" ? "1 div (3 - [Exemplaar])" : "0"}});
+        const QString job = f.job("R0001.kvx", {{"LayoutFile", layout}, {"Exemplaren", 4}, {"PDF", 1}});
+        if (trouble == "pdf")
+            QVERIFY(QDir().mkpath(f.path("PDF/R0001.pdf"))); // a folder where the PDF goes
+        auto journal = std::make_unique<CompletionJournal>(f.path("journal"));
         QStringList reported;
-        journal.report = [&](const QString& line) { reported << line; };
+        journal->report = [&](const QString& line) { reported << line; };
         RecordingInteraction ui;
         ordexa::printing::CupsPrinterSystem printers;
         KvxJobProcessor processor(RunMode::Forms, &printers, ui);
-        processor.setJournal(journal);
-        processor.ProcessKvxJob(job, true, false, f.settings);
-        QCOMPARE(capturedJobs("Ordexa PdfWeg R0001.kvx").size(), 2);
+        processor.setJournal(*journal);
+        QVERIFY_THROWS_EXCEPTION(ordexa::Exception, processor.ProcessKvxJob(job, true, false, f.settings));
+        QCOMPARE(capturedJobs("Ordexa " + layout + " R0001.kvx").size(), printedFirst);
         QVERIFY(QFileInfo::exists(job));
 
-        QVERIFY(QFile::remove(f.path("PDF")) && QDir().mkpath(f.path("PDF")));
+        f.layout(layout, {{"DataSource", "''"}, {"Exemplaar", "0"}, {"Fout", "0"}});
+        QDir(f.path("PDF/R0001.pdf")).removeRecursively();
+        if (restarted) {
+            journal = std::make_unique<CompletionJournal>(f.path("journal"));
+            journal->report = [&](const QString& line) { reported << line; };
+            processor.setJournal(*journal);
+        }
         processor.ProcessKvxJob(job, true, false, f.settings);
-        QCOMPARE(capturedJobs("Ordexa PdfWeg R0001.kvx").size(), 2);
-        QVERIFY(QFileInfo::exists(f.path("PDF/R0001.pdf")));
+        QList<int> copies;
+        for (const CapturedJob& printed : capturedJobs("Ordexa " + layout + " R0001.kvx"))
+            copies << ordexa::printing::copyTagOf(printed.name)->copy;
+        QCOMPARE(copies, (QList<int>{1, 2, 3, 4}));
+        QVERIFY(QFileInfo(f.path("PDF/R0001.pdf")).isFile());
         QVERIFY(QFileInfo::exists(f.path("Archief/R0001.kvx")));
         QVERIFY(QDir(f.path("journal")).entryList(QDir::Files).isEmpty());
-        QCOMPARE(reported.size(), 1);
-        QVERIFY2(reported.first().contains("its output went out"), qPrintable(reported.first()));
+        QCOMPARE(reported.size(), restarted ? 1 : 0);
+        if (restarted)
+            QVERIFY2(reported.first().contains("taken again after an interruption"),
+                     qPrintable(reported.first()));
+    }
+
+    // A folder the output goes to that cannot take it stops the job before its first copy.
+    void troubledOutputFolderPrintsNothing() {
+        Folders f;
+        f.settings.printerDefault = "Trays";
+        f.layout("GeenMap", {{"DataSource", "''"}});
+        const QString job = f.job("R0001.kvx", {{"LayoutFile", "GeenMap"}, {"Exemplaren", 2}, {"PDF", 1}});
+        QVERIFY(QDir(f.path("JobInfo")).removeRecursively());
+        QVERIFY(QFile(f.path("JobInfo")).open(QIODevice::WriteOnly));
+        RecordingInteraction ui;
+        ordexa::printing::CupsPrinterSystem printers;
+        KvxJobProcessor processor(RunMode::Forms, &printers, ui);
+        QVERIFY_THROWS_EXCEPTION(ordexa::EFCreateError,
+                                 processor.ProcessKvxJob(job, true, false, f.settings));
+        QVERIFY(capturedJobs("Ordexa GeenMap R0001.kvx").isEmpty());
+        QVERIFY(QFileInfo::exists(job));
     }
 };
 

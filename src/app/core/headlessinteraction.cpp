@@ -7,10 +7,20 @@
 
 namespace ordexa::app {
 
-void HeadlessInteraction::note(const QString& text) {
+namespace {
+
+// Standard error has one line per note; the text as it went there.
+QString printed(const QString& text) {
     QString line = text;
     line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     std::fprintf(stderr, "%s\n", qPrintable(line));
+    return line;
+}
+
+} // namespace
+
+void HeadlessInteraction::note(const QString& text) {
+    const QString line = printed(text);
     if (!m_log)
         return;
     try {
@@ -25,7 +35,7 @@ void HeadlessInteraction::importPathNotSet() {
 }
 
 bool HeadlessInteraction::abortAfterFailure(const QString& text) {
-    note(text + QStringLiteral(" [OK]"));
+    printed(text + QStringLiteral(" [OK]")); // the log has the failure already: one line per failed job
     return false;
 }
 

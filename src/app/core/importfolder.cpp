@@ -1,5 +1,6 @@
 #include "app/core/importfolder.h"
 
+#include "support/codepage.h"
 #include "support/kor.h"
 
 #include <QFile>
@@ -125,6 +126,15 @@ QString ImportFolder::unreadableReason(const QByteArray& rawName) const {
         return errorText(errno);
     ::close(fd);
     return {};
+}
+
+std::optional<FolderEntry> ImportFolder::giveValidName(const FolderEntry& entry) const {
+    for (const QString& name : {codepage::fromAnsi(entry.rawName), escapedName(entry.rawName)}) {
+        const QByteArray rawName = name.toUtf8();
+        if (renameNoReplace(rawFile(entry.rawName), rawFile(rawName)) == 0)
+            return look(rawName);
+    }
+    return std::nullopt;
 }
 
 PutAside ImportFolder::putAside(const FolderEntry& entry) const {

@@ -49,6 +49,11 @@ public:
     // Empty when the program may read the file, else the reason it may not.
     QString unreadableReason(const QByteArray& rawName) const;
 
+    // Renames a file whose name is not valid UTF-8 to the name its bytes have in the ANSI code page
+    // (else to its escaped name), so that it can be handed to a handler: the file under its new
+    // name, or nothing when neither name can be given.
+    std::optional<FolderEntry> giveValidName(const FolderEntry& entry) const;
+
     // Renames the file to its name plus ".err"; when that cannot be (the name is taken or too long,
     // the name is not valid UTF-8, no permission), moves it into the "errors" sub-folder under a
     // name of its own; when that fails too, leaves it where it is.

@@ -88,6 +88,7 @@ void ImportScanner::openFolder(const QString& path) {
     m_waiting.clear();
     m_unreadable.clear();
     m_stuck.clear();
+    m_waitsFor.clear();
     m_firstLook = true;
     m_listAll = true;
 }
@@ -111,13 +112,14 @@ std::vector<FolderEntry> ImportScanner::candidates(bool listAll) {
     if (listAll) {
         m_readiness.keepOnly(present);
         m_stuck.removeIf([&](const auto& it) { return !present.contains(it.key()); });
+        m_waitsFor.removeIf([&](const auto& it) { return !present.contains(it.key()); });
     }
     m_unreadable.removeIf([&](const QByteArray& name) { return !present.contains(name); });
     m_waiting.clear();
     return entries;
 }
 
-bool ImportScanner::runScan(const std::vector<FolderEntry>& entries) {
+bool ImportScanner::runScan(std::vector<FolderEntry> entries) {
     const Kind kinds[] = {
         {".kvt", true, false, [this](const QString& path) { m_handlers.printTextJob(path); }},
         {".kvx", false, true, [this](const QString& path) { m_handlers.processKvxJob(path, true, false); }},
@@ -129,22 +131,22 @@ bool ImportScanner::runScan(const std::vector<FolderEntry>& entries) {
     for (const Kind& kind : kinds) {
         if (kind.formsModeOnly && m_mode != render::RunMode::Forms)
             continue;
-        std::vector<const FolderEntry*> files;
-        for (const FolderEntry& entry : entries)
+        std::vector<FolderEntry*> files;
+        for (FolderEntry& entry : entries)
             if (ImportFolder::hasExtension(entry.rawName, kind.extension))
                 files.push_back(&entry);
         if (kind.sorted)
             std::stable_sort(files.begin(), files.end(), [&](const FolderEntry* a, const FolderEntry* b) {
                 return collator.compare(a->name, b->name) < 0;
             });
-        for (const FolderEntry* file : files)
+        for (FolderEntry* file : files)
             if (consider(*file) && !take(*file, kind))
                 return false;
     }
     return true;
 }
 
-bool ImportScanner::consider(const FolderEntry& entry) {
+bool ImportScanner::consider(FolderEntry& entry) {
     const auto stuck = m_stuck.constFind(entry.rawName);
     if (stuck != m_stuck.cend()) {
         if (*stuck == entry.signature)
@@ -157,13 +159,8 @@ bool ImportScanner::consider(const FolderEntry& entry) {
         m_waiting.insert(entry.rawName, {entry.name, verdict});
         return false;
     }
-    if (!entry.validName) {
-        ++failures;
-        m_log.AddException(
-            Exception(QStringLiteral("The file name \"%1\" is not valid UTF-8").arg(entry.name)));
-        putAside(entry);
+    if (!entry.validName && !giveValidName(entry))
         return false;
-    }
     if (const QString reason = m_folder.unreadableReason(entry.rawName); !reason.isEmpty()) {
         if (!m_unreadable.contains(entry.rawName)) {
             ++failures;
@@ -174,6 +171,21 @@ bool ImportScanner::consider(const FolderEntry& entry) {
         return false;
     }
     m_unreadable.remove(entry.rawName);
+    return true;
+}
+
+bool ImportScanner::giveValidName(FolderEntry& entry) {
+    const std::optional<FolderEntry> renamed = m_folder.giveValidName(entry);
+    if (!renamed) {
+        ++failures;
+        m_log.AddLine(
+            QStringLiteral("The file name \"%1\" is not valid UTF-8 and cannot be changed").arg(entry.name) +
+            putAside(entry));
+        return false;
+    }
+    m_log.AddLine(QStringLiteral("The file name \"%1\" is not valid UTF-8; the file is taken as \"%2\"")
+                      .arg(entry.name, renamed->name));
+    entry = *renamed;
     return true;
 }
 
@@ -194,36 +206,45 @@ bool ImportScanner::take(const FolderEntry& entry, const Kind& kind) {
         handleFailure(error, entry);
         return false;
     }
+    if (m_waitsFor.remove(entry.rawName))
+        m_log.AddLine(QStringLiteral("\"%1\" waited and has been taken now").arg(entry.name));
     return true;
 }
 
 void ImportScanner::handleFailure(const Exception& error, const FolderEntry& entry) {
     ++failures;
-    if (isIgnoredKind(error))
+    if (isIgnoredKind(error)) {
+        // One line when the job starts to wait and whenever the reason changes, not every scan.
+        auto reason = m_waitsFor.find(entry.rawName);
+        if (reason == m_waitsFor.end() || *reason != error.message())
+            m_log.AddLine(QStringLiteral("%1: \"%2\" waits").arg(error.message(), entry.name));
+        m_waitsFor.insert(entry.rawName, error.message());
         return;
-    m_log.AddException(error);
-    if (const std::optional<FolderEntry> left = m_folder.look(entry.rawName))
-        putAside(*left);
+    }
+    m_waitsFor.remove(entry.rawName);
+    const std::optional<FolderEntry> left = m_folder.look(entry.rawName);
+    // One line per failed job, with where its file went when that is not the ".err" name.
+    m_log.AddLine(error.className() + QStringLiteral(" : ") + error.message() +
+                  (left ? putAside(*left) : QString()));
     if (m_settings.showErrors() &&
         m_interaction.abortAfterFailure(failureText(error.message(), m_currentFileName)) && abort)
         abort();
 }
 
-void ImportScanner::putAside(const FolderEntry& entry) {
+QString ImportScanner::putAside(const FolderEntry& entry) {
     const PutAside aside = m_folder.putAside(entry);
     const QString why =
-        QStringLiteral("\"%1\" cannot be renamed to \"%1.err\" (%2)").arg(entry.name, aside.reason);
+        QStringLiteral(" - \"%1\" cannot be renamed to \"%1.err\" (%2)").arg(entry.name, aside.reason);
     switch (aside.kind) {
     case PutAside::Kind::Renamed:
         break;
     case PutAside::Kind::MovedToErrors:
-        m_log.AddLine(why + QStringLiteral("; it is moved to \"%1\"").arg(aside.where));
-        break;
+        return why + QStringLiteral("; it is moved to \"%1\"").arg(aside.where);
     case PutAside::Kind::Kept:
         m_stuck.insert(entry.rawName, entry.signature);
-        m_log.AddLine(why + QStringLiteral("; it stays and is skipped until it changes"));
-        break;
+        return why + QStringLiteral("; it stays and is skipped until it changes");
     }
+    return {};
 }
 
 } // namespace ordexa::app

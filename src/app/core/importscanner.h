@@ -66,13 +66,16 @@ private:
     void openFolder(const QString& path);
     std::vector<FolderEntry> candidates(bool listAll);
     // False when a failure ended it before every file was looked at.
-    bool runScan(const std::vector<FolderEntry>& entries);
-    // Whether the file is to be handed over now; notes why not.
-    bool consider(const FolderEntry& entry);
+    bool runScan(std::vector<FolderEntry> entries);
+    // Whether the file is to be handed over now; notes why not. A name that is not valid UTF-8 is
+    // changed first.
+    bool consider(FolderEntry& entry);
+    bool giveValidName(FolderEntry& entry);
     // Hands one file to its handler; false when a failure ends the scan.
     bool take(const FolderEntry& entry, const Kind& kind);
     void handleFailure(const Exception& error, const FolderEntry& entry);
-    void putAside(const FolderEntry& entry);
+    // Where the file went, for the failure's log line, when that is not its ".err" name.
+    QString putAside(const FolderEntry& entry);
 
     render::RunMode m_mode;
     ShellSettings& m_settings;
@@ -90,6 +93,7 @@ private:
     QHash<QByteArray, Waiting> m_waiting;     // not ready at the last look
     QSet<QByteArray> m_unreadable;            // logged once, looked at again every scan
     QHash<QByteArray, FileSignature> m_stuck; // failed and could not be put aside
+    QHash<QByteArray, QString> m_waitsFor;    // left for a later scan, and why
     QString m_currentFileName;
 };
 

@@ -35,13 +35,14 @@ QList<int> inPageSet(const QList<int>& pages, PageSet set) {
 
 } // namespace
 
-void ReportPrinter::printPages(const QString& title, const PageProducer& produce) {
+void ReportPrinter::printPages(const QString& title, const QString& queueName, const PageProducer& produce) {
     PreparedReport report;
     report.title = title;
     PageCollector collector(report.pages);
     produce(collector);
     PrintRequest request;
     request.title = title;
+    request.queueName = queueName;
     print(report, request);
 }
 

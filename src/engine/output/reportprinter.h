@@ -11,11 +11,12 @@ namespace ordexa::engine {
 enum class PageSet { All, Odd, Even };
 
 struct PrintRequest {
-    QString title; // the document's name in the print queue
+    QString title; // the document's title, and its name in the print queue unless queueName is set
     QString pageList;
     int copies = 1;
     bool collate = true;
     PageSet pageSet = PageSet::All;
+    QString queueName; // the job's name in the print queue, when it is to say more than the title
 
     bool operator==(const PrintRequest&) const = default;
 };
@@ -32,10 +33,11 @@ public:
     virtual ~ReportPrinter() = default;
     // Throws EPrinter when the printer cannot take the job.
     virtual void print(const PreparedReport& report, const PrintRequest& request) = 0;
-    // One job of every page that `produce` lays out, once and in order, titled `title`. A printer
-    // that can print pages while the next are laid out keeps only a few of them; by default they
-    // are all collected and printed as a report. Nothing is printed when `produce` throws.
-    virtual void printPages(const QString& title, const PageProducer& produce);
+    // One job of every page that `produce` lays out, once and in order, titled `title` and named
+    // `queueName` in the print queue (empty: the title). A printer that can print pages while the
+    // next are laid out keeps only a few of them; by default they are all collected and printed
+    // as a report. Nothing is printed when `produce` throws.
+    virtual void printPages(const QString& title, const QString& queueName, const PageProducer& produce);
 };
 
 } // namespace ordexa::engine

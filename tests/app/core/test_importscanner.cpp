@@ -173,31 +173,80 @@ private Q_SLOTS:
         QCOMPARE(scan.logLines().size(), 1);
     }
 
-    void ignoredKindsLeaveTheFileSilently_data() {
+    // A failure of a kind that leaves the job in place (a folder full, a printer that refuses
+    // it) makes it wait, without a box: one log line when it starts to wait and whenever the
+    // reason changes, one when it went through; it is taken again at the very next scan, and the
+    // files after it wait for that scan.
+    void ignoredKindsMakeTheJobWait_data() {
         QTest::addColumn<QString>("kind");
         for (const char* kind : {"EFOpenError", "EInOutError", "EFCreateError", "EPrinter"})
             QTest::newRow(kind) << QString(kind);
     }
 
-    void ignoredKindsLeaveTheFileSilently() {
+    void ignoredKindsMakeTheJobWait() {
         QFETCH(QString, kind);
         Scan scan;
         scan.folder.drop("a.kvx");
         scan.folder.drop("b.kvx");
-        scan.handlers.failures["a.kvx"] = [kind] {
+        QString reason = "PDF folder full (/srv/PDF)";
+        scan.handlers.failures["a.kvx"] = [kind, &reason] {
             if (kind == "EFOpenError")
-                throw EFOpenError("open");
+                throw EFOpenError(reason);
             if (kind == "EInOutError")
-                throw EInOutError(EInOutError::FileNotOpen, "io");
+                throw EInOutError(EInOutError::FileNotOpen, reason);
             if (kind == "EFCreateError")
-                throw EFCreateError("create");
-            throw EPrinter("printer");
+                throw EFCreateError(reason);
+            throw EPrinter(reason);
         };
         scan.scanner.scan();
         QCOMPARE(scan.handlers.handed, QStringList{"kvx a.kvx"});
         QVERIFY(scan.folder.has("a.kvx") && scan.folder.has("b.kvx"));
-        QVERIFY(scan.logLines().isEmpty());
+        QCOMPARE(scan.logLines().size(), 1);
+        QVERIFY2(scan.logLines().last().endsWith("PDF folder full (/srv/PDF): \"a.kvx\" waits"),
+                 qPrintable(scan.logLines().last()));
+        scan.scanner.scan();
+        QCOMPARE(scan.handlers.handed.count("kvx a.kvx"), 2);
+        QCOMPARE(scan.logLines().size(), 1);
+        reason = "PDF folder not writable (/srv/PDF: Permission denied)";
+        scan.scanner.scan();
+        QCOMPARE(scan.logLines().size(), 2);
+        scan.handlers.failures.remove("a.kvx");
+        scan.scanner.scan();
+        QCOMPARE(scan.handlers.handed.mid(3), (QStringList{"kvx a.kvx", "kvx b.kvx"}));
+        QCOMPARE(scan.logLines().size(), 3);
+        QVERIFY2(scan.logLines().last().endsWith("\"a.kvx\" waited and has been taken now"),
+                 qPrintable(scan.logLines().last()));
         QVERIFY(scan.interaction.failureBoxes.isEmpty());
+    }
+
+    // A job whose name is not valid UTF-8 is taken under the name its bytes have in the ANSI
+    // code page (else its escaped name), with one log line that names it escaped.
+    void jobNamedInAnotherCharacterSetIsTaken_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("taken");
+        QTest::newRow("ANSI name") << QByteArray("fact\xe9.kvx") << "fact\u00e9.kvx";
+        QTest::newRow("ANSI name taken") << QByteArray("fact\xe9.kvx") << "fact%E9.kvx";
+    }
+
+    void jobNamedInAnotherCharacterSetIsTaken() {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, taken);
+        Scan scan;
+        const QByteArray path = QFile::encodeName(scan.folder.path()) + '/' + name;
+        QFile file;
+        QVERIFY(
+            file.open(std::fopen(path.constData(), "w"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        file.write("job");
+        file.close();
+        if (taken.contains('%'))
+            QDir(scan.folder.path()).mkdir("fact\u00e9.kvx"); // the name is in the way
+        scan.scanner.scan();
+        QVERIFY2(scan.handlers.handed.contains("kvx " + taken), qPrintable(scan.handlers.handed.join(',')));
+        QVERIFY(!QFileInfo::exists(QFile::decodeName(path)));
+        QCOMPARE(scan.logLines().size(), 1);
+        QVERIFY2(scan.logLines().first().contains(
+                     "\"fact%E9.kvx\" is not valid UTF-8; the file is taken as \"" + taken + '"'),
+                 qPrintable(scan.logLines().first()));
     }
 
     void failureIsLoggedRenamedAndReported_data() {
@@ -246,7 +295,6 @@ private Q_SLOTS:
         const QByteArray longName = QByteArray(251, 'l') + ".kvx";
         QTest::newRow("name taken") << QByteArray("a.kvx") << "errors/a.kvx.err";
         QTest::newRow("name too long") << longName << "errors/" + QString(QByteArray(247, 'l')) + ".kvx.err";
-        QTest::newRow("not UTF-8") << QByteArray("fact\xe9.kvx") << "errors/fact%E9.kvx.err";
         QTest::newRow("no permission") << QByteArray("a.kvx") << "";
     }
 
@@ -280,13 +328,14 @@ private Q_SLOTS:
         if (where.isEmpty()) {
             QCOMPARE(scan.handlers.handed.count("kvx a.kvx"), 1); // not retried while unchanged
             QVERIFY(scan.folder.has("a.kvx"));
-            QCOMPARE(lines.size(), 2);
-            QVERIFY2(lines.last().contains("it stays and is skipped until it changes"),
+            QCOMPARE(lines.size(), 1);
+            QVERIFY2(lines.last().contains("fout - \"a.kvx\" cannot be renamed to \"a.kvx.err\" (") &&
+                         lines.last().contains("it stays and is skipped until it changes"),
                      qPrintable(lines.last()));
         } else {
             QVERIFY2(QFileInfo::exists(scan.folder.root.filePath(where)), qPrintable(lines.join("\n")));
             QVERIFY(!QFileInfo::exists(QFile::decodeName(path)));
-            QCOMPARE(lines.size(), 2);
+            QCOMPARE(lines.size(), 1);
             QVERIFY2(lines.last().contains("it is moved to \"" + where + "\""), qPrintable(lines.last()));
         }
         QCOMPARE(scan.scanner.failures, 1);

@@ -1,29 +1,40 @@
+#include "../../mail/smtpsink.h"
 #include "../../printing/cupsjobs.h"
 #include "../../render/jobfixture.h"
 #include "app/core/headlessinteraction.h"
 #include "app/core/renderjobhandlers.h"
 #include "app/core/shellcore.h"
+#include "config/registrystore.h"
 #include "printing/cupsprintersystem.h"
+#include "printing/printjobtag.h"
 #include "shellfixture.h"
 
 #include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTest>
 #include <csignal>
+#include <cups/cups.h>
 
-// The service stopped dead (SIGKILL) once a job's output is out but its PDF not yet made, right
-// after each closing step of a job, also while it finishes the jobs an earlier stop cut short,
-// and started again: no job may be lost, none
-// printed or mailed twice, and no archive copy may stay without its job info.
+// The service stopped dead (SIGKILL) wherever a stop can hurt, and started again: after each
+// copy the printer accepted, in the middle of handing a copy over (the print queue then holds a
+// job without its document), once the mail program runs, after each closing step of a job, also
+// while it finishes the jobs an earlier stop cut short. No job may be lost, every copy must be in
+// the print queue once, every mail in the mailbox once, and no archive copy may stay without its
+// job info.
 //
-// The service runs as a child process of this test (this executable with "--service"), which the
-// completion journal's step hook kills at the step the test names.
+// The service runs as a child process of this test (this executable with "--service"), which a
+// hook kills at the step the test names.
 
 namespace {
 
 using namespace ordexa;
 
-const char* const kStepNames[] = {"output", "recorded", "archived", "jobinfo", "dropped"};
+// The journal's steps in their order, then the step inside a copy's hand-over.
+const char* const kStepNames[] = {"progress", "recorded", "archived", "jobinfo", "dropped", "mail"};
+const QString kSubmit = QStringLiteral("submit");
+constexpr int kCopies = 2;
 
 // Where a run of the service keeps its files.
 struct Trial {
@@ -34,12 +45,44 @@ struct Trial {
     QString path(const QString& relative) const { return folders.path(relative); }
 };
 
+// The real printers, but the count-th copy handed over is cut short once the print queue holds
+// its job, before the document follows: as a stop in the middle of the hand-over leaves it.
+class KillingPrinters : public printing::PrinterSystem {
+public:
+    KillingPrinters(printing::PrinterSystem& real, int killAt) : m_real(real), m_killAt(killAt) {}
+
+    QStringList printerNames() override { return m_real.printerNames(); }
+    QString defaultPrinterName() override { return m_real.defaultPrinterName(); }
+    int currentIndex() override { return m_real.currentIndex(); }
+    void setCurrentIndex(int index) override { m_real.setCurrentIndex(index); }
+    QList<printing::PaperBin> paperBins(int index) override { return m_real.paperBins(index); }
+    printing::DeviceSettings& currentSettings() override { return m_real.currentSettings(); }
+    int printableHeight() override { return m_real.printableHeight(); }
+    printing::PageGeometry pageGeometry(bool landscape) override { return m_real.pageGeometry(landscape); }
+    QSet<int> copiesHeld(const QString& token, const QDateTime& since) override {
+        return m_real.copiesHeld(token, since);
+    }
+    void print(const engine::PreparedReport& report, const engine::PrintRequest& request) override {
+        if (--m_killAt == 0) {
+            cupsCreateJob(CUPS_HTTP_DEFAULT, m_real.currentName().toUtf8().constData(),
+                          request.queueName.toUtf8().constData(), 0, nullptr);
+            ::raise(SIGKILL);
+        }
+        m_real.print(report, request);
+    }
+
+private:
+    printing::PrinterSystem& m_real;
+    int m_killAt;
+};
+
 // The child: the program's handlers, core and journal on the trial's folders, until the import
 // folder holds no job or the hook stops it.
 int runService(const QStringList& arguments) {
     const QString root = arguments.value(0);
     const render::RunMode mode = arguments.value(1) == "pdf" ? render::RunMode::Pdf : render::RunMode::Forms;
-    const auto step = std::find(std::begin(kStepNames), std::end(kStepNames), arguments.value(2));
+    const QString stepName = arguments.value(2);
+    const auto step = std::find(std::begin(kStepNames), std::end(kStepNames), stepName);
     int count = arguments.value(3).toInt();
 
     shellfixture::MemorySettings settings;
@@ -54,12 +97,13 @@ int runService(const QStringList& arguments) {
     setup.saveJobInfo = true;
     setup.printerDefault = "Trays";
     setup.pdfPermanent = true;
-    setup.mailHost = "smtp.example.org";
+    setup.mailHost = "127.0.0.1";
     setup.mailFrom = "ordexa@example.org";
 
     TzrLog log;
     app::HeadlessInteraction interaction(&log);
-    printing::CupsPrinterSystem printers;
+    printing::CupsPrinterSystem cups;
+    KillingPrinters printers(cups, stepName == kSubmit ? count : 0);
     const render::FixedTextPrintSwitches switches = render::initialTextPrintSwitches(setup);
     app::RenderJobHandlers handlers(mode, settings, printers, interaction, switches, log);
     handlers.kvx().setProgramFolder(root + "/bin");
@@ -83,11 +127,12 @@ int runService(const QStringList& arguments) {
 class TestKillTrial : public QObject {
     Q_OBJECT
 
-    // Runs the service until the hook kills it at the count-th `step` (none: to its end).
+    // Runs the service until it is killed at the count-th `step` (none: to its end).
     static void runUntil(const Trial& trial, const QString& mode, const QString& step, int count) {
         QProcess service;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_STATE_HOME", trial.path("state"));
+        environment.insert("XDG_CONFIG_HOME", trial.path("config"));
         service.setProcessEnvironment(environment);
         service.setProcessChannelMode(QProcess::ForwardedChannels);
         service.start(QCoreApplication::applicationFilePath(),
@@ -96,50 +141,80 @@ class TestKillTrial : public QObject {
         QCOMPARE(service.exitStatus(), step.isEmpty() ? QProcess::NormalExit : QProcess::CrashExit);
     }
 
-    // How often each job's output went out: the printer's jobs, or the mail program's calls.
-    static int outputs(const Trial& trial, const QString& mode, const QString& job) {
-        if (mode == "forms")
-            return int(capturedJobs("Ordexa " + trial.layout + ' ' + job).size());
-        QFile mailed(trial.path("bin/mailed.txt"));
-        if (!mailed.open(QIODevice::ReadOnly))
-            return 0;
-        const QString pdf = trial.path("PDF/" + job.section('.', 0, 0) + ".pdf");
-        return int(QString::fromUtf8(mailed.readAll()).split('\n').count(pdf));
+    // The copies of the job that the print queue holds with their document, by copy number.
+    static QList<int> copiesPrinted(const Trial& trial, const QString& job) {
+        QList<int> copies;
+        for (const CapturedJob& captured : capturedJobs("Ordexa " + trial.layout + ' ' + job + " [")) {
+            if (captured.attributes.value("job-state") == "canceled")
+                continue;
+            // A job without its document counts as copy 0, which no job has.
+            const bool document = captured.attributes.value("number-of-documents") == "1";
+            copies << (document
+                           ? printing::copyTagOf(captured.name).value_or(printing::CopyTag{{}, 0, 0}).copy
+                           : 0);
+        }
+        std::sort(copies.begin(), copies.end());
+        return copies;
+    }
+
+    // The mails the mailbox holds for the job (its subject names it).
+    static int mails(const SmtpSink& sink, const QString& job) {
+        int count = 0;
+        for (const QString& file : sink.messages()) {
+            QFile message(file);
+            if (message.open(QIODevice::ReadOnly) &&
+                QJsonDocument::fromJson(message.readAll())["subject"].toString() == job)
+                ++count;
+        }
+        return count;
     }
 
 private Q_SLOTS:
     void noJobLostOrDoneTwiceWhereverTheServiceIsKilled_data() {
         QTest::addColumn<QString>("mode");
-        QTest::newRow("forms: printed") << "forms";
-        QTest::newRow("pdf: mailed") << "pdf";
+        QTest::addColumn<QStringList>("kills"); // step:count of each run, in order
+        // K1 is cut short after its first copy, then while its second is handed over, then after
+        // its second, and goes through; K2 after its first copy, then after its closing record,
+        // then twice while it is being finished; K3 after its last step.
+        QTest::newRow("forms: printed")
+            << "forms" << QStringList{"progress:2", "submit:1",   "progress:2", "progress:3",
+                                      "recorded:1", "archived:1", "jobinfo:1",  "dropped:2"};
+        // K1 is cut short once its mail program runs, twice; K2 before its mail program starts;
+        // K3 after its closing record, then twice while it is being finished.
+        QTest::newRow("pdf: mailed") << "pdf"
+                                     << QStringList{"mail:1",     "mail:1",    "progress:2", "recorded:2",
+                                                    "archived:1", "jobinfo:1", "dropped:1"};
     }
 
     void noJobLostOrDoneTwiceWhereverTheServiceIsKilled() {
         QFETCH(QString, mode);
+        QFETCH(QStringList, kills);
         if (mode == "forms" &&
             (qEnvironmentVariableIsEmpty("CUPS_SERVER") || qEnvironmentVariableIsEmpty("ORDEXA_CUPS_SPOOL")))
             QSKIP("needs the private cupsd of scripts/start-cupsd.sh (CUPS_SERVER and ORDEXA_CUPS_SPOOL)");
         Trial trial;
+        SmtpSink sink;
+        QDir().mkpath(trial.path("mailbox"));
+        if (mode == "pdf") {
+            if (const QString why = sink.start(trial.path("mailbox")); !why.isEmpty())
+                QSKIP(qPrintable(why));
+            qputenv("XDG_CONFIG_HOME", QFile::encodeName(trial.path("config")));
+            const QString settings = "\\SOFTWARE\\Korvane\\Lumexa\\Mail";
+            RegistryStore().writeString(settings, "Host_TEXT", sink.address());
+            RegistryStore().writeString(settings, "From_TEXT", "ordexa@example.org");
+        }
         trial.folders.layout(trial.layout, {{"DataSource", "''"}});
         for (const QString& job : std::as_const(trial.jobs))
-            trial.folders.job(job,
-                              {{"LayoutFile", trial.layout}, {"PDF", 1}, {"MailTo", "klant@example.org"}});
+            trial.folders.job(job, {{"LayoutFile", trial.layout},
+                                    {"PDF", 1},
+                                    {"Exemplaren", kCopies},
+                                    {"MailTo", "klant@example.org"},
+                                    {"MailSubject", job}});
         QDir().mkpath(trial.path("bin"));
-        QFile mail(trial.path("bin/postivo"));
-        QVERIFY(mail.open(QIODevice::WriteOnly));
-        mail.write("#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/mailed.txt\"\n");
-        mail.close();
-        mail.setPermissions(mail.permissions() | QFile::ExeOwner);
+        QVERIFY(QFile::copy(ORDEXA_BINARY_DIR "/bin/postivo", trial.path("bin/postivo")));
 
-        // K1 is cut short once its output is out, before its PDF is made, and then goes through;
-        // K2 is cut short after its record, then twice more while it is being finished; K3 after
-        // its record; K4 after its last step.
-        runUntil(trial, mode, "output", 1);
-        runUntil(trial, mode, "recorded", 2);
-        runUntil(trial, mode, "archived", 1);
-        runUntil(trial, mode, "jobinfo", 1);
-        runUntil(trial, mode, "recorded", 1);
-        runUntil(trial, mode, "dropped", 2);
+        for (const QString& kill : std::as_const(kills))
+            runUntil(trial, mode, kill.section(':', 0, 0), kill.section(':', 1).toInt());
         runUntil(trial, mode, "", 0);
 
         for (const QString& job : std::as_const(trial.jobs)) {
@@ -149,7 +224,10 @@ private Q_SLOTS:
             QVERIFY2(QFileInfo::exists(
                          trial.path("JobInfo/" + trial.layout + '/' + job.section('.', 0, 0) + ".json")),
                      qPrintable(job));
-            QCOMPARE(outputs(trial, mode, job), 1);
+            if (mode == "forms")
+                QCOMPARE(copiesPrinted(trial, job), (QList<int>{1, 2}));
+            else
+                QCOMPARE(mails(sink, job), 1);
         }
         QVERIFY(QDir(trial.path("import")).entryList(QDir::Files).isEmpty());
         const QString journal =
