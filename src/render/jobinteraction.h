@@ -23,6 +23,9 @@ public:
     virtual void setStatus(const QString& text) { (void)text; }
     // Out of the way while the mail program runs.
     virtual void minimise() {}
+    // Whether a person at a desktop sees what openDocument opens. Without one, a PDF-mode job
+    // keeps its PDF under the job's name instead of opening a temporary one and waiting.
+    virtual bool showsDocuments() const { return true; }
     // Opens a document with the desktop's default application.
     virtual void openDocument(const QString& path);
 };

@@ -368,17 +368,24 @@ void KvxJobProcessor::onPrintStart() {
 }
 
 void KvxJobProcessor::runPdfModeBranch(Job& job) {
-    const JobSettings& s = job.settings;
+    JobSettings& s = job.settings;
+    // The temporary PDF is for a person at the desktop, who looks at it while the next job waits.
+    // Without one it would only be overwritten unseen: the PDF is kept under the job's name.
+    const bool kept = m_settings->pdfPermanent || !m_interaction.showsDocuments();
     const QString folder = Tkor::instance().AddBackslash(m_settings->pdfPath);
-    const QString target = m_settings->pdfPermanent ? jobBaseName(job.fileName) + QStringLiteral(".pdf")
-                                                    : QStringLiteral("temp.pdf");
+    const QString target =
+        kept ? jobBaseName(job.fileName) + QStringLiteral(".pdf") : QStringLiteral("temp.pdf");
     QFile::remove(folder + target);
     writePdf(m_report, folder, target, m_pdfOptions);
+    // A kept PDF is named in the job info, so a later process finds it; temp.pdf is not, as the
+    // next job overwrites it.
+    if (kept)
+        s.PdfBaseName = jobBaseName(job.fileName);
     if (!s.MailTo.isEmpty()) {
         if (m_settings->mailHost.isEmpty() || m_settings->mailFrom.isEmpty())
             throw Exception(QStringLiteral("Mailserver en FROM moeten ingevuld zijn !!"));
         job.mailed = startMailProgram(folder + target, job);
-    } else if (!m_settings->pdfPermanent) {
+    } else if (!kept) {
         m_interaction.openDocument(folder + target);
         QEventLoop loop;
         QTimer::singleShot(m_viewerWaitMs, &loop, &QEventLoop::quit);

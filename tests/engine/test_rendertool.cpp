@@ -111,6 +111,32 @@ private Q_SLOTS:
         QCOMPARE(QDir(dir).entryList({"page-*.png"}).size(), pages);
     }
 
+    // A layout made on Windows may hold OLE objects: each prints the picture it keeps; one
+    // without a picture loads all the same and prints nothing.
+    void oleObjectsPrintTheirPictures() {
+        const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20'>"
+                               "<rect width='40' height='20' fill='#c03020'/></svg>";
+        const QString path = m_dir.filePath("ole.kvf");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<layout version=\"1\"><page class=\"ReportPage\" name=\"Page1\">"
+                   "<band type=\"ReportTitle\" name=\"Titel\" Height=\"120\">"
+                   "<object class=\"OLE\" name=\"Grafiek\" Width=\"200\" Height=\"100\">"
+                   "<property name=\"Picture\" encoding=\"base64\">" +
+                   svg.toBase64() +
+                   "</property></object>"
+                   "<object class=\"OLE\" name=\"Werkblad\" Left=\"250\" Width=\"200\" Height=\"100\"/>"
+                   "</band></page></layout>");
+        file.close();
+        const QString pdf = m_dir.filePath("ole.pdf");
+        const Run result = tool({"render", path, "--pdf", pdf});
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.out.trimmed(), "1 pages");
+        QVERIFY2(result.err.isEmpty(), qPrintable(result.err));
+        const QStringList images = run("pdfimages", {"-list", pdf}).out.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(images.size(), 3); // two heading lines, one picture
+    }
+
     void missingJobFile() {
         const Run result = tool({"render", example("factuur/Factuur.kvf"), "--job", m_dir.filePath("weg.kvx"),
                                  "--pdf", m_dir.filePath("weg.pdf")});

@@ -108,6 +108,7 @@ public:
     QStringList errors;
     QStringList opened;
     QStringList status;
+    bool desktop = true; // whether a person sees what is opened
 
     bool askDuplicate() override {
         ++duplicateQuestions;
@@ -119,6 +120,7 @@ public:
     }
     void showError(const QString&, const QString& message) override { errors << message; }
     void setStatus(const QString& text) override { status << text; }
+    bool showsDocuments() const override { return desktop; }
     void openDocument(const QString& path) override { opened << path; }
 };
 

@@ -3,6 +3,7 @@
 #include "render/jobfiles.h"
 #include "render/kvxjob.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QTest>
@@ -41,8 +42,9 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(job));
         const QString archived = f.path("Archief/R0001.x.kvx");
         QVERIFY(QFileInfo::exists(archived));
+        // The kept PDF is named, so a later process finds it beside the archived job.
         QCOMPARE(readAll(f.path("JobInfo/Factuur/R0001.json")),
-                 QByteArray("{\"PDF\":\".pdf\" , \"KVX\" : \"") + archived.toUtf8() + "\"}\r\n");
+                 QByteArray("{\"PDF\":\"R0001.pdf\" , \"KVX\" : \"") + archived.toUtf8() + "\"}\r\n");
         QCOMPARE(ui.status.first(), "R0001.x.kvx");
         QCOMPARE(ui.status.last(), "");
         QVERIFY(processor.report().pages().empty());
@@ -79,6 +81,7 @@ private Q_SLOTS:
         QVERIFY(QDir(f.path("Archief")).isEmpty());
     }
 
+    // The next job overwrites temp.pdf, so the job info names no PDF.
     void pdfModeTemporaryPdfIsOpened() {
         Folders f;
         f.layout("Factuur", {{"DataSource", "''"}});
@@ -88,6 +91,29 @@ private Q_SLOTS:
         processor.ProcessKvxJob(f.job("R0002.kvx", invoiceJob()), true, false, f.settings);
         QCOMPARE(ui.opened, QStringList{f.path("PDF/temp.pdf")});
         QVERIFY(QFileInfo::exists(f.path("PDF/temp.pdf")));
+        QVERIFY(readAll(f.path("JobInfo/Factuur/R0002.json")).startsWith("{\"PDF\":\".pdf\" , "));
+    }
+
+    // Where nobody sees a viewer, temp.pdf would be overwritten unseen and the next job held up
+    // for nothing: each PDF is kept under its job's name, named in its job info, never opened.
+    void pdfModeWithoutDesktopKeepsEveryPdf() {
+        Folders f;
+        f.layout("Factuur", {{"DataSource", "''"}});
+        RecordingInteraction ui;
+        ui.desktop = false;
+        KvxJobProcessor processor(RunMode::Pdf, nullptr, ui);
+        QElapsedTimer clock;
+        clock.start();
+        for (const char* name : {"R0005", "R0006"})
+            processor.ProcessKvxJob(f.job(QString(name) + ".kvx", invoiceJob()), true, false, f.settings);
+        QVERIFY2(clock.elapsed() < 20000, "waited for a viewer");
+        QVERIFY(ui.opened.isEmpty());
+        QVERIFY(!QFileInfo::exists(f.path("PDF/temp.pdf")));
+        for (const char* name : {"R0005", "R0006"}) {
+            QVERIFY(QFileInfo::exists(f.path("PDF/%1.pdf").arg(name)));
+            QVERIFY(readAll(f.path("JobInfo/Factuur/%1.json").arg(name))
+                        .startsWith(QByteArray("{\"PDF\":\"") + name + ".pdf\" , "));
+        }
     }
 
     void pdfModeMailGoesToTheMailProgramAsSeparateArguments() {

@@ -71,6 +71,8 @@ int runHeadless(render::RunMode mode, const QString& executablePath, bool once, 
     } catch (const Exception& error) {
         interaction.showException(error);
     }
+    if (mode == render::RunMode::Pdf)
+        interaction.notice(QStringLiteral("PDF mode without a desktop: PDFs are kept under the job's name"));
 
     int status = 0;
     if (once) {

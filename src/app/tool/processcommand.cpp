@@ -35,7 +35,8 @@ const bool registered = registerCommand(
     {QStringLiteral("process"), QStringLiteral("process FILE.kvx [--pdf-mode] [--manual]"), runProcess,
      QStringLiteral("Runs a KVX job with the stored settings, as the import scan does."),
      QStringLiteral("  FILE.kvx    the job\n"
-                    "  --pdf-mode  as Lumexa does it, with the Lumexa settings: a PDF, mailed or kept\n"
+                    "  --pdf-mode  as the Lumexa service does it, with the Lumexa settings: a PDF\n"
+                    "              kept under the job's name, and mailed when the job asks\n"
                     "  --manual    as \"ordexa /S FILE\" does it: the job stays where it is, and the\n"
                     "              duplicate question is answered no")});
 

@@ -48,6 +48,7 @@ constexpr int kWidth = 316;
 TfrmMain::TfrmMain(render::RunMode mode, const QString& executablePath, const QStringList& arguments,
                    printing::PrinterSystem& printers)
     : m_mode(mode), m_arguments(arguments), m_log(std::make_unique<TzrLog>()) {
+    setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Korvane  Ordexa"));
     setWindowIcon(programIcon());
     setFixedSize(kWidth, 237);
@@ -130,23 +131,26 @@ void TfrmMain::createDesignerEntries(const QString& storeName) {
 
 void TfrmMain::createToolBar() {
     auto* toolBar = addToolBar(QStringLiteral("ToolBar1"));
+    toolBar->setObjectName(QStringLiteral("ToolBar1"));
     toolBar->setMovable(false);
     toolBar->setFixedHeight(54);
     toolBar->setIconSize(QSize(42, 42));
-    const auto button = [&](const QString& hint, QStyle::StandardPixmap picture, int separators) {
+    const auto button = [&](const char* name, const QString& hint, QStyle::StandardPixmap picture,
+                            int separators) {
         for (int i = 0; i < separators; ++i)
             toolBar->addSeparator();
         auto* tool = new QToolButton(toolBar);
+        tool->setObjectName(QString::fromLatin1(name));
         tool->setToolTip(hint);
         tool->setIcon(style()->standardIcon(picture));
         tool->setFixedSize(49, 48);
         toolBar->addWidget(tool);
         return tool;
     };
-    btnHide = button(QStringLiteral("Hide"), QStyle::SP_TitleBarMinButton, 1);
-    btnNieuw = button(QStringLiteral("Edit Layoutfile"), QStyle::SP_FileIcon, 1);
-    btnLogfile = button(QStringLiteral("Toon Logfile"), QStyle::SP_FileDialogDetailedView, 1);
-    btnSetup = button(QStringLiteral("Setup"), QStyle::SP_ComputerIcon, 2);
+    btnHide = button("btnHide", QStringLiteral("Hide"), QStyle::SP_TitleBarMinButton, 1);
+    btnNieuw = button("btnNieuw", QStringLiteral("Edit Layoutfile"), QStyle::SP_FileIcon, 1);
+    btnLogfile = button("btnLogfile", QStringLiteral("Toon Logfile"), QStyle::SP_FileDialogDetailedView, 1);
+    btnSetup = button("btnSetup", QStringLiteral("Setup"), QStyle::SP_ComputerIcon, 2);
     connect(btnHide, &QToolButton::clicked, this, &TfrmMain::hideMainWindow);
     connect(btnLogfile, &QToolButton::clicked, this, &TfrmMain::btnLogfileClick);
     connect(btnSetup, &QToolButton::clicked, this, &TfrmMain::btnSetupClick);
@@ -156,8 +160,10 @@ void TfrmMain::createStatusBar() {
     statusBar()->setSizeGripEnabled(false);
     statusBar()->setFixedHeight(19);
     statusVersion = new QLabel(ShellCore::kVersion, this);
+    statusVersion->setObjectName(QStringLiteral("statusVersion"));
     statusVersion->setFixedWidth(80);
     statusJob = new QLabel(this);
+    statusJob->setObjectName(QStringLiteral("statusJob"));
     for (QLabel* panel : {statusVersion, statusJob}) {
         panel->setAlignment(Qt::AlignCenter);
         statusBar()->addWidget(panel, panel == statusJob ? 1 : 0);
@@ -189,8 +195,16 @@ void TfrmMain::createTray() {
     Exit1 = PopupMenu1->addAction(QStringLiteral("E&xit"));
     connect(Openen1, &QAction::triggered, this, &TfrmMain::showAndRaise);
     connect(Exit1, &QAction::triggered, this, &QWidget::close);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    for (auto [item, name] : {std::pair{N2paginasperblad1, "N2paginasperblad1"},
+                              {DubbelzijdigVerticaal1, "DubbelzijdigVerticaal1"},
+                              {DubbelzijdigHorizontaal1, "DubbelzijdigHorizontaal1"},
+                              {Openen1, "Openen1"},
+                              {Exit1, "Exit1"}})
+        item->setObjectName(QString::fromLatin1(name));
 
     OrckaTrayIcon1 = new QSystemTrayIcon(programIcon(), this);
+    OrckaTrayIcon1->setObjectName(QStringLiteral("OrckaTrayIcon1"));
     OrckaTrayIcon1->setToolTip(QStringLiteral("korvane Ordexa"));
     OrckaTrayIcon1->setContextMenu(PopupMenu1);
     connect(OrckaTrayIcon1, &QSystemTrayIcon::activated, this,

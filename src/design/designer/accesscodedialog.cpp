@@ -15,7 +15,12 @@ namespace ordexa::designer {
 TfrmToegangskode::TfrmToegangskode(QWidget* parent)
     : QDialog(parent), Lijn1(new QLabel(this)), Lijn2(new QLabel(this)), edtKode(new QLineEdit(this)),
       BitBtn1(new QPushButton(QStringLiteral("OK"), this)) {
+    setObjectName(QStringLiteral("frmToegangskode"));
     setWindowTitle(QStringLiteral("Toegangskode"));
+    Lijn1->setObjectName(QStringLiteral("Lijn1"));
+    Lijn2->setObjectName(QStringLiteral("Lijn2"));
+    edtKode->setObjectName(QStringLiteral("edtKode"));
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     // 337 x 198 pixels at 96 dots per inch.
     const double dpi = logicalDpiX() / 96.0;

@@ -60,21 +60,6 @@ void writeText(QXmlStreamWriter& xml, const QString& text) {
     xml.device()->write(escaped.toUtf8());
 }
 
-QString valueText(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QMetaType::Double:
-        return QString::number(value.toDouble(), 'g', 15);
-    case QMetaType::QColor:
-        return colorText(value.value<QColor>());
-    case QMetaType::QByteArray:
-        return QString::fromLatin1(value.toByteArray().toBase64());
-    default:
-        return value.toString();
-    }
-}
-
 // What a component stores: the properties its file named, in that order, then every other one
 // that differs from its default. Read-only properties report a state (a record count, the end
 // of data); they are not stored.
@@ -241,6 +226,21 @@ private:
 };
 
 } // namespace
+
+QString valueText(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QMetaType::Double:
+        return QString::number(value.toDouble(), 'g', 15);
+    case QMetaType::QColor:
+        return colorText(value.value<QColor>());
+    case QMetaType::QByteArray:
+        return QString::fromLatin1(value.toByteArray().toBase64());
+    default:
+        return value.toString();
+    }
+}
 
 QByteArray write(const Report& report) {
     QByteArray bytes;

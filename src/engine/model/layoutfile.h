@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QVariant;
+
 namespace ordexa::engine {
 
 class Report;
@@ -14,6 +16,9 @@ namespace layoutfile {
 constexpr int kVersion = 1;
 
 QByteArray write(const Report& report);
+// A property value as the file stores it: numbers with a decimal point, true or false, colours
+// as #rrggbb, binary data in base64, texts as they are.
+QString valueText(const QVariant& value);
 // Replaces the report's pages and variables. ELayoutError naming `source` and the line when the
 // bytes are no layout, damaged, or from a newer version.
 void read(Report& report, const QByteArray& bytes, const QString& source);

@@ -4,6 +4,7 @@
 #include "engine/objects/chartobject.h"
 #include "engine/objects/checkboxobject.h"
 #include "engine/objects/dialogcontrols.h"
+#include "engine/objects/oleobject.h"
 #include "engine/objects/palettepictures.h"
 #include "engine/objects/richtextobject.h"
 #include "engine/objects/roundrectobject.h"
@@ -29,6 +30,9 @@ void registerEngineAddIns() {
     registerObjectClass({QStringLiteral("Chart"), QStringLiteral("Chart"),
                          palettePicture(QStringLiteral("Chart")), QStringLiteral("Bar, line or pie chart"),
                          [] { return std::make_unique<ChartObject>(); }});
+    registerObjectClass({QStringLiteral("OLE"), QStringLiteral("OLE"), palettePicture(QStringLiteral("OLE")),
+                         QStringLiteral("OLE object of a Windows layout: prints its stored picture"),
+                         [] { return std::make_unique<OleObject>(); }});
     registerDialogControlClasses();
 }
 

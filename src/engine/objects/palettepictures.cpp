@@ -24,6 +24,7 @@ constexpr Picture kPictures[] = {
     {u"RoundRect", u"<path d='M4 14.5h8.5a2 2 0 0 0 2-2V6' stroke-opacity='0.45'/>"
                    u"<rect x='1.5' y='2.5' width='11' height='10' rx='3'/>"},
     {u"Chart", u"<path d='M1.5 14.5h13M3.5 14V9h2v5M7 14V4h2v10M10.5 14V7h2v7'/>"},
+    {u"OLE", u"<path d='M8.5 2.5h-7v11h11v-5'/><path d='M5 10l9-8.5M10 1.5h4v4'/>"},
     {u"LabelControl", u"<path d='M3 13l3.5-10L10 13M4.3 9.5h4.4M11.5 13h3'/>"},
     {u"EditControl", u"<rect x='1.5' y='4.5' width='13' height='7'/><path d='M4 6.5v3'/>"},
     {u"CheckBoxControl",

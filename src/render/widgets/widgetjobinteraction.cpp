@@ -2,6 +2,7 @@
 
 #include "render/widgets/duplicaatdialog.h"
 
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -31,6 +32,12 @@ void WidgetJobInteraction::setStatus(const QString& text) {
 void WidgetJobInteraction::minimise() {
     if (m_window)
         m_window->showMinimized();
+}
+
+bool WidgetJobInteraction::showsDocuments() const {
+    // Windows drawn off screen (a test, a session without a display) have nobody looking at them.
+    const QString platform = QGuiApplication::platformName();
+    return platform != u"offscreen" && platform != u"minimal";
 }
 
 } // namespace ordexa::render

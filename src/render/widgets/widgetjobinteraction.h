@@ -21,6 +21,7 @@ public:
     void showError(const QString& caption, const QString& message) override;
     void setStatus(const QString& text) override;
     void minimise() override;
+    bool showsDocuments() const override;
     void setButtons(engine::PreviewButtons buttons) { m_buttons = buttons; }
 
     std::function<void(const QString&)> onStatus;

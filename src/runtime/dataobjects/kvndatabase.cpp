@@ -48,9 +48,9 @@ void TfrKVNDatabase::propertyChanged(const QString& name) {
     }
 }
 
-Fr3Attributes TfrKVNDatabase::fr3Attributes() const {
-    Fr3Attributes attributes{{QStringLiteral("DatabaseName"), connectionString()},
-                             {QStringLiteral("LoginPrompt"), QStringLiteral("False")}};
+FormAttributes TfrKVNDatabase::formAttributes() const {
+    FormAttributes attributes{{QStringLiteral("DatabaseName"), connectionString()},
+                              {QStringLiteral("LoginPrompt"), QStringLiteral("False")}};
     if (isConnected())
         attributes.emplace_back(QStringLiteral("Connected"), QStringLiteral("True"));
     return attributes;

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "engine/model/reportobject.h"
-#include "runtime/dataobjects/fr3attributes.h"
+#include "runtime/dataobjects/formattributes.h"
 #include "runtime/dataobjects/sqlconnection.h"
 
 namespace ordexa::dataobjects {
 
 // A layout's database connection. "DatabaseName" holds the connection string (see
 // docs/data-objects.md); "Connected" connects or disconnects, a failure leaving it unconnected.
-class TfrKVNDatabase : public engine::ReportObject, public Fr3Exportable {
+class TfrKVNDatabase : public engine::ReportObject, public FormExportable {
 public:
     TfrKVNDatabase();
     QString className() const override { return QStringLiteral("TfrKVNDatabase"); }
@@ -21,7 +21,7 @@ public:
     // Connects first when needed: EDatabaseError, without the password, when that fails.
     const SqlConnection& connection();
 
-    Fr3Attributes fr3Attributes() const override;
+    FormAttributes formAttributes() const override;
 
 protected:
     void propertyChanged(const QString& name) override;

@@ -243,10 +243,10 @@ QVariant TfrKVNDataset::currentValue(const TfrKVNDataset* dataset, const QString
     return found ? found->value() : QVariant();
 }
 
-Fr3Attributes TfrKVNDataset::fr3Attributes() const {
-    Fr3Attributes attributes{{QStringLiteral("Database"), text(QStringLiteral("Database"))},
-                             {QStringLiteral("Filter"), text(QStringLiteral("Filter"))}};
-    for (auto& attribute : ownFr3Attributes())
+FormAttributes TfrKVNDataset::formAttributes() const {
+    FormAttributes attributes{{QStringLiteral("Database"), text(QStringLiteral("Database"))},
+                              {QStringLiteral("Filter"), text(QStringLiteral("Filter"))}};
+    for (auto& attribute : ownFormAttributes())
         attributes.push_back(std::move(attribute));
     return attributes;
 }

@@ -2,7 +2,7 @@
 
 #include "engine/model/report.h"
 #include "runtime/dataobjects/fieldlist.h"
-#include "runtime/dataobjects/fr3attributes.h"
+#include "runtime/dataobjects/formattributes.h"
 #include "runtime/dataobjects/kvnrows.h"
 
 #include <memory>
@@ -16,7 +16,7 @@ class TfrKVNDatabase;
 // that the bands read as "_" + the object's name. The object resolves the names it holds
 // (database, master, lookup data sets) through the report that holds it; until then (while the
 // layout loads) "Active" only records the wish, which finishing the load then tries to fulfil.
-class TfrKVNDataset : public engine::ReportObject, public Fr3Exportable {
+class TfrKVNDataset : public engine::ReportObject, public FormExportable {
 public:
     ~TfrKVNDataset() override;
 
@@ -44,7 +44,7 @@ public:
     std::vector<PersistentField> persistentFields() const;
     void setPersistentFields(const std::vector<PersistentField>& fields);
 
-    Fr3Attributes fr3Attributes() const override;
+    FormAttributes formAttributes() const override;
     bool renamableByScripts() const override { return true; }
 
 protected:
@@ -61,7 +61,7 @@ protected:
     virtual data::MemoryDataset fetch() = 0;
     // Before every read of the rows, once open: a detail follows its master here.
     virtual void followMaster() {}
-    virtual Fr3Attributes ownFr3Attributes() const = 0;
+    virtual FormAttributes ownFormAttributes() const = 0;
 
     engine::Report* report() const { return m_report; }
     // The report being prepared, or nullptr while the layout is designed.

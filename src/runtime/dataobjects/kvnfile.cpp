@@ -57,7 +57,7 @@ data::MemoryDataset TfrKVNFile::fetch() {
     return rows;
 }
 
-Fr3Attributes TfrKVNFile::ownFr3Attributes() const {
+FormAttributes TfrKVNFile::ownFormAttributes() const {
     return {{QStringLiteral("TableName"), text(QStringLiteral("TableName"))}};
 }
 

@@ -18,7 +18,7 @@ public:
 
 protected:
     data::MemoryDataset fetch() override;
-    Fr3Attributes ownFr3Attributes() const override;
+    FormAttributes ownFormAttributes() const override;
 
 private:
     QString m_fetchedPath; // the file whose rows it read last

@@ -163,8 +163,8 @@ void TfrKVNQuery::propertyChanged(const QString& name) {
     TfrKVNDataset::propertyChanged(name);
 }
 
-Fr3Attributes TfrKVNQuery::ownFr3Attributes() const {
-    Fr3Attributes attributes{{QStringLiteral("SQL.text"), sql()}};
+FormAttributes TfrKVNQuery::ownFormAttributes() const {
+    FormAttributes attributes{{QStringLiteral("SQL.text"), sql()}};
     const std::vector<QueryParam> params = parameters();
     if (!params.empty())
         attributes.emplace_back(QStringLiteral("Propdata"), paramsPropdata(params));

@@ -28,7 +28,7 @@ public:
 protected:
     data::MemoryDataset fetch() override;
     void followMaster() override;
-    Fr3Attributes ownFr3Attributes() const override;
+    FormAttributes ownFormAttributes() const override;
     void propertyChanged(const QString& name) override;
 
 private:

@@ -68,9 +68,9 @@ void TfrKVNTable::propertyChanged(const QString& name) {
     TfrKVNDataset::propertyChanged(name);
 }
 
-Fr3Attributes TfrKVNTable::ownFr3Attributes() const {
-    Fr3Attributes attributes{{QStringLiteral("IndexName"), text(QStringLiteral("IndexName"))},
-                             {QStringLiteral("TableName"), text(QStringLiteral("TableName"))}};
+FormAttributes TfrKVNTable::ownFormAttributes() const {
+    FormAttributes attributes{{QStringLiteral("IndexName"), text(QStringLiteral("IndexName"))},
+                              {QStringLiteral("TableName"), text(QStringLiteral("TableName"))}};
     const QString master = text(QStringLiteral("MasterSource"));
     if (!master.isEmpty()) {
         attributes.emplace_back(QStringLiteral("Master"), QStringLiteral("db") + master);

@@ -4,7 +4,7 @@
 
 namespace ordexa::dataobjects {
 
-// A query's parameters as the version-3 form keeps them: a component stream, as hexadecimal
+// A query's parameters as the form export keeps them: a component stream, as hexadecimal
 // text, holding the collection "Parameters" with Name, DataType and Expression per item.
 QString paramsPropdata(const std::vector<QueryParam>& params);
 

@@ -259,6 +259,52 @@ private Q_SLOTS:
         service.terminate();
         QVERIFY(second.waitForFinished(20000) && service.waitForFinished(20000));
     }
+
+    // The service as installed, "Permanent PDF output" off: nobody sits at its desktop, so it
+    // opens no viewer and waits for none; every PDF is kept under its job's name and named in the
+    // job-info file.
+    void pdfModeServiceKeepsPdfsAndOpensNothing() {
+        store("Lumexa", "Setup", "ImportPath_TEXT", path("desk"));
+        for (const char* folder : {"kvx|PdfPath", "kvx|ArchiefPath", "KVX|JobInfoPath"})
+            store("Lumexa", QString(folder).section('|', 0, 0), QString(folder).section('|', 1) + "_TEXT",
+                  "");
+        store("Lumexa", "Setup", "PermantentPDFoutput_CHECKED", "0");
+        QDir(m_root.path()).mkpath("desk");
+        QDir(m_root.path()).mkpath("bin");
+        const QString opened = path("opened.txt");
+        QFile opener(path("bin/xdg-open"));
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write("#!/bin/sh\necho \"$@\" >> '" + opened.toUtf8() + "'\n");
+        opener.close();
+        opener.setPermissions(QFileDevice::ExeOwner | QFileDevice::ReadOwner);
+        QFile::copy(kSample, path("desk/V1.kvx"));
+        QFile::copy(kSample, path("desk/V2.kvx"));
+
+        QProcess service;
+        QProcessEnvironment env = environment();
+        env.insert("PATH", path("bin") + ":" + env.value("PATH"));
+        service.setProcessEnvironment(env);
+        service.start(path("lumexa"), {"--headless"});
+        QVERIFY(service.waitForStarted());
+        // One job after the other well within the half minute a viewer wait would take.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path("desk/Archief/V1.kvx")) &&
+                                     QFileInfo::exists(path("desk/Archief/V2.kvx")),
+                                 20000);
+        service.terminate();
+        QVERIFY(service.waitForFinished(20000));
+        const QString said = QString::fromUtf8(service.readAllStandardError());
+        QCOMPARE(said.count("PDF mode without a desktop: PDFs are kept under the job's name"), 1);
+        QVERIFY(!QFileInfo::exists(opened));
+        QVERIFY(!QFileInfo::exists(path("desk/PDF/temp.pdf")));
+        for (const char* name : {"V1", "V2"}) {
+            QVERIFY(QFileInfo::exists(path("desk/PDF/%1.pdf").arg(name)));
+            QFile info(path("desk/JobInfo/Factuur/%1.json").arg(name));
+            QVERIFY(info.open(QIODevice::ReadOnly));
+            QCOMPARE(info.readAll(), QString("{\"PDF\":\"%1.pdf\" , \"KVX\" : \"%2\"}\r\n")
+                                         .arg(name, path("desk/Archief/%1.kvx").arg(name))
+                                         .toUtf8());
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestHeadless)

@@ -277,6 +277,28 @@ private Q_SLOTS:
         main->setJobStatus("R0001.kvx");
         QCOMPARE(main->statusJob->text(), QString("R0001.kvx"));
     }
+
+    // Controls are found by their names (accessibility, test scripts, style sheets).
+    void controlsCarryTheirNames() {
+        auto main = window(render::RunMode::Forms);
+        QCOMPARE(main->objectName(), QString("frmMain"));
+        const std::pair<const char*, QObject*> controls[] = {
+            {"btnHide", main->btnHide},
+            {"btnNieuw", main->btnNieuw},
+            {"btnLogfile", main->btnLogfile},
+            {"btnSetup", main->btnSetup},
+            {"statusVersion", main->statusVersion},
+            {"statusJob", main->statusJob},
+            {"OrckaTrayIcon1", main->OrckaTrayIcon1},
+            {"PopupMenu1", main->PopupMenu1},
+            {"N2paginasperblad1", main->N2paginasperblad1},
+            {"DubbelzijdigVerticaal1", main->DubbelzijdigVerticaal1},
+            {"DubbelzijdigHorizontaal1", main->DubbelzijdigHorizontaal1},
+            {"Openen1", main->Openen1},
+            {"Exit1", main->Exit1}};
+        for (const auto& [name, control] : controls)
+            QVERIFY2(main->findChild<QObject*>(name) == control, name);
+    }
 };
 
 QTEST_MAIN(TestMainWindow)

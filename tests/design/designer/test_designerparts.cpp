@@ -323,6 +323,11 @@ private Q_SLOTS:
             QVERIFY(dialog->edtKode->text().isEmpty());
             QCOMPARE(dialog->edtKode->echoMode(), QLineEdit::Password);
             QVERIFY(dialog->BitBtn1->isDefault());
+            QStringList names;
+            for (QWidget* control : std::initializer_list<QWidget*>{dialog->Lijn1, dialog->Lijn2,
+                                                                    dialog->edtKode, dialog->BitBtn1})
+                names << control->objectName();
+            QCOMPARE(names, QStringList({"Lijn1", "Lijn2", "edtKode", "BitBtn1"}));
             QCOMPARE(dialog->findChildren<QPushButton*>().size(), 1);
             const auto labels = dialog->findChildren<QLabel*>();
             QVERIFY(std::any_of(labels.cbegin(), labels.cend(),

@@ -239,6 +239,7 @@ private Q_SLOTS:
         QCOMPARE(form.btnClear->toolTip(), QString("Clear Design"));
         QCOMPARE(form.OkBtn->toolTip(), QString("Save Changes"));
         QCOMPARE(form.CancelBtn->toolTip(), QString("Cancel"));
+        QVERIFY(form.CancelBtn->x() < form.OkBtn->x()); // Cancel first, then OK
 
         QTreeWidgetItem* orders = form.lvTables->topLevelItem(2);
         Q_EMIT form.lvTables->itemDoubleClicked(orders, 0);

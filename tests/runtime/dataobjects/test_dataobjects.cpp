@@ -1,7 +1,7 @@
 #include "../../engine/reportfixture.h"
 #include "data/recordsetwriter.h"
 #include "databasefixture.h"
-#include "runtime/dataobjects/fr3export.h"
+#include "runtime/dataobjects/formexport.h"
 #include "runtime/dataobjects/kvncomponents.h"
 #include "runtime/dataobjects/kvndatabase.h"
 #include "runtime/dataobjects/kvnfile.h"
@@ -9,9 +9,11 @@
 #include "runtime/dataobjects/kvntable.h"
 #include "support/interaction.h"
 
+#include <QDirIterator>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 using namespace ordexa;
 using namespace ordexa::dataobjects;
@@ -595,30 +597,80 @@ private Q_SLOTS:
         buildCustomerLayout(report, sqliteConnection());
         auto* database = dynamic_cast<TfrKVNDatabase*>(report.findComponent("Database1"));
         database->setProperty("Connected", true);
-        const QString xml = QString::fromUtf8(exportFr3(report));
-        QVERIFY2(xml.contains("<TfrxADODatabase Name=\"Database1\""), qPrintable(xml));
+        const QString xml = QString::fromUtf8(exportForm(report));
+        QVERIFY2(xml.contains("<TfrKVNDatabase Name=\"Database1\""), qPrintable(xml));
         QVERIFY(xml.contains("LoginPrompt=\"False\" Connected=\"True\""));
         QVERIFY(xml.contains("TableName=\"orders\" Master=\"dbKlanten\" MasterFields=\"id\""));
+        QVERIFY(xml.contains("<TfrKVNQuery Name=\"Stadgenoten\""));
         QVERIFY(xml.contains("SQL.text=\"SELECT naam&#10;FROM klanten"));
         QVERIFY(xml.contains("Propdata=\"0A506172616D6574657273"));
-        QVERIFY(xml.contains("<TfrxMasterData Name=\"MasterData1\""));
+        QVERIFY(xml.contains("<MasterData Name=\"MasterData1\""));
+        QVERIFY(xml.contains("DataSet=\"_Klanten\""));
         QVERIFY(xml.contains("Text=\"[_Klanten.&quot;naam&quot;]\""));
     }
 
-    void toolExportsTheInvoiceLayout() {
-        const QString out = m_dir.filePath("factuur.fr3");
+    void toolExportsTheExamples_data() {
+        QTest::addColumn<QString>("layout");
+        QDirIterator it(ORDEXA_SOURCE_DIR "/examples", {"*.kvf"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QTest::newRow(qPrintable(QFileInfo(path).fileName())) << path;
+        }
+    }
+
+    // Every page, band and object of the layout is an element named after its kind, in the
+    // layout's order, with its name.
+    void toolExportsTheExamples() {
+        QFETCH(QString, layout);
+        const QString out = m_dir.filePath(QFileInfo(layout).completeBaseName() + ".xml");
+        QProcess tool;
+        tool.start(ORDEXA_BINARY_DIR "/bin/ordexa-tool", {"export-form", layout, out});
+        QVERIFY(tool.waitForFinished());
+        QCOMPARE(tool.exitCode(), 0);
+        Report report;
+        QVERIFY(report.LoadFromFile(layout));
+        QStringList expected;
+        for (const auto& page : report.pages()) {
+            expected << (page->kind() == ReportPage::Kind::Report ? "ReportPage " : "DialogPage ") +
+                            page->name();
+            for (const auto& band : page->bands()) {
+                expected << bandTypeName(band->type()) + " " + band->name();
+                for (const auto& object : band->objects())
+                    expected << object->className() + " " + object->name();
+            }
+            for (const auto& object : page->objects())
+                expected << object->className() + " " + object->name();
+        }
+        QFile file(out);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&file);
+        QVERIFY(xml.readNextStartElement());
+        QCOMPARE(xml.name().toString(), "Report");
+        QStringList exported;
+        while (!xml.atEnd())
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() != u"Variable")
+                exported << xml.name().toString() + " " + xml.attributes().value("Name").toString();
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QCOMPARE(exported, expected);
+    }
+
+    // The invoice's own values: its file object, paper, bands and memos in the layout's points.
+    void toolExportsTheInvoicesValues() {
+        const QString out = m_dir.filePath("factuur.xml");
         QProcess tool;
         tool.start(ORDEXA_BINARY_DIR "/bin/ordexa-tool",
-                   {"export-fr3", ORDEXA_SOURCE_DIR "/examples/factuur/Factuur.kvf", out});
+                   {"export-form", ORDEXA_SOURCE_DIR "/examples/factuur/Factuur.kvf", out});
         QVERIFY(tool.waitForFinished());
         QCOMPARE(tool.exitCode(), 0);
         QFile file(out);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray xml = file.readAll();
-        QVERIFY(xml.contains("<TfrxADOTable Name=\"Job\""));
-        QVERIFY(xml.contains("<TfrxMasterData Name=\"Regels\""));
-        QVERIFY(xml.contains("DataSetName=\"_Job\""));
-        QVERIFY(xml.contains("<TfrxMemoView Name=\"Kop\""));
+        QVERIFY2(xml.contains("<TfrKVNFile Name=\"Job\""), xml.constData());
+        QVERIFY(xml.contains("<MasterData Name=\"Regels\""));
+        QVERIFY(xml.contains("DataSet=\"_Job\""));
+        QVERIFY(xml.contains("<Memo Name=\"Kop\" Left=\"330\" Top=\"0\" Width=\"180\" Height=\"30\""));
+        QVERIFY(xml.contains("Font.Size=\"22\" Font.Bold=\"true\""));
+        QVERIFY(xml.contains("PaperWidth=\"595.28\""));
     }
 };
 

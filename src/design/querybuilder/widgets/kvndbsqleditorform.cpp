@@ -60,8 +60,8 @@ Tzrfr_KVNDBSQLEditorForm::Tzrfr_KVNDBSQLEditorForm(SqlEditorPrompts& prompts, QW
     toolbar->addWidget(btnExecute);
     toolbar->addWidget(btnClear);
     toolbar->addSeparator();
-    toolbar->addWidget(OkBtn);
     toolbar->addWidget(CancelBtn);
+    toolbar->addWidget(OkBtn);
 
     paTables = new QWidget;
     paTables->setObjectName(QStringLiteral("paTables"));
