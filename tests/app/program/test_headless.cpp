@@ -89,7 +89,8 @@ private Q_SLOTS:
         QDir(path("import")).mkdir("old.kvx");
         dropFailingJob("f.kvx");
 
-        QCOMPARE(runOnce("lumexa"), 1);
+        QString output;
+        QCOMPARE(runOnce("lumexa", &output), 1);
         for (const char* name : {"A", "b", "c"}) {
             QVERIFY(QFileInfo::exists(path("import/PDF/%1.pdf").arg(name)));
             QVERIFY(QFileInfo::exists(path("import/JobInfo/Factuur/%1.json").arg(name)));
@@ -102,10 +103,10 @@ private Q_SLOTS:
         QFile log(path("Lumexa.txt"));
         QVERIFY(log.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromLatin1(log.readAll()).split("\r\n", Qt::SkipEmptyParts);
-        // The failure's entry, then the box answered OK.
-        QCOMPARE(lines.filter("niet gevonden - afdruk onderbroken").size(), 2);
+        // One line per failed job; the box answered OK goes to standard error only.
+        QCOMPARE(lines.filter("niet gevonden - afdruk onderbroken").size(), 1);
         QVERIFY(lines.filter("niet gevonden").first().contains("V 3.20 - Exception : "));
-        QVERIFY(lines.last().contains("Dit bestand werd hernoemd naar: f.kvx.err"));
+        QVERIFY(output.contains("Dit bestand werd hernoemd naar: f.kvx.err"));
         ordexa::TzrRegIni lumexa;
         lumexa.Open("Korvane\\Lumexa");
         QCOMPARE(lumexa.ReadString("kvx", "ArchiefPath_TEXT", ""), path("import/") + "Archief");
