@@ -46,16 +46,19 @@ struct OptionList {
 
 constexpr double pointsPerHundredthMillimetre = 72.0 / 2540.0;
 
-// A server keeps the full attributes of a printed job on disk: asked for a list it gives only
-// what it holds in memory (no name, no creation time), while a question about the one job loads
-// them.
+// A server keeps the full attributes of a printed job on disk and lists only what it holds in
+// memory (no name, no creation time) unless an attribute it does not hold is asked for too: the
+// priority makes it load them. A job whose name is still missing is asked about on its own.
 constexpr const char* kJobAttributes[] = {"job-id",           "job-name",
                                           "job-state",        "number-of-documents",
-                                          "time-at-creation", "job-originating-user-name"};
+                                          "time-at-creation", "job-originating-user-name",
+                                          "job-priority"};
 
 // How far a server's clock may lag behind ours: jobs that much older than asked are looked at
 // all the same.
 constexpr qint64 kClockToleranceSeconds = 600;
+
+constexpr int kJobsPerPage = 500;
 
 struct IppDeleter {
     void operator()(ipp_t* ipp) const { ippDelete(ipp); }
@@ -238,17 +241,28 @@ void CupsConnection::submitPdf(const QString& printer, const QString& pdfFile, c
 }
 
 QList<CupsJob> CupsConnection::jobsSince(const QDateTime& since) {
-    const auto failure = [this] {
-        return EPrinter(QStringLiteral("The print system (CUPS) at %1 does not list its jobs: %2")
-                            .arg(m_server, lastCupsError()));
-    };
-    ipp_t* request = jobRequest(IPP_OP_GET_JOBS);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
-    const IppResponse listing(cupsDoRequest(http(), request, "/"));
-    if (!listing || lastRequestFailed())
-        throw failure();
-    QList<ListedJob> jobs = listedJobs(listing.get());
+    // Asked without a first job, a server lists only its oldest 500: the list goes page by page.
+    QList<ListedJob> jobs;
+    for (int first = 1;;) {
+        ipp_t* request = jobRequest(IPP_OP_GET_JOBS);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "first-job-id", first);
+        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "limit", kJobsPerPage);
+        const IppResponse listing(cupsDoRequest(http(), request, "/"));
+        if (!listing || lastRequestFailed())
+            throw EPrinter(QStringLiteral("The print system (CUPS) at %1 does not list its jobs: %2")
+                               .arg(m_server, lastCupsError()));
+        const QList<ListedJob> page = listedJobs(listing.get());
+        if (page.isEmpty())
+            break;
+        jobs += page;
+        const int before = first;
+        for (const ListedJob& listed : page)
+            first = qMax(first, listed.job.id + 1);
+        if (first == before)
+            break;
+    }
     std::sort(jobs.begin(), jobs.end(),
               [](const ListedJob& a, const ListedJob& b) { return a.job.id > b.job.id; });
 

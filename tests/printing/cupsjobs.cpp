@@ -42,15 +42,51 @@ QString pdfText(const QString& file) {
 }
 
 QList<CapturedJob> capturedJobs(const QString& prefix) {
-    cups_job_t* jobs = nullptr;
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+    // Page by page: asked for all at once, the server lists only its oldest 500 jobs.
     QList<CapturedJob> result;
-    for (int i = 0; i < count; ++i) {
-        const QString name = QString::fromUtf8(jobs[i].title);
-        if (name.startsWith(prefix))
-            result.append({jobs[i].id, name, QString::fromUtf8(jobs[i].dest), jobAttributes(jobs[i].id)});
+    for (int first = 1;;) {
+        ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "first-job-id", first);
+        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "limit", 500);
+        // The priority makes the server load a printed job's name, which it keeps on disk.
+        const char* wanted[] = {"job-id", "job-name", "job-priority"};
+        ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr,
+                      wanted);
+        ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+        QList<std::pair<int, QString>> page;
+        std::pair<int, QString> job{0, QString()};
+        for (ipp_attribute_t* attr = ippFirstAttribute(response);; attr = ippNextAttribute(response)) {
+            const char* name = attr ? ippGetName(attr) : nullptr;
+            if (!name) { // the end of a job's attributes
+                if (job.first > 0)
+                    page.append(job);
+                job = {0, QString()};
+                if (!attr)
+                    break;
+            } else if (qstrcmp(name, "job-id") == 0) {
+                job.first = ippGetInteger(attr, 0);
+            } else if (qstrcmp(name, "job-name") == 0) {
+                job.second = QString::fromUtf8(ippGetString(attr, 0, nullptr));
+            }
+        }
+        ippDelete(response);
+        if (page.isEmpty())
+            break;
+        for (const auto& [id, listedName] : page) {
+            first = qMax(first, id + 1);
+            if (!listedName.isEmpty() && !listedName.startsWith(prefix))
+                continue;
+            const QHash<QString, QString> attributes = jobAttributes(id);
+            const QString name = listedName.isEmpty() ? attributes.value("job-name") : listedName;
+            if (name.startsWith(prefix)) {
+                const QString printer = attributes.value("job-printer-uri").section('/', -1);
+                result.append({id, name, printer, attributes});
+            }
+        }
     }
-    cupsFreeJobs(count, jobs);
     std::sort(result.begin(), result.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
     return result;
 }
