@@ -51,6 +51,10 @@ SetupValues loadSetupValues(const QString& storeName, SetupValues start) {
     r.text("Setup", "ImportPath_TEXT", v.importPath);
     r.flag("Setup", "ToonFoutmeldingen_CHECKED", v.toonFoutmeldingen);
     r.number("Setup", "SettleTime_VALUE", v.settleTime);
+    r.text("Setup", "NodeName_TEXT", v.nodeName);
+    r.flag("Setup", "ClaimByHeartbeat_CHECKED", v.claimByHeartbeat);
+    r.number("Setup", "Heartbeat_VALUE", v.heartbeatSeconds);
+    r.number("Setup", "HeartbeatLease_VALUE", v.heartbeatLeaseSeconds);
     r.number("Text", "PicaSize_VALUE", v.picaSize);
     r.text("Setup", "printer_TEXT", v.kvtPrinter);
     r.flag("KVT", "OEM_CHECKED", v.kvtIsOem);

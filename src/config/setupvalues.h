@@ -11,6 +11,12 @@ struct SetupValues {
     QString importPath;
     bool toonFoutmeldingen = true;
     double settleTime = 1; // seconds a job file must stay unchanged when the kernel cannot tell it is written
+    // The services that share one import folder: this one's name among them (empty: the host
+    // name), and whether they tell that one is gone by its heartbeat instead of the share's locks.
+    QString nodeName;
+    bool claimByHeartbeat = false;
+    double heartbeatSeconds = 5;
+    double heartbeatLeaseSeconds = 30;
     double picaSize = 11;
     QString kvtPrinter;
     bool kvtIsOem = true;

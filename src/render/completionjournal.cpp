@@ -205,7 +205,22 @@ void CompletionJournal::complete(const ClosingSteps& steps, const JobProgress& p
     run(record, false);
 }
 
-void CompletionJournal::finishRecorded() {
+QStringList CompletionJournal::recordedJobs() const {
+    QStringList jobs;
+    for (const Record& record : records())
+        jobs << record.steps.jobFile;
+    return jobs;
+}
+
+bool CompletionJournal::hasRecordOf(const QString& jobFile) const {
+    const FileIdentity job = FileIdentity::of(jobFile);
+    const std::vector<Record> all = records();
+    return std::any_of(all.cbegin(), all.cend(), [&](const Record& record) {
+        return record.steps.jobFile == jobFile && record.job == job;
+    });
+}
+
+void CompletionJournal::finishRecorded(const std::function<bool(const QString& jobFile)>& only) {
     if (m_folder.isEmpty())
         return;
     const QFileInfoList files = QDir(m_folder).entryInfoList(QDir::Files, QDir::Name);
@@ -214,6 +229,8 @@ void CompletionJournal::finishRecorded() {
             QFile::remove(file.filePath());
     std::vector<Record> progress;
     for (const Record& record : records()) {
+        if (only && !only(record.steps.jobFile))
+            continue;
         if (record.stage == Record::Stage::Progress)
             progress.push_back(record);
         else

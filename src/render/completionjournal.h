@@ -46,6 +46,13 @@ public:
 
     // The run mode's journal in the user's state folder.
     static QString folderFor(RunMode mode);
+    // Where the records of the jobs that follow go.
+    void setFolder(const QString& folder) { m_folder = folder; }
+
+    // The job files the records speak of.
+    QStringList recordedJobs() const;
+    // Whether a record speaks of this very job file: part of its output went out, or all of it.
+    bool hasRecordOf(const QString& jobFile) const;
 
     // The progress that an earlier, interrupted run of this very job file recorded (said in a
     // line for the log), or a new token for a first run.
@@ -63,10 +70,10 @@ public:
     // gone through all the same.
     void complete(const ClosingSteps& steps, const JobProgress& progress = {});
 
-    // Finishes every recorded job: the steps that had not run, each at most once. A job file that
-    // was replaced by a new one of the same name is left to the scan, as is a job whose output
-    // was still going out.
-    void finishRecorded();
+    // Finishes every recorded job (those `only` names, when given): the steps that had not run,
+    // each at most once. A job file that was replaced by a new one of the same name is left to
+    // the scan, as is a job whose output was still going out.
+    void finishRecorded(const std::function<bool(const QString& jobFile)>& only = {});
 
     // Tells the hook below that a step was passed.
     void passed(ClosingStep done) const;

@@ -24,19 +24,6 @@ QString errorText(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// rename(2) that refuses a name that is taken, also on file systems without RENAME_NOREPLACE.
-int renameNoReplace(const QByteArray& from, const QByteArray& to) {
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return -1;
-    if (::access(to.constData(), F_OK) == 0) {
-        errno = EEXIST;
-        return -1;
-    }
-    return ::rename(from.constData(), to.constData());
-}
-
 // The name with "_n" before its extension and ".err" after it, the part before the extension
 // shortened (whole characters) to keep the result within 255 bytes.
 QByteArray errorsName(const QString& name, int n) {
@@ -51,6 +38,18 @@ QByteArray errorsName(const QString& name, int n) {
 }
 
 } // namespace
+
+int renameNoReplace(const QByteArray& from, const QByteArray& to) {
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+    if (::access(to.constData(), F_OK) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(from.constData(), to.constData());
+}
 
 const char* const ImportFolder::kErrorsFolder = "errors";
 
@@ -137,12 +136,12 @@ std::optional<FolderEntry> ImportFolder::giveValidName(const FolderEntry& entry)
     return std::nullopt;
 }
 
-PutAside ImportFolder::putAside(const FolderEntry& entry) const {
-    const QByteArray from = rawFile(entry.rawName);
+PutAside ImportFolder::putAside(const FolderEntry& entry, const QString& claimedPath) const {
+    const QByteArray from = claimedPath.isEmpty() ? rawFile(entry.rawName) : QFile::encodeName(claimedPath);
     PutAside result;
     if (!entry.validName) {
         result.reason = QStringLiteral("the name is not valid UTF-8");
-    } else if (renameNoReplace(from, from + ".err") == 0) {
+    } else if (renameNoReplace(from, rawFile(entry.rawName) + ".err") == 0) {
         result.where = entry.name + QStringLiteral(".err");
         return result;
     } else {

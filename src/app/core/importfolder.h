@@ -25,6 +25,10 @@ struct FolderEntry {
     FileSignature signature;
 };
 
+// rename(2) that refuses a name that is taken, also on file systems without RENAME_NOREPLACE: 0 or
+// -1 with errno.
+int renameNoReplace(const QByteArray& from, const QByteArray& to);
+
 // How a failed job file was put out of the scan's way.
 struct PutAside {
     enum class Kind { Renamed, MovedToErrors, Kept } kind = Kind::Renamed;
@@ -56,8 +60,9 @@ public:
 
     // Renames the file to its name plus ".err"; when that cannot be (the name is taken or too long,
     // the name is not valid UTF-8, no permission), moves it into the "errors" sub-folder under a
-    // name of its own; when that fails too, leaves it where it is.
-    PutAside putAside(const FolderEntry& entry) const;
+    // name of its own; when that fails too, leaves it where it is. A file that a service claimed
+    // comes back from `claimedPath` into the import folder so.
+    PutAside putAside(const FolderEntry& entry, const QString& claimedPath = {}) const;
 
     // The name with every byte outside printable ASCII, and "%", written as "%XX".
     static QString escapedName(const QByteArray& rawName);

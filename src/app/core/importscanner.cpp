@@ -7,6 +7,8 @@
 #include "support/trimblanks.h"
 
 #include <QCollator>
+#include <QDir>
+#include <QFileInfo>
 
 namespace ordexa::app {
 
@@ -25,6 +27,11 @@ public:
 private:
     bool& m_busy;
 };
+
+ClaimOptions claimOptions(const SetupValues& values) {
+    return {values.nodeName, values.claimByHeartbeat, qint64(values.heartbeatSeconds * 1000),
+            qint64(values.heartbeatLeaseSeconds * 1000)};
+}
 
 } // namespace
 
@@ -69,21 +76,55 @@ void ImportScanner::scan() {
     const bool watched = watchFolder && m_watch.watch(m_folder.rawPath());
     const bool woken = m_watch.takeEvents();
     const bool listAll = m_listAll || woken || !watched || m_now.steadyMs >= m_nextSafetyScanMs;
-    if (!listAll && m_waiting.isEmpty() && m_unreadable.isEmpty())
+    const bool lookForOrphans = m_now.steadyMs >= m_nextOrphanLookMs;
+    if (!listAll && !lookForOrphans && m_waiting.isEmpty() && m_unreadable.isEmpty() &&
+        m_claims->held().isEmpty())
         return;
     m_interaction.setJobStatus(QString());
     m_readiness.setSettleTime(qRound64(m_settings.values().settleTime * 1000));
     // Until a scan has looked at every file (a failure or an escaping error ends it early), the
     // next one lists the whole folder again.
     m_listAll = true;
-    m_listAll = !runScan(candidates(listAll));
+    if (lookForOrphans)
+        adoptOrphans();
+    m_listAll = !(runHeldClaims() && runScan(candidates(listAll)));
     m_firstLook = false;
 }
 
+void ImportScanner::adoptOrphans() {
+    m_nextOrphanLookMs = m_now.steadyMs + m_claimOptions.heartbeatMs;
+    const QStringList adopted =
+        m_claims->adoptOrphans([this](const QString& folder) { return m_handlers.recordedJobs(folder); });
+    for (const QString& claimed : adopted) {
+        // What its service recorded as done is not done again; a job of which nothing went out
+        // goes back to the queue.
+        m_handlers.finishRecorded(claimed);
+        if (!QFileInfo::exists(claimed))
+            m_claims->release(claimed);
+        else if (!m_handlers.startedOutput(claimed))
+            m_claims->giveBack(claimed);
+    }
+}
+
+bool ImportScanner::runHeldClaims() {
+    for (const QString& claimed : m_claims->held()) {
+        const FolderEntry entry = claimedEntry(claimed);
+        for (const Kind& kind : kinds())
+            if (ImportFolder::hasExtension(entry.rawName, kind.extension) && !work(entry, kind, claimed))
+                return false;
+    }
+    return true;
+}
+
 void ImportScanner::openFolder(const QString& path) {
-    if (ImportFolder(path).path() == m_folder.path())
+    const ClaimOptions options = claimOptions(m_settings.values());
+    if (m_claims && ImportFolder(path).path() == m_folder.path() && options == m_claimOptions)
         return;
     m_folder = ImportFolder(path);
+    m_claimOptions = options;
+    m_claims.reset(); // its claims let go before another service object takes them
+    m_claims = std::make_unique<ClaimFolder>(m_folder.path(), options);
+    m_nextOrphanLookMs = 0;
     m_readiness = {};
     m_waiting.clear();
     m_unreadable.clear();
@@ -119,18 +160,22 @@ std::vector<FolderEntry> ImportScanner::candidates(bool listAll) {
     return entries;
 }
 
-bool ImportScanner::runScan(std::vector<FolderEntry> entries) {
-    const Kind kinds[] = {
+std::vector<ImportScanner::Kind> ImportScanner::kinds() {
+    std::vector<Kind> all = {
         {".kvt", true, false, [this](const QString& path) { m_handlers.printTextJob(path); }},
         {".kvx", false, true, [this](const QString& path) { m_handlers.processKvxJob(path, true, false); }},
         {".kvc", false, false, [this](const QString& path) { m_handlers.convertKvcJob(path); }},
         {".ini", true, false, [this](const QString& path) { m_handlers.convertIniJob(path); }},
     };
+    std::erase_if(
+        all, [this](const Kind& kind) { return kind.formsModeOnly && m_mode != render::RunMode::Forms; });
+    return all;
+}
+
+bool ImportScanner::runScan(std::vector<FolderEntry> entries) {
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    for (const Kind& kind : kinds) {
-        if (kind.formsModeOnly && m_mode != render::RunMode::Forms)
-            continue;
+    for (const Kind& kind : kinds()) {
         std::vector<FolderEntry*> files;
         for (FolderEntry& entry : entries)
             if (ImportFolder::hasExtension(entry.rawName, kind.extension))
@@ -180,7 +225,7 @@ bool ImportScanner::giveValidName(FolderEntry& entry) {
         ++failures;
         m_log.AddLine(
             QStringLiteral("The file name \"%1\" is not valid UTF-8 and cannot be changed").arg(entry.name) +
-            putAside(entry));
+            putAside(entry, {}));
         return false;
     }
     m_log.AddLine(QStringLiteral("The file name \"%1\" is not valid UTF-8; the file is taken as \"%2\"")
@@ -193,25 +238,61 @@ bool ImportScanner::take(const FolderEntry& entry, const Kind& kind) {
     // Handled away by an earlier job of this scan.
     if (!m_folder.look(entry.rawName))
         return true;
-    m_currentFileName = entry.name;
-    const QString path = m_folder.path() + entry.name;
+    QString claimed;
     try {
-        kind.handler(path);
+        claimed = m_claims->take(entry.rawName);
     } catch (const Exception& error) {
-        if (ImportFolder::hasExtension(entry.rawName, ".kvx") && xmlEndsBeforeRootCloses(path) &&
-            m_readiness.waitForRest(entry, m_now)) {
+        handleFailure(error, entry, {});
+        return false;
+    }
+    // Another service took it first: no failure, not a word.
+    return claimed.isEmpty() || work(entry, kind, claimed);
+}
+
+bool ImportScanner::work(const FolderEntry& entry, const Kind& kind, const QString& claimed) {
+    m_currentFileName = entry.name;
+    try {
+        kind.handler(claimed);
+    } catch (const Exception& error) {
+        if (ImportFolder::hasExtension(entry.rawName, ".kvx") && xmlEndsBeforeRootCloses(claimed) &&
+            m_readiness.waitForRest(entry, m_now) && giveBack(entry, claimed)) {
             m_waiting.insert(entry.rawName, {entry.name, Readiness::Verdict::Unfinished});
             return true;
         }
-        handleFailure(error, entry);
+        handleFailure(error, entry, claimed);
         return false;
     }
+    returnProducedJobs();
+    m_claims->release(claimed);
     if (m_waitsFor.remove(entry.rawName))
         m_log.AddLine(QStringLiteral("\"%1\" waited and has been taken now").arg(entry.name));
     return true;
 }
 
-void ImportScanner::handleFailure(const Exception& error, const FolderEntry& entry) {
+void ImportScanner::returnProducedJobs() {
+    // A conversion writes its job next to the file it converted: that job belongs in the queue.
+    const QString folder = m_claims->ownFolder();
+    for (const QString& name : QDir(folder).entryList(QDir::Files))
+        if (ImportFolder::isJobFileName(QFile::encodeName(name)) && !m_claims->holds(folder + name))
+            renameNoReplace(QFile::encodeName(folder + name), m_folder.rawPath() + QFile::encodeName(name));
+}
+
+bool ImportScanner::giveBack(const FolderEntry& entry, const QString& claimed) {
+    if (!m_claims->giveBack(claimed))
+        return false;
+    if (const std::optional<FolderEntry> back = m_folder.look(entry.rawName))
+        m_readiness.follow(entry, back->signature);
+    return true;
+}
+
+FolderEntry ImportScanner::claimedEntry(const QString& claimed) {
+    FolderEntry entry;
+    entry.name = QFileInfo(claimed).fileName();
+    entry.rawName = QFile::encodeName(entry.name);
+    return entry;
+}
+
+void ImportScanner::handleFailure(const Exception& error, const FolderEntry& entry, const QString& claimed) {
     ++failures;
     if (isIgnoredKind(error)) {
         // One line when the job starts to wait and whenever the reason changes, not every scan.
@@ -219,20 +300,24 @@ void ImportScanner::handleFailure(const Exception& error, const FolderEntry& ent
         if (reason == m_waitsFor.end() || *reason != error.message())
             m_log.AddLine(QStringLiteral("%1: \"%2\" waits").arg(error.message(), entry.name));
         m_waitsFor.insert(entry.rawName, error.message());
+        // Part of it went out: it stays with this service, which goes on where it stopped.
+        if (!claimed.isEmpty() && !m_handlers.startedOutput(claimed))
+            giveBack(entry, claimed);
         return;
     }
     m_waitsFor.remove(entry.rawName);
-    const std::optional<FolderEntry> left = m_folder.look(entry.rawName);
-    // One line per failed job, with where its file went when that is not the ".err" name.
+    const bool there = claimed.isEmpty() ? bool(m_folder.look(entry.rawName)) : QFileInfo::exists(claimed);
+    // One line per failed job, with where its file went when that is not its ".err" name.
     m_log.AddLine(error.className() + QStringLiteral(" : ") + error.message() +
-                  (left ? putAside(*left) : QString()));
+                  (there ? putAside(entry, claimed) : QString()));
+    m_claims->release(claimed);
     if (m_settings.showErrors() &&
         m_interaction.abortAfterFailure(failureText(error.message(), m_currentFileName)) && abort)
         abort();
 }
 
-QString ImportScanner::putAside(const FolderEntry& entry) {
-    const PutAside aside = m_folder.putAside(entry);
+QString ImportScanner::putAside(const FolderEntry& entry, const QString& claimed) {
+    const PutAside aside = m_folder.putAside(entry, claimed);
     const QString why =
         QStringLiteral(" - \"%1\" cannot be renamed to \"%1.err\" (%2)").arg(entry.name, aside.reason);
     switch (aside.kind) {
@@ -241,7 +326,11 @@ QString ImportScanner::putAside(const FolderEntry& entry) {
     case PutAside::Kind::MovedToErrors:
         return why + QStringLiteral("; it is moved to \"%1\"").arg(aside.where);
     case PutAside::Kind::Kept:
-        m_stuck.insert(entry.rawName, entry.signature);
+        // Left in the queue, where it waits until it changes.
+        if (!claimed.isEmpty())
+            giveBack(entry, claimed);
+        if (const std::optional<FolderEntry> left = m_folder.look(entry.rawName))
+            m_stuck.insert(entry.rawName, left->signature);
         return why + QStringLiteral("; it stays and is skipped until it changes");
     }
     return {};

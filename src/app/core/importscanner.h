@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/claimfolder.h"
 #include "app/core/importfolder.h"
 #include "app/core/importwatch.h"
 #include "app/core/readiness.h"
@@ -63,7 +64,13 @@ public:
 
 private:
     struct Kind;
+    std::vector<Kind> kinds();
     void openFolder(const QString& path);
+    // Takes over the claims of services that are gone: finished where their output went out, else
+    // back into the queue.
+    void adoptOrphans();
+    // The jobs this service claimed and still has to finish; false when a failure ended it.
+    bool runHeldClaims();
     std::vector<FolderEntry> candidates(bool listAll);
     // False when a failure ended it before every file was looked at.
     bool runScan(std::vector<FolderEntry> entries);
@@ -71,11 +78,18 @@ private:
     // changed first.
     bool consider(FolderEntry& entry);
     bool giveValidName(FolderEntry& entry);
-    // Hands one file to its handler; false when a failure ends the scan.
+    // Claims one file and hands it to its handler; false when a failure ends the scan.
     bool take(const FolderEntry& entry, const Kind& kind);
-    void handleFailure(const Exception& error, const FolderEntry& entry);
+    // Hands a claimed job to its handler; false when a failure ends the scan.
+    bool work(const FolderEntry& entry, const Kind& kind, const QString& claimed);
+    void returnProducedJobs();
+    // Back into the queue as the same file it was, as far as readiness goes.
+    bool giveBack(const FolderEntry& entry, const QString& claimed);
+    static FolderEntry claimedEntry(const QString& claimed);
+    // `claimed` is where the job lies now; empty when it is still in the import folder.
+    void handleFailure(const Exception& error, const FolderEntry& entry, const QString& claimed);
     // Where the file went, for the failure's log line, when that is not its ".err" name.
-    QString putAside(const FolderEntry& entry);
+    QString putAside(const FolderEntry& entry, const QString& claimed);
 
     render::RunMode m_mode;
     ShellSettings& m_settings;
@@ -84,6 +98,9 @@ private:
     TzrLog& m_log;
 
     ImportFolder m_folder;
+    ClaimOptions m_claimOptions;
+    std::unique_ptr<ClaimFolder> m_claims;
+    qint64 m_nextOrphanLookMs = 0;
     ImportWatch m_watch;
     Readiness m_readiness;
     ScanTime m_now;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace ordexa::app {
 
@@ -15,6 +16,15 @@ public:
     virtual void convertIniJob(const QString& path) = 0;
     // Finishes the jobs a stop cut short after their output was out; runs before the first scan.
     virtual void finishInterruptedJobs() {}
+
+    // A job claimed from the import folder has its records in its claim folder, where a service
+    // that takes the claim over reads them. The jobs the records of a claim folder speak of:
+    virtual QStringList recordedJobs(const QString& /*claimFolder*/) { return {}; }
+    // Runs the closing steps recorded for the claimed job that had not run.
+    virtual void finishRecorded(const QString& /*claimedPath*/) {}
+    // Whether part of the claimed job's output went out (so it must not go back to the queue,
+    // where another service could print or mail it again).
+    virtual bool startedOutput(const QString& /*claimedPath*/) { return false; }
 };
 
 } // namespace ordexa::app

@@ -60,6 +60,15 @@ bool Readiness::waitForRest(const FolderEntry& entry, ScanTime now) {
     return true;
 }
 
+void Readiness::follow(const FolderEntry& before, const FileSignature& now) {
+    const auto seen = m_seen.find(before.rawName);
+    if (seen == m_seen.end() || !(seen->signature == before.signature))
+        return;
+    if (seen->unfinished == seen->signature)
+        seen->unfinished = now;
+    seen->signature = now;
+}
+
 bool Readiness::recent(const Seen& seen, ScanTime now) const {
     return now.steadyMs - seen.changedMs <
            qMax(kUnfinishedWaitInSettleTimes * m_settleMs, kUnfinishedWaitMinMs);

@@ -36,6 +36,9 @@ public:
     // A handed-over KVX job's XML ends before its root element closes: true when the file
     // changed recently, after which it waits until it changes again (or stops being recent).
     bool waitForRest(const FolderEntry& entry, ScanTime now);
+    // The file was moved out of the folder and back (claimed and given back), which changed its
+    // change time and nothing else: it is still the file that was seen.
+    void follow(const FolderEntry& before, const FileSignature& now);
     // Forgets the files that are not listed, so a new file of the same name counts as new.
     void keepOnly(const QSet<QByteArray>& listed);
 

@@ -1,5 +1,6 @@
 #include "app/core/renderjobhandlers.h"
 
+#include "app/core/claimfolder.h"
 #include "app/core/shellsettings.h"
 #include "render/iniconversion.h"
 #include "render/kvcconversion.h"
@@ -10,7 +11,7 @@ namespace ordexa::app {
 RenderJobHandlers::RenderJobHandlers(render::RunMode mode, ShellSettings& settings,
                                      printing::PrinterSystem& printers, render::JobInteraction& interaction,
                                      const render::TextPrintSwitches& switches, TzrLog& log)
-    : m_settings(settings), m_journal(render::CompletionJournal::folderFor(mode)),
+    : m_settings(settings), m_ownJournal(render::CompletionJournal::folderFor(mode)), m_journal(m_ownJournal),
       m_kvx(mode, &printers, interaction), m_text(printers, switches) {
     m_text.onStatus = [&interaction](const QString& text) { interaction.setStatus(text); };
     m_journal.report = [&log](const QString& line) { log.AddLine(line); };
@@ -18,15 +19,35 @@ RenderJobHandlers::RenderJobHandlers(render::RunMode mode, ShellSettings& settin
     m_text.setJournal(m_journal);
 }
 
+render::CompletionJournal& RenderJobHandlers::journalOf(const QString& path) {
+    const QString claimFolder = ClaimFolder::claimFolderOf(path);
+    m_journal.setFolder(claimFolder.isEmpty() ? m_ownJournal : claimFolder);
+    return m_journal;
+}
+
 void RenderJobHandlers::finishInterruptedJobs() {
-    m_journal.finishRecorded();
+    journalOf(QString()).finishRecorded();
+}
+
+QStringList RenderJobHandlers::recordedJobs(const QString& claimFolder) {
+    return render::CompletionJournal(claimFolder).recordedJobs();
+}
+
+void RenderJobHandlers::finishRecorded(const QString& claimedPath) {
+    journalOf(claimedPath).finishRecorded([&](const QString& job) { return job == claimedPath; });
+}
+
+bool RenderJobHandlers::startedOutput(const QString& claimedPath) {
+    return journalOf(claimedPath).hasRecordOf(claimedPath);
 }
 
 void RenderJobHandlers::printTextJob(const QString& path) {
+    journalOf(path);
     m_text.PrintTextJob(path, m_settings.values());
 }
 
 void RenderJobHandlers::processKvxJob(const QString& path, bool unattended, bool mayAskDuplicate) {
+    journalOf(path);
     m_kvx.ProcessKvxJob(path, unattended, mayAskDuplicate, m_settings.values());
 }
 

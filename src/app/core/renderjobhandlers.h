@@ -27,13 +27,20 @@ public:
     void convertKvcJob(const QString& path) override;
     void convertIniJob(const QString& path) override;
     void finishInterruptedJobs() override;
+    QStringList recordedJobs(const QString& claimFolder) override;
+    void finishRecorded(const QString& claimedPath) override;
+    bool startedOutput(const QString& claimedPath) override;
 
     render::KvxJobProcessor& kvx() { return m_kvx; }
     render::TextJobPrinter& text() { return m_text; }
     render::CompletionJournal& journal() { return m_journal; }
 
 private:
+    // The journal with the job's records: its claim folder's, else the run mode's own.
+    render::CompletionJournal& journalOf(const QString& path);
+
     ShellSettings& m_settings;
+    QString m_ownJournal;
     render::CompletionJournal m_journal;
     render::KvxJobProcessor m_kvx;
     render::TextJobPrinter m_text;

@@ -92,6 +92,10 @@ void TfrmSetup::createSaver() {
         QStringLiteral("cbKVCisOEM=KVC|OEM"),
         QStringLiteral("cbPDFpermantent=Setup|PermantentPDFoutput"),
         QStringLiteral("edtSettleTime=Setup|SettleTime"),
+        QStringLiteral("edtNodeName=Setup|NodeName"),
+        QStringLiteral("cbClaimByHeartbeat=Setup|ClaimByHeartbeat"),
+        QStringLiteral("edtHeartbeat=Setup|Heartbeat"),
+        QStringLiteral("edtHeartbeatLease=Setup|HeartbeatLease"),
         QStringLiteral("edtMailHost=Mail|Host"),
         QStringLiteral("edtMailFrom=Mail|From"),
         QStringLiteral("edtMailCC=Mail|CC"),
@@ -127,6 +131,10 @@ SetupValues TfrmSetup::values() const {
     v.importPath = edtPath->text();
     v.toonFoutmeldingen = cbToonFoutmeldingen->isChecked();
     v.settleTime = edtSettleTime->value();
+    v.nodeName = edtNodeName->text();
+    v.claimByHeartbeat = cbClaimByHeartbeat->isChecked();
+    v.heartbeatSeconds = edtHeartbeat->value();
+    v.heartbeatLeaseSeconds = edtHeartbeatLease->value();
     v.picaSize = edtPica->value();
     v.kvtPrinter = edtPrinter->text();
     v.kvtIsOem = cbKVTisOEM->isChecked();

@@ -84,6 +84,14 @@ public:
     QLabel* lblPermantentPDF;
     QLabel* lblSettleTime;
     QDoubleSpinBox* edtSettleTime;
+    QLabel* lblNodeName;
+    QLineEdit* edtNodeName;
+    QLabel* lblClaimByHeartbeat;
+    QCheckBox* cbClaimByHeartbeat;
+    QLabel* lblHeartbeat;
+    QDoubleSpinBox* edtHeartbeat;
+    QLabel* lblHeartbeatLease;
+    QDoubleSpinBox* edtHeartbeatLease;
     QLabel* lblAutoExecute;
     QPushButton* btnAutoExec;
     QLabel* lblRegVerkenner;

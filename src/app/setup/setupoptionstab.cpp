@@ -1,5 +1,5 @@
-// The "Opties" tab: the permanent PDF file, the settle time of job files and the two desktop
-// integrations.
+// The "Opties" tab: the permanent PDF file, the settle time of job files, how the machines that
+// share the import folder tell each other apart, and the two desktop integrations.
 #include "app/desktop/autostart.h"
 #include "app/desktop/filetypes.h"
 #include "app/setup/failurereport.h"
@@ -12,9 +12,23 @@
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSysInfo>
 
 namespace ordexa {
+
+namespace {
+
+QDoubleSpinBox* seconds(const char* name, double minimum, double maximum, double value) {
+    auto* box = named(new QDoubleSpinBox, name);
+    box->setRange(minimum, maximum);
+    box->setDecimals(1);
+    box->setValue(value);
+    return box;
+}
+
+} // namespace
 
 QWidget* TfrmSetup::createOptiesTab() {
     auto* tab = new QWidget;
@@ -33,6 +47,26 @@ QWidget* TfrmSetup::createOptiesTab() {
         "Zo lang blijft een nieuw bestand onveranderd voor het verwerkt wordt, waar niet te zien is "
         "dat het programma dat het schrijft klaar is (netwerkmappen)"));
     lblSettleTime->setBuddy(edtSettleTime);
+    lblNodeName = named(new QLabel(QStringLiteral("Naam van deze machine")), "lblNodeName");
+    edtNodeName = named(new QLineEdit, "edtNodeName");
+    edtNodeName->setPlaceholderText(QSysInfo::machineHostName());
+    edtNodeName->setToolTip(QStringLiteral("Zo heet deze machine bij de andere machines die dezelfde "
+                                           "importmap verwerken; leeg: de naam van de host"));
+    lblNodeName->setBuddy(edtNodeName);
+    lblClaimByHeartbeat =
+        named(new QLabel(QStringLiteral("Machines herkennen aan hun hartslag")), "lblClaimByHeartbeat");
+    cbClaimByHeartbeat = checkBox(QString(), false, "cbClaimByHeartbeat");
+    cbClaimByHeartbeat->setToolTip(QStringLiteral(
+        "Aan als de netwerkmap geen betrouwbare locks kent (sommige SMB- en FUSE-mappen): een machine "
+        "geldt dan als weg wanneer haar hartslag langer uitblijft dan de lease"));
+    lblClaimByHeartbeat->setBuddy(cbClaimByHeartbeat);
+    lblHeartbeat = named(new QLabel(QStringLiteral("Hartslag (seconden)")), "lblHeartbeat");
+    edtHeartbeat = seconds("edtHeartbeat", 1, 300, 5);
+    lblHeartbeat->setBuddy(edtHeartbeat);
+    lblHeartbeatLease =
+        named(new QLabel(QStringLiteral("Lease van de hartslag (seconden)")), "lblHeartbeatLease");
+    edtHeartbeatLease = seconds("edtHeartbeatLease", 5, 3600, 30);
+    lblHeartbeatLease->setBuddy(edtHeartbeatLease);
     lblAutoExecute = named(new QLabel(QStringLiteral("AutoExecute Ordexa")), "lblAutoExecute");
     btnAutoExec = named(new QPushButton(QStringLiteral("Instellen")), "btnAutoExec");
     lblRegVerkenner = named(new QLabel(QStringLiteral("Rechter-muis klik uitbreiding in Windows Verkenner")),
@@ -42,11 +76,19 @@ QWidget* TfrmSetup::createOptiesTab() {
     grid->addWidget(cbPDFpermantent, 0, 1);
     grid->addWidget(lblSettleTime, 1, 0);
     grid->addWidget(edtSettleTime, 1, 1);
-    grid->addWidget(lblAutoExecute, 2, 0);
-    grid->addWidget(btnAutoExec, 2, 1);
-    grid->addWidget(lblRegVerkenner, 3, 0);
-    grid->addWidget(btnRegVerkenner, 3, 1);
-    grid->setRowStretch(4, 1);
+    grid->addWidget(lblNodeName, 2, 0);
+    grid->addWidget(edtNodeName, 2, 1);
+    grid->addWidget(lblClaimByHeartbeat, 3, 0);
+    grid->addWidget(cbClaimByHeartbeat, 3, 1);
+    grid->addWidget(lblHeartbeat, 4, 0);
+    grid->addWidget(edtHeartbeat, 4, 1);
+    grid->addWidget(lblHeartbeatLease, 5, 0);
+    grid->addWidget(edtHeartbeatLease, 5, 1);
+    grid->addWidget(lblAutoExecute, 6, 0);
+    grid->addWidget(btnAutoExec, 6, 1);
+    grid->addWidget(lblRegVerkenner, 7, 0);
+    grid->addWidget(btnRegVerkenner, 7, 1);
+    grid->setRowStretch(8, 1);
     connect(btnAutoExec, &QPushButton::clicked, this, &TfrmSetup::btnAutoExecClick);
     connect(btnRegVerkenner, &QPushButton::clicked, this, &TfrmSetup::btnRegVerkennerClick);
     return tab;

@@ -42,6 +42,7 @@ public:
 class RecordingHandlers : public JobHandlers {
 public:
     QStringList handed; // "kind name"
+    QString lastPath;   // where the last file handed over lay (claimed by the scan)
     // A file name and the error its handler raises.
     QHash<QString, std::function<void()>> failures;
 
@@ -57,6 +58,7 @@ private:
     void take(const QString& kind, const QString& path) {
         const QString name = QFileInfo(path).fileName();
         handed << kind + ' ' + name;
+        lastPath = path;
         if (const auto failure = failures.constFind(name); failure != failures.cend())
             (*failure)();
         QFile::remove(path);

@@ -138,8 +138,8 @@ private Q_SLOTS:
         scan.settings.errorsShown = false;
         const QString file = scan.folder.drop("a.kvx", "<xml><rs:data>", false);
         scan.folder.drop("b.kvx");
-        scan.handlers.failures["a.kvx"] = [file] {
-            QFile job(file);
+        scan.handlers.failures["a.kvx"] = [&scan] {
+            QFile job(scan.handlers.lastPath);
             job.open(QIODevice::ReadOnly);
             if (!job.readAll().endsWith("</xml>"))
                 throw EDatabaseError("Premature end of document.");
@@ -295,7 +295,7 @@ private Q_SLOTS:
         const QByteArray longName = QByteArray(251, 'l') + ".kvx";
         QTest::newRow("name taken") << QByteArray("a.kvx") << "errors/a.kvx.err";
         QTest::newRow("name too long") << longName << "errors/" + QString(QByteArray(247, 'l')) + ".kvx.err";
-        QTest::newRow("no permission") << QByteArray("a.kvx") << "";
+        QTest::newRow("no name free") << QByteArray("a.kvx") << "";
     }
 
     void failingFileThatCannotBeRenamedStallsNothing() {
@@ -314,15 +314,13 @@ private Q_SLOTS:
             scan.folder.drop("a.kvx.err");
         scan.handlers.failures["a.kvx"] = [] { throw EConvertError("fout"); };
         scan.handlers.failures[QString::fromUtf8(name)] = [] { throw EConvertError("fout"); };
-        std::optional<PermissionsEnforced> enforced;
         if (where.isEmpty()) {
-            enforced.emplace();
-            QFile::setPermissions(scan.folder.path(), QFile::ReadOwner | QFile::ExeOwner);
+            QDir(scan.folder.path()).mkdir("a.kvx.err");
+            scan.folder.drop(ImportFolder::kErrorsFolder); // a file where the folder would go
         }
         scan.scanner.scan();
         scan.scanner.scan();
         scan.scanner.scan();
-        QFile::setPermissions(scan.folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(scan.handlers.handed.contains("kvx b.kvx"));
         const QStringList lines = scan.logLines();
         if (where.isEmpty()) {
@@ -339,6 +337,25 @@ private Q_SLOTS:
             QVERIFY2(lines.last().contains("it is moved to \"" + where + "\""), qPrintable(lines.last()));
         }
         QCOMPARE(scan.scanner.failures, 1);
+    }
+
+    // An import folder the program may not write: no job can be taken out of it, so each waits
+    // with one log line, and none is lost.
+    void importFolderThatCannotBeWrittenMakesJobsWait() {
+        Scan scan;
+        scan.folder.drop("a.kvx");
+        PermissionsEnforced enforced;
+        QFile::setPermissions(scan.folder.path(), QFile::ReadOwner | QFile::ExeOwner);
+        scan.scanner.scan();
+        scan.scanner.scan();
+        QFile::setPermissions(scan.folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(scan.handlers.handed.isEmpty());
+        QCOMPARE(scan.logLines().size(), 1);
+        QVERIFY2(scan.logLines().first().contains("Import folder not writable (") &&
+                     scan.logLines().first().endsWith(": \"a.kvx\" waits"),
+                 qPrintable(scan.logLines().first()));
+        scan.scanner.scan();
+        QCOMPARE(scan.handlers.handed, QStringList{"kvx a.kvx"});
     }
 
     // A file the program may not read is skipped with one log line and taken once it can be

@@ -1,19 +1,15 @@
 #include "../../mail/smtpsink.h"
 #include "../../printing/cupsjobs.h"
 #include "../../render/jobfixture.h"
-#include "app/core/headlessinteraction.h"
-#include "app/core/renderjobhandlers.h"
-#include "app/core/shellcore.h"
 #include "config/registrystore.h"
 #include "printing/cupsprintersystem.h"
 #include "printing/printjobtag.h"
-#include "shellfixture.h"
+#include "servicefixture.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QTest>
+#include <QSysInfo>
 #include <csignal>
 #include <cups/cups.h>
 
@@ -86,19 +82,8 @@ int runService(const QStringList& arguments) {
     int count = arguments.value(3).toInt();
 
     shellfixture::MemorySettings settings;
-    const QString folders[] = {"import", "Layout", "Archief", "PDF", "JobInfo"};
-    for (int i = 0; i < 5; ++i)
-        settings.folders[app::WorkFolder(i)] = root + '/' + folders[i];
-    SetupValues& setup = settings.setup;
-    setup.layoutPath = root + "/Layout";
-    setup.archiefPath = root + "/Archief";
-    setup.pdfPath = root + "/PDF";
-    setup.jobInfoPath = root + "/JobInfo";
-    setup.saveJobInfo = true;
-    setup.printerDefault = "Trays";
-    setup.pdfPermanent = true;
-    setup.mailHost = "127.0.0.1";
-    setup.mailFrom = "ordexa@example.org";
+    servicefixture::setUp(settings, root);
+    const SetupValues& setup = settings.setup;
 
     TzrLog log;
     app::HeadlessInteraction interaction(&log);
@@ -130,13 +115,8 @@ class TestKillTrial : public QObject {
     // Runs the service until it is killed at the count-th `step` (none: to its end).
     static void runUntil(const Trial& trial, const QString& mode, const QString& step, int count) {
         QProcess service;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("XDG_STATE_HOME", trial.path("state"));
-        environment.insert("XDG_CONFIG_HOME", trial.path("config"));
-        service.setProcessEnvironment(environment);
-        service.setProcessChannelMode(QProcess::ForwardedChannels);
-        service.start(QCoreApplication::applicationFilePath(),
-                      {"--service", trial.folders.root.path(), mode, step, QString::number(count)});
+        servicefixture::startService(service, trial.path("home"),
+                                     {trial.folders.root.path(), mode, step, QString::number(count)});
         QVERIFY(service.waitForFinished(60000));
         QCOMPARE(service.exitStatus(), step.isEmpty() ? QProcess::NormalExit : QProcess::CrashExit);
     }
@@ -198,7 +178,7 @@ private Q_SLOTS:
         if (mode == "pdf") {
             if (const QString why = sink.start(trial.path("mailbox")); !why.isEmpty())
                 QSKIP(qPrintable(why));
-            qputenv("XDG_CONFIG_HOME", QFile::encodeName(trial.path("config")));
+            qputenv("XDG_CONFIG_HOME", QFile::encodeName(trial.path("home/xdg_config_home")));
             const QString settings = "\\SOFTWARE\\Korvane\\Lumexa\\Mail";
             RegistryStore().writeString(settings, "Host_TEXT", sink.address());
             RegistryStore().writeString(settings, "From_TEXT", "ordexa@example.org");
@@ -230,8 +210,11 @@ private Q_SLOTS:
                 QCOMPARE(mails(sink, job), 1);
         }
         QVERIFY(QDir(trial.path("import")).entryList(QDir::Files).isEmpty());
-        const QString journal =
-            trial.path(mode == "pdf" ? "state/ordexa/lumexa-journal" : "state/ordexa/ordexa-journal");
+        // The jobs' records lie beside their claims, which are gone.
+        const QDir claims(trial.path("import/.claims/" + QSysInfo::machineHostName()));
+        QCOMPARE(claims.entryList({"*.kvx", "*.json", "*.mail"}, QDir::Files), QStringList());
+        const QString journal = trial.path(mode == "pdf" ? "home/xdg_state_home/ordexa/lumexa-journal"
+                                                         : "home/xdg_state_home/ordexa/ordexa-journal");
         QVERIFY(QDir(journal).entryList(QDir::Files).isEmpty());
     }
 };

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -129,9 +130,11 @@ private Q_SLOTS:
         QTest::qWait(400); // settled, so the runs below take the jobs at once
         const qint64 size = QFileInfo(kSample).size();
         const auto whole = [&](const QString& file) { return QFileInfo(path(file)).size() == size; };
+        // Taken (claimed), a job is in the service's own claim folder until it is archived.
+        const QString claims = "import/.claims/" + QSysInfo::machineHostName() + '/';
         const auto everyJobIsWhole = [&] {
             return std::all_of(jobs.cbegin(), jobs.cend(), [&](const QString& job) {
-                return whole("import/" + job) || whole("import/Archief/" + job);
+                return whole("import/" + job) || whole(claims + job) || whole("import/Archief/" + job);
             });
         };
         for (const int delay : {100, 300, 600, 900}) {

@@ -1,0 +1,260 @@
+#include "app/core/claimfolder.h"
+
+#include "app/core/heartbeat.h"
+#include "app/core/importfolder.h"
+#include "support/exceptions.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ordexa::app {
+
+const char* const ClaimFolder::kFolder = ".claims";
+
+namespace {
+
+const QString kLockFile = QStringLiteral(".locks");
+const QString kHeartbeat = QStringLiteral(".heartbeat");
+const QString kTakeover = QStringLiteral(".takeover");
+
+// The byte of the lock file that stands for a job: two names that meet on one byte only make a
+// survivor wait for the other job's owner.
+off_t lockOffset(const QString& name) {
+    quint64 hash = 14695981039346656037ULL; // FNV-1a
+    for (const char c : name.toUtf8()) {
+        hash ^= uchar(c);
+        hash *= 1099511628211ULL;
+    }
+    return off_t(hash & ((quint64(1) << 40) - 1));
+}
+
+bool setLock(int fd, off_t offset, short type) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = offset;
+    lock.l_len = 1;
+    while (::fcntl(fd, F_SETLK, &lock) != 0) {
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EACCES)
+            return false;
+        throw EInOutError(errno,
+                          QStringLiteral("The import folder's share takes no locks (%1); set the services "
+                                         "to tell each other apart by heartbeat")
+                              .arg(QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    return true;
+}
+
+std::optional<QDateTime> modified(const QString& file) {
+    const QFileInfo info(file);
+    return info.exists() ? std::optional(info.lastModified()) : std::nullopt;
+}
+
+// The claims of a claim folder: its job files, and the jobs its records speak of.
+QStringList claimsIn(const QString& folder, const QStringList& recorded) {
+    QSet<QString> names;
+    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    for (const QString& file : files)
+        if (ImportFolder::isJobFileName(QFile::encodeName(file)))
+            names.insert(file);
+    for (const QString& job : recorded)
+        if (QFileInfo(job).path() + u'/' == folder)
+            names.insert(QFileInfo(job).fileName());
+    QStringList sorted = names.values();
+    sorted.sort();
+    return sorted;
+}
+
+QString validNodeName(const QString& setting) {
+    QString name = setting.trimmed();
+    if (name.isEmpty())
+        name = QSysInfo::machineHostName();
+    name.replace(u'/', u'_');
+    while (name.startsWith(u'.'))
+        name.remove(0, 1);
+    return name.isEmpty() ? QStringLiteral("node") : name;
+}
+
+} // namespace
+
+ClaimFolder::ClaimFolder(const QString& importFolder, ClaimOptions options)
+    : m_import(importFolder), m_options(std::move(options)) {
+    m_options.node = validNodeName(m_options.node);
+    m_own = m_import + QString::fromLatin1(kFolder) + u'/' + m_options.node + u'/';
+    m_heartbeat = std::make_unique<Heartbeat>(m_own + kHeartbeat,
+                                              QStringLiteral("%1 %2 %3\n")
+                                                  .arg(m_options.node, QSysInfo::machineHostName())
+                                                  .arg(QCoreApplication::applicationPid()),
+                                              m_options.heartbeatMs);
+}
+
+ClaimFolder::~ClaimFolder() {
+    // Closing the lock files lets go of every claim: a file server may see this service as gone.
+    for (const int fd : std::as_const(m_lockFiles))
+        ::close(fd);
+}
+
+int ClaimFolder::lockFileOf(const QString& folder) {
+    const auto found = m_lockFiles.constFind(folder);
+    if (found != m_lockFiles.cend())
+        return *found;
+    QDir().mkpath(folder);
+    const int fd =
+        ::open(QFile::encodeName(folder + kLockFile).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2")
+                                .arg(folder + kLockFile, QString::fromLocal8Bit(std::strerror(errno))));
+    m_lockFiles.insert(folder, fd);
+    return fd;
+}
+
+bool ClaimFolder::lock(const QString& folder, const QString& name) {
+    const bool locked = setLock(lockFileOf(folder), lockOffset(name), F_WRLCK);
+    // Where locks cannot be trusted they decide nothing: heartbeats and takeovers do.
+    return locked || m_options.byHeartbeat;
+}
+
+void ClaimFolder::unlock(const QString& claimedPath) {
+    const QFileInfo claim(claimedPath);
+    const auto fd = m_lockFiles.constFind(claim.path() + u'/');
+    if (fd != m_lockFiles.cend())
+        setLock(*fd, lockOffset(claim.fileName()), F_UNLCK);
+}
+
+QString ClaimFolder::take(const QByteArray& rawName) {
+    const QString name = QFile::decodeName(rawName);
+    const QString claimed = m_own + name;
+    if (!QDir().mkpath(m_own))
+        throw EFCreateError(QStringLiteral("Import folder not writable (%1: \"%2\" cannot be made)")
+                                .arg(m_import, QString::fromLatin1(kFolder) + u'/' + m_options.node));
+    if (m_held.contains(claimed) || !lock(m_own, name))
+        return {};
+    if (renameNoReplace(QFile::encodeName(m_import) + rawName, QFile::encodeName(claimed)) != 0) {
+        const int error = errno;
+        setLock(m_lockFiles.value(m_own), lockOffset(name), F_UNLCK);
+        // Taken by another service, or a claim of that name is still being finished.
+        if (error == ENOENT || error == EEXIST)
+            return {};
+        throw EFCreateError(QStringLiteral("Import folder not writable (%1: %2)")
+                                .arg(m_import, QString::fromLocal8Bit(std::strerror(error))));
+    }
+    m_held.insert(claimed);
+    return claimed;
+}
+
+void ClaimFolder::release(const QString& claimedPath) {
+    if (!m_held.remove(claimedPath))
+        return;
+    unlock(claimedPath);
+    const QString folder = QFileInfo(claimedPath).path() + u'/';
+    if (m_takeovers.contains(folder) &&
+        std::none_of(m_held.cbegin(), m_held.cend(),
+                     [&](const QString& held) { return held.startsWith(folder); })) {
+        m_heartbeat->stopRefreshing(folder + kTakeover);
+        QFile::remove(folder + kTakeover);
+        m_takeovers.remove(folder);
+    }
+}
+
+bool ClaimFolder::giveBack(const QString& claimedPath) {
+    if (renameNoReplace(QFile::encodeName(claimedPath),
+                        QFile::encodeName(m_import + QFileInfo(claimedPath).fileName())) != 0)
+        return false;
+    release(claimedPath);
+    return true;
+}
+
+QStringList ClaimFolder::held() const {
+    QStringList paths = m_held.values();
+    std::sort(paths.begin(), paths.end(), [](const QString& a, const QString& b) {
+        return QFileInfo(a).fileName().compare(QFileInfo(b).fileName(), Qt::CaseInsensitive) < 0;
+    });
+    return paths;
+}
+
+bool ClaimFolder::isStale(const QString& file) const {
+    // Measured by the file server's clock, which wrote this service's own heartbeat last.
+    const std::optional<QDateTime> now = modified(m_own + kHeartbeat);
+    const std::optional<QDateTime> then = modified(file);
+    return now && (!then || then->msecsTo(*now) > m_options.leaseMs);
+}
+
+bool ClaimFolder::takeOver(const QString& folder) {
+    if (m_takeovers.contains(folder))
+        return true;
+    const QByteArray marker = QFile::encodeName(folder + kTakeover);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int fd = ::open(marker.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            const QByteArray who = m_options.node.toUtf8() + '\n';
+            (void)!::write(fd, who.constData(), size_t(who.size()));
+            ::close(fd);
+            m_takeovers.insert(folder);
+            m_heartbeat->refresh(folder + kTakeover);
+            return true;
+        }
+        // A takeover whose taker stopped beating is over: moved aside, whoever does it first.
+        if (errno != EEXIST || !isStale(folder + kTakeover))
+            return false;
+        QFile::rename(folder + kTakeover, folder + kTakeover + u'.' + m_options.node);
+        QFile::remove(folder + kTakeover + u'.' + m_options.node);
+    }
+    return false;
+}
+
+QStringList ClaimFolder::adoptOrphans(const std::function<QStringList(const QString& folder)>& recorded) {
+    QStringList adopted;
+    const QString root = m_import + QString::fromLatin1(kFolder) + u'/';
+    const QStringList nodes = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& node : nodes) {
+        const QString folder = root + node + u'/';
+        if (m_options.byHeartbeat) {
+            // Its own leftovers a service finishes itself, unless a survivor is at it; another's
+            // only once it is gone and this one is the first to take them over.
+            const bool own = folder == m_own;
+            if (own ? (QFileInfo::exists(folder + kTakeover) && !isStale(folder + kTakeover))
+                    : !(isStale(folder + kHeartbeat) && takeOver(folder)))
+                continue;
+        }
+        for (const QString& name : claimsIn(folder, recorded(folder))) {
+            const QString claimed = folder + name;
+            if (m_held.contains(claimed) || !lock(folder, name))
+                continue;
+            m_held.insert(claimed);
+            adopted << claimed;
+        }
+    }
+    return adopted;
+}
+
+QString ClaimFolder::claimFolderOf(const QString& path) {
+    const QString folder = QFileInfo(path).path();
+    return QFileInfo(QFileInfo(folder).path()).fileName() == QString::fromLatin1(kFolder) ? folder + u'/'
+                                                                                          : QString();
+}
+
+QList<ClaimFolder::Node> ClaimFolder::nodes(const QString& importFolder) {
+    QList<Node> found;
+    const QString root = QDir(importFolder).filePath(QString::fromLatin1(kFolder)) + u'/';
+    for (const QString& name : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString folder = root + name + u'/';
+        Node node;
+        node.name = name;
+        node.lastHeartbeat = modified(folder + kHeartbeat).value_or(QDateTime());
+        node.jobs = int(claimsIn(folder, {}).size());
+        found.append(node);
+    }
+    return found;
+}
+
+} // namespace ordexa::app
