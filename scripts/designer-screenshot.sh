@@ -8,5 +8,5 @@ bash scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)" --target designer-screenshot
 QT_QPA_PLATFORM=offscreen build/bin/designer-screenshot examples/factuur/Factuur.kvf docs/designer.png \
-  --select Nummer --variable "DataSource='examples/factuur/R0001.kvx'" --open Job --size 1280x900
+  --select Nummer --sample examples/factuur/R0001.kvx --check --size 1280x900
 echo "docs/designer.png written"

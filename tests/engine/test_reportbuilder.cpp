@@ -43,6 +43,32 @@ private Q_SLOTS:
         QVERIFY(footer && footer->origin.y() > 200 - 20 - 20);
     }
 
+    // The first page opens with the title, the page header below it (as the designer shows
+    // them); the pages after it with the page header. Whatever order the layout lists them in.
+    void titleAbovePageHeaderOnTheFirstPage_data() {
+        QTest::addColumn<bool>("headerListedFirst");
+        QTest::newRow("title listed first") << false;
+        QTest::newRow("page header listed first") << true;
+    }
+    void titleAbovePageHeaderOnTheFirstPage() {
+        QFETCH(bool, headerListedFirst);
+        Report report;
+        auto* page = reportPage(report, 200);
+        if (headerListedFirst)
+            memo(band(page, BandType::PageHeader, 20), "Kop");
+        memo(band(page, BandType::ReportTitle, 30), "Titel");
+        if (!headerListedFirst)
+            memo(band(page, BandType::PageHeader, 20), "Kop");
+        memo(band(page, BandType::MasterData, 20, "8"), "Regel [LINE#]");
+        report.PrepareReport();
+        const auto& pages = report.prepared().pages;
+        QCOMPARE(pages.size(), size_t(2));
+        QCOMPARE(pageTexts(pages[0]).mid(0, 3), QStringList({"Titel", "Kop", "Regel 1"}));
+        QVERIFY(findRun(pages[0], "Titel")->origin.y() < findRun(pages[0], "Kop")->origin.y());
+        QCOMPARE(pageTexts(pages[1]).first(), "Kop");
+        QVERIFY(!pageTexts(pages[1]).contains("Titel"));
+    }
+
     void groupsWithFootersAndTotals() {
         Report report;
         auto* page = reportPage(report);

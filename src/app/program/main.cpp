@@ -3,6 +3,7 @@
 #include "app/core/runmode.h"
 #include "app/core/shellcore.h"
 #include "app/core/stopsignal.h"
+#include "app/window/guardedapplication.h"
 #include "app/window/mainwindow.h"
 #include "app/window/messageboxinteraction.h"
 #include "app/window/programicons.h"
@@ -24,7 +25,7 @@ QString executablePath() {
 }
 
 int runWindowed(int argc, char** argv, render::RunMode mode, const QString& executable) {
-    QApplication app(argc, argv);
+    app::GuardedApplication app(argc, argv);
 #ifdef ORDEXA_APPLICATION_TITLE
     // The title message boxes carry; lumexa keeps the default, its executable's name. Not the
     // display name, which Qt would append to every window's caption.

@@ -33,6 +33,21 @@ QString takeOption(QStringList& args, const QString& option, const QString& fall
     return value;
 }
 
+QStringList takeRepeated(QStringList& args, const QString& option) {
+    QStringList values;
+    for (QString value = takeOption(args, option, QString()); !value.isNull();
+         value = takeOption(args, option, QString()))
+        values << value;
+    return values;
+}
+
+std::pair<QString, QString> splitAssignment(const QString& text) {
+    const qsizetype eq = text.indexOf(u'=');
+    if (eq <= 0)
+        throw UsageError();
+    return {text.left(eq), text.mid(eq + 1)};
+}
+
 QString toolHelp() {
     QString text = QStringLiteral("usage: ordexa-tool COMMAND [ARGUMENTS]\n"
                                   "       ordexa-tool COMMAND --help   (the command's options)\n\n"

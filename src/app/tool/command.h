@@ -27,6 +27,11 @@ const QList<Command>& commands();
 // The value of "--option VALUE" in args, removed from them; fallback when absent.
 QString takeOption(QStringList& args, const QString& option, const QString& fallback);
 
+// Every "--option VALUE" of one name, removed from args.
+QStringList takeRepeated(QStringList& args, const QString& option);
+// "NAME=VALUE"; UsageError without a name.
+std::pair<QString, QString> splitAssignment(const QString& text);
+
 // What `ordexa-tool --help` and `ordexa-tool COMMAND --help` print.
 QString toolHelp();
 QString commandHelp(const Command& command);

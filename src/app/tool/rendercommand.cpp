@@ -1,4 +1,5 @@
 #include "app/tool/command.h"
+#include "app/tool/layoutarguments.h"
 #include "data/recordsetreader.h"
 #include "engine/model/report.h"
 #include "engine/output/backgroundpagesink.h"
@@ -12,22 +13,6 @@
 namespace ordexa::tool {
 
 namespace {
-
-// Every "--option VALUE" of one name, removed from args.
-QStringList takeRepeated(QStringList& args, const QString& option) {
-    QStringList values;
-    for (QString value = takeOption(args, option, QString()); !value.isNull();
-         value = takeOption(args, option, QString()))
-        values << value;
-    return values;
-}
-
-std::pair<QString, QString> splitAssignment(const QString& text) {
-    const qsizetype eq = text.indexOf(u'=');
-    if (eq <= 0)
-        throw UsageError();
-    return {text.left(eq), text.mid(eq + 1)};
-}
 
 int runRender(QStringList args) {
     const QString job = takeOption(args, QStringLiteral("--job"), QString());
@@ -44,10 +29,7 @@ int runRender(QStringList args) {
     engine::Report report;
     if (!report.LoadFromFile(args.first()))
         throw EFOpenError(QStringLiteral("Layout %1 not found").arg(args.first()));
-    for (const QString& assignment : dataFiles) {
-        const auto [name, file] = splitAssignment(assignment);
-        report.addDataset(name, std::make_shared<data::MemoryDataset>(data::readRecordsetFile(file)));
-    }
+    addDataFiles(report, dataFiles);
     // The job file as a job hands it to its layout, which reads it through "DataSource".
     if (!job.isEmpty()) {
         if (!QFileInfo(job).isFile())

@@ -12,11 +12,14 @@
 #include "design/designer/propertyeditors.h"
 #include "design/designer/widgetdesignerdialogs.h"
 #include "design/designercore/designerentries.h"
+#include "design/designercore/designerpreferences.h"
 #include "design/designercore/recentfiles.h"
+#include "design/designercore/recoverycopies.h"
 #include "design/querybuilder/widgets/sqleditorprompts.h"
 #include "printing/printersystem.h"
 #include "render/widgets/widgetjobinteraction.h"
 #include "support/interaction.h"
+#include "support/statefolder.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -118,9 +121,27 @@ void TfrmMain::createDesignerEntries(const QString& storeName) {
                 store.WriteString(QStringLiteral("Designer"), QStringLiteral("RecentFile%1").arg(i),
                                   files.value(i - 1));
         });
+    // The unit, the grid and each layout's sample job, beside the recent files.
+    m_designerPreferences = std::make_unique<designer::DesignerPreferences>(
+        [key](const QString& name) {
+            TzrRegIni store;
+            store.Open(key);
+            return store.ReadString(QStringLiteral("Designer"), name, QString());
+        },
+        [key](const QString& name, const QString& value) {
+            TzrRegIni store;
+            store.Open(key);
+            store.WriteString(QStringLiteral("Designer"), name, value);
+        });
+    // Unsaved work of a designer that ends without closing, offered at the next start.
+    m_recoveryCopies =
+        std::make_unique<designer::RecoveryCopies>(stateFolder() + QStringLiteral("/designer-recovery"));
     m_designerEntries = std::make_unique<designer::DesignerEntries>(
         frReport1(), *m_designerDialogs, [this](engine::Report& report) {
-            designer::DesignReport(report, {*m_designerDialogs, *m_propertyEditors, *m_recentFiles}, this);
+            designer::DesignReport(report,
+                                   {*m_designerDialogs, *m_propertyEditors, *m_recentFiles,
+                                    m_recoveryCopies.get(), m_designerPreferences.get()},
+                                   this);
         });
     m_designerEntries->setBusy = [this](bool busy) { m_core->setBusy(busy); };
     m_designerEntries->startPolling = [this] { m_core->pollTimer().start(); };

@@ -29,7 +29,9 @@ class Report;
 namespace designer {
 class DesignerEntries;
 class PropertyEditors;
+class DesignerPreferences;
 class RecentFiles;
+class RecoveryCopies;
 class WidgetDesignerDialogs;
 } // namespace designer
 namespace querybuilder {
@@ -128,6 +130,8 @@ private:
     std::unique_ptr<querybuilder::WidgetSqlEditorPrompts> m_dataObjectPrompts;
     std::unique_ptr<designer::PropertyEditors> m_propertyEditors;
     std::unique_ptr<designer::RecentFiles> m_recentFiles;
+    std::unique_ptr<designer::RecoveryCopies> m_recoveryCopies;
+    std::unique_ptr<designer::DesignerPreferences> m_designerPreferences;
     std::unique_ptr<designer::DesignerEntries> m_designerEntries;
 };
 

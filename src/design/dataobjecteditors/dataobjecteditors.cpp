@@ -7,6 +7,7 @@
 #include "design/dataobjectdialogs/tablenamedialog.h"
 #include "design/designer/designerdialogs.h"
 #include "design/designer/propertyeditors.h"
+#include "design/designercore/layoutdocument.h"
 #include "design/querybuilder/widgets/editquerysql.h"
 #include "design/querybuilder/widgets/sqleditorprompts.h"
 #include "runtime/dataobjects/kvnquery.h"
@@ -53,9 +54,25 @@ void registerDataObjectEditors(PropertyEditors& editors, designer::DesignerDialo
                                request.parent);
         return accepted(dialog) ? newValue(request, dialog.tableName()) : PropertyEditors::Changes();
     });
-    editors.add(QStringLiteral("RecordsetFile"), [&prompts](const PropertyEditors::Request& request) {
-        return newValue(request, prompts.openFileName(request.parent));
-    });
+    editors.add(QStringLiteral("RecordsetFile"),
+                [&prompts, &dialogs](const PropertyEditors::Request& request) {
+                    const QString file = prompts.openFileName(request.parent);
+                    if (file.isEmpty())
+                        return PropertyEditors::Changes();
+                    // A job file is mostly chosen to see its fields while designing; fixed into the layout,
+                    // every job would print its rows.
+                    switch (dialogs.askJobFileUse(file)) {
+                    case designer::DesignerDialogs::JobFileUse::Sample:
+                        if (request.document)
+                            request.document->setSampleJob(file);
+                        return PropertyEditors::Changes();
+                    case designer::DesignerDialogs::JobFileUse::Source:
+                        return newValue(request, file);
+                    case designer::DesignerDialogs::JobFileUse::Cancel:
+                        break;
+                    }
+                    return PropertyEditors::Changes();
+                });
     editors.add(QStringLiteral("Fields"),
                 PropertyEditors::inPlace([accepted](const PropertyEditors::Request& request) {
                     FieldsEditor editor(objectOf<TfrKVNDataset>(request), request.parent);

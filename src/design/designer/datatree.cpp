@@ -11,6 +11,10 @@ namespace ordexa::designer {
 namespace {
 
 constexpr int kItemRole = Qt::UserRole;
+const QString kNoDataHint = QStringLiteral(
+    "Data comes from table, file and query objects on a dialog page: Page ▸ Add dialog page, then "
+    "one from the palette. A file object without a file reads the job; File ▸ Sample job… shows "
+    "a job's fields here.");
 
 QString fieldTypeText(const data::FieldDef& field) {
     static const char* const names[] = {"String",  "Integer",  "LargeInt", "Float", "Currency",
@@ -38,9 +42,9 @@ DataTree::DataTree(QWidget* parent) : QTreeWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
 }
 
-void DataTree::fill(const engine::Report& report) {
+void DataTree::fill(const engine::Report& report, const QString& sampleJob) {
     // Most edits leave the data alone: the tree then stays as it is, scrolled where it was.
-    const DataDictionary dictionary(report);
+    const DataDictionary dictionary(report, sampleJob);
     const QList<DataDictionary::Dataset> datasetList = dictionary.datasets();
     QStringList shown;
     for (const DataDictionary::Dataset& dataset : datasetList) {
@@ -82,6 +86,17 @@ void DataTree::fill(const engine::Report& report) {
                                          : QStringLiteral("%1 fields").arg(dataset.fields.size()));
         for (const data::FieldDef& field : dataset.fields)
             entry(set, {DataItem::Kind::Field, dataset.name, field.name}, fieldTypeText(field));
+    }
+    if (datasetList.isEmpty()) {
+        // Where data comes from is not obvious from an empty list.
+        auto* hint = new QTreeWidgetItem(datasets, {QStringLiteral("(none yet)")});
+        hint->setFlags(Qt::ItemIsEnabled);
+        hint->setForeground(0, palette().color(QPalette::Disabled, QPalette::Text));
+        hint->setToolTip(0, kNoDataHint);
+        hint->setFirstColumnSpanned(true);
+        auto* how = new QTreeWidgetItem(hint, {kNoDataHint});
+        how->setFlags(Qt::ItemIsEnabled);
+        how->setFirstColumnSpanned(true);
     }
     QTreeWidgetItem* variables = group(QStringLiteral("Variables"));
     for (const auto& variable : dictionary.variables())

@@ -22,7 +22,7 @@ public:
 
     // Reads the report again; what was expanded stays expanded, and the tree stays as it is
     // when the data did not change.
-    void fill(const engine::Report& report);
+    void fill(const engine::Report& report, const QString& sampleJob = QString());
     static std::optional<DataItem> dataItemOf(const QTreeWidgetItem* item);
     std::optional<DataItem> currentDataItem() const { return dataItemOf(currentItem()); }
     // The item of a data set, field, variable or report value; nullptr when it is not shown.

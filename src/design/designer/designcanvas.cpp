@@ -8,11 +8,11 @@
 #include "engine/output/pagepainter.h"
 
 #include <QContextMenuEvent>
-#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOption>
+#include <QWheelEvent>
 
 namespace ordexa::designer {
 
@@ -417,13 +417,29 @@ bool DesignCanvas::focusNextPrevChild(bool) {
 }
 
 void DesignCanvas::contextMenuEvent(QContextMenuEvent* event) {
-    if (m_contextActions.isEmpty())
+    if (!m_page)
         return;
-    if (ReportObject* object = canvasLayout().objectAt(event->pos()); object && !m_selection.contains(object))
-        select({object});
-    QMenu menu(this);
-    menu.addActions(m_contextActions);
-    menu.exec(event->globalPos());
+    // What the menu acts on is what lies under the mouse: an object (the selection it belongs
+    // to stays), a band, or the page.
+    const CanvasLayout layout = canvasLayout();
+    if (ReportObject* object = layout.objectAt(event->pos())) {
+        if (!m_selection.contains(object))
+            select({object});
+    } else if (const CanvasLayout::Strip* strip = layout.stripAt(event->pos()); strip && strip->band) {
+        select({strip->band});
+    } else {
+        select({m_page});
+    }
+    Q_EMIT contextMenuRequested(event->globalPos());
+}
+
+void DesignCanvas::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier))
+        return event->ignore(); // the scroll area scrolls
+    const int steps = event->angleDelta().y() / 120;
+    if (steps != 0)
+        Q_EMIT zoomStepped(steps);
+    event->accept();
 }
 
 // Painting

@@ -45,9 +45,6 @@ public:
     void stepSelection(QPointF direction, bool resize, bool fine);
     void cycleSelection(bool backwards);
 
-    // The actions of the context menu.
-    void setContextActions(const QList<QAction*>& actions) { m_contextActions = actions; }
-
 Q_SIGNALS:
     void selectionChanged();
     void toolFinished();
@@ -57,6 +54,10 @@ Q_SIGNALS:
     void mousePositionChanged(const QString& where);
     // An edit the document refused.
     void failed(const QString& message);
+    // A right click, after selecting what lies under it.
+    void contextMenuRequested(QPoint globalPosition);
+    // Ctrl and the wheel: in (positive) or out by steps.
+    void zoomStepped(int steps);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -66,6 +67,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -97,7 +99,6 @@ private:
     double m_zoom = 1;
     QString m_tool;
     QList<engine::ReportComponent*> m_selection;
-    QList<QAction*> m_contextActions;
 
     Gesture m_gesture = Gesture::None;
     QPointF m_pressed;

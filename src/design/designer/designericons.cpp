@@ -53,6 +53,14 @@ constexpr Picture kCommands[] = {
                       u"x='9.5' y='5.5' width='3' height='5'/>"},
     {u"align-bottom", u"<path d='M1 13.5h14' class='a'/><rect x='3.5' y='3.5' width='3' height='9'/><rect "
                       u"x='9.5' y='7.5' width='3' height='5'/>"},
+    {u"distribute-horizontally",
+     u"<path d='M1.5 1v14M14.5 1v14' class='a'/><rect x='3.5' y='4.5' width='2' "
+     u"height='7'/><rect x='7' y='4.5' width='2' height='7'/><rect x='10.5' y='4.5' "
+     u"width='2' height='7'/>"},
+    {u"distribute-vertically",
+     u"<path d='M1 1.5h14M1 14.5h14' class='a'/><rect x='4.5' y='3.5' width='7' "
+     u"height='2'/><rect x='4.5' y='7' width='7' height='2'/><rect x='4.5' y='10.5' "
+     u"width='7' height='2'/>"},
     {u"same-width", u"<rect x='2.5' y='2.5' width='11' height='4'/><rect x='2.5' y='9.5' width='11' "
                     u"height='4'/><path d='M1 8h14' class='a'/>"},
     {u"same-height", u"<rect x='2.5' y='2.5' width='4' height='11'/><rect x='9.5' y='2.5' width='4' "

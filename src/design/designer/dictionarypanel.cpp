@@ -46,7 +46,7 @@ QAction* DictionaryPanel::command(const QString& name) const {
 }
 
 void DictionaryPanel::refresh() {
-    m_tree->fill(m_document.report());
+    m_tree->fill(m_document.report(), m_document.sampleJob());
     updateCommands();
 }
 

@@ -2,12 +2,18 @@
 
 #include "design/designer/designerdialogs.h"
 #include "design/designer/propertyeditors.h"
+#include "design/designercore/fontparts.h"
+#include "design/designercore/propertyguide.h"
 #include "design/designercore/propertytext.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -23,19 +29,6 @@ QString describe(const ReportComponent& component) {
     if (const auto* band = dynamic_cast<const Band*>(&component))
         return QStringLiteral("%1 (%2)").arg(component.name(), bandTypeName(band->type()));
     return QStringLiteral("%1 (%2)").arg(component.name(), component.className());
-}
-
-FontSpec fontOf(const ReportComponent& component) {
-    const auto value = [&](const char* name, const QVariant& otherwise) {
-        const QString property = QStringLiteral("Font.") + QString::fromLatin1(name);
-        return component.hasProperty(property) ? component.property(property) : otherwise;
-    };
-    return {value("Name", QStringLiteral("Arial")).toString(),
-            value("Size", 10.0).toDouble(),
-            value("Bold", false).toBool(),
-            value("Italic", false).toBool(),
-            value("Underline", false).toBool(),
-            value("StrikeOut", false).toBool()};
 }
 
 DesignerDialogs::TextKind textKindOf(PropertyKind kind) {
@@ -56,12 +49,33 @@ DesignerDialogs::TextKind textKindOf(PropertyKind kind) {
 ObjectInspector::ObjectInspector(LayoutDocument& document, const DesignSettings& settings,
                                  DesignerDialogs& dialogs, const PropertyEditors& editors, QWidget* parent)
     : QWidget(parent), m_document(document), m_settings(settings), m_dialogs(dialogs), m_editors(editors),
-      m_chooser(new QComboBox(this)), m_tree(new QTreeWidget(this)) {
+      m_chooser(new QComboBox(this)), m_search(new QLineEdit(this)), m_tree(new QTreeWidget(this)),
+      m_description(new QLabel(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
     layout->addWidget(m_chooser);
+    layout->addWidget(m_search);
     layout->addWidget(m_tree, 1);
+    layout->addWidget(m_description);
+    m_search->setObjectName(QStringLiteral("search"));
+    m_search->setPlaceholderText(QStringLiteral("Search properties"));
+    m_search->setClearButtonEnabled(true);
+    connect(m_search, &QLineEdit::textChanged, this, &ObjectInspector::applySearch);
+    m_description->setObjectName(QStringLiteral("description"));
+    m_description->setWordWrap(true);
+    m_description->setMinimumHeight(2 * fontMetrics().lineSpacing());
+    m_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_tree->setMouseTracking(true);
+    connect(m_tree, &QTreeWidget::itemEntered, this,
+            [this](QTreeWidgetItem* item) { m_description->setText(item->toolTip(0)); });
+    // The line under the list also tells of the field being edited.
+    m_focusFollower = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        for (QTreeWidgetItemIterator it(m_tree); now && *it; ++it)
+            if (QWidget* field = m_tree->itemWidget(*it, 1);
+                field && (field == now || field->isAncestorOf(now)))
+                m_description->setText((*it)->toolTip(0));
+    });
     m_tree->setColumnCount(2);
     m_tree->setHeaderLabels({QStringLiteral("Property"), QStringLiteral("Value")});
     m_tree->setRootIsDecorated(false);
@@ -77,15 +91,64 @@ ObjectInspector::ObjectInspector(LayoutDocument& document, const DesignSettings&
     });
 }
 
+ObjectInspector::~ObjectInspector() {
+    // Its fields give up the focus while they are taken down, after this part of it is gone.
+    disconnect(m_focusFollower);
+}
+
 void ObjectInspector::setComponents(const QList<ReportComponent*>& components, ReportPage* page) {
-    m_page = page;
-    const bool same = components == m_components && m_unitShown == m_settings.unit;
-    m_components = components;
+    m_wantedComponents = components;
+    m_wantedPage = page;
+    if (m_applying)
+        return;
+    commitPending();
+    showWanted();
+}
+
+void ObjectInspector::showWanted() {
+    m_page = m_wantedPage;
+    bool same = m_wantedComponents == m_components && m_unitShown == m_settings.unit;
+    m_components = m_wantedComponents;
+    // A change may bring a property into the list (a value where the kind does not use it).
+    if (same) {
+        QStringList names;
+        for (const auto& def : shownProperties())
+            names << def.name;
+        same = names == m_shownNames;
+    }
     fillChooser();
     if (same)
         refresh();
     else
         rebuild();
+}
+
+QList<ReportComponent::PropertyDef> ObjectInspector::shownProperties() const {
+    QList<ReportComponent::PropertyDef> shown;
+    for (const auto& def : commonProperties(m_components))
+        if (std::all_of(m_components.cbegin(), m_components.cend(),
+                        [&](const ReportComponent* component) { return propertyShown(*component, def); }))
+            shown << def;
+    return shown;
+}
+
+void ObjectInspector::commitPending() {
+    if (m_applying || m_components.isEmpty())
+        return;
+    // Everything pending is taken first: applying one shows the selection wanted next.
+    QList<PropertyChange> changes;
+    for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it)
+        if (const auto value = it->pending ? it->pending() : std::nullopt)
+            for (ReportComponent* component : m_components)
+                changes << PropertyChange{component, it.key(), *value};
+    const bool renamed = m_name && m_name->isModified();
+    const QString name = renamed ? m_name->text() : QString();
+    if (renamed) {
+        m_name->setModified(false);
+        rename(name);
+    }
+    if (!changes.isEmpty())
+        apply(changes);
 }
 
 void ObjectInspector::fillChooser() {
@@ -113,9 +176,17 @@ QWidget* ObjectInspector::fieldOf(const QString& property) const {
 }
 
 void ObjectInspector::rebuild() {
-    m_tree->clear();
+    // The list stays where it was scrolled to: the property at its top stays there when the new
+    // selection has it too.
+    const QTreeWidgetItem* top = m_tree->itemAt(0, 0);
+    const QString topName = top ? top->text(0) : QString();
+    const int scrolled = m_tree->verticalScrollBar()->value();
+    ++m_generation;
     m_fields.clear();
     m_name = nullptr;
+    m_tree->clear();
+    m_description->clear();
+    m_shownNames.clear();
     m_unitShown = m_settings.unit;
     if (m_components.isEmpty())
         return;
@@ -124,28 +195,60 @@ void ObjectInspector::rebuild() {
     m_name = new QLineEdit(m_tree);
     m_name->setFrame(false);
     m_name->setEnabled(m_components.size() == 1);
-    connect(m_name, &QLineEdit::editingFinished, this, [this] {
-        if (m_name->isModified())
-            rename(m_name->text());
+    const int generation = m_generation;
+    connect(m_name, &QLineEdit::editingFinished, this, [this, generation] {
+        if (generation != m_generation || !m_name->isModified())
+            return;
         m_name->setModified(false);
+        rename(m_name->text());
     });
     m_tree->setItemWidget(nameItem, 1, m_name);
-    for (const auto& def : commonProperties(m_components)) {
+    nameItem->setToolTip(0, propertyDescription(QStringLiteral("Name")));
+    for (const auto& def : shownProperties()) {
+        m_shownNames << def.name;
         auto* item = new QTreeWidgetItem(m_tree, {def.name});
         item->setSizeHint(0, QSize(0, kRowHeight));
         if (def.readOnly)
             item->setForeground(0, palette().color(QPalette::Disabled, QPalette::Text));
-        item->setToolTip(0, def.name);
+        const QString description = propertyDescription(def.name);
+        item->setToolTip(0, description.isEmpty() ? def.name : description);
         const QString name = def.name;
+        QList<std::pair<QString, QString>> presets;
+        if (def.name == u"DisplayFormat")
+            for (const FormatPreset& preset : displayFormatPresets())
+                presets.append({preset.format, preset.example});
         const PropertyField field =
             makePropertyField({def, m_settings.unit, choicesFor(def),
-                               [this, name](const QVariant& value) { commit(name, value); },
-                               def.readOnly ? std::function<void()>() : editorOpener(def)},
+                               [this, name, generation](const QVariant& value) {
+                                   if (generation == m_generation)
+                                       commit(name, value);
+                               },
+                               def.readOnly ? std::function<void()>() : editorOpener(def),
+                               [this, name, generation](double delta) {
+                                   if (generation == m_generation)
+                                       stepEach(name, delta);
+                               },
+                               presets},
                               m_tree);
         m_tree->setItemWidget(item, 1, field.widget);
         m_fields.insert(def.name, field);
     }
     refresh();
+    applySearch();
+    const QList<QTreeWidgetItem*> same = m_tree->findItems(topName, Qt::MatchExactly);
+    if (!topName.isEmpty() && !same.isEmpty())
+        m_tree->scrollToItem(same.front(), QAbstractItemView::PositionAtTop);
+    else
+        m_tree->verticalScrollBar()->setValue(scrolled);
+}
+
+void ObjectInspector::applySearch() {
+    const QString wanted = m_search->text().trimmed();
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = m_tree->topLevelItem(i);
+        item->setHidden(!wanted.isEmpty() && !item->text(0).contains(wanted, Qt::CaseInsensitive) &&
+                        !item->toolTip(0).contains(wanted, Qt::CaseInsensitive));
+    }
 }
 
 void ObjectInspector::refresh() {
@@ -184,24 +287,44 @@ void ObjectInspector::commit(const QString& property, const QVariant& value) {
     QList<PropertyChange> changes;
     for (ReportComponent* component : m_components)
         changes << PropertyChange{component, property, value};
-    try {
-        m_document.setProperties(changes);
-    } catch (const Exception& error) {
-        m_dialogs.showError(error.message());
+    apply(changes);
+}
+
+void ObjectInspector::apply(const QList<PropertyChange>& changes, const QString& text) {
+    {
+        const QScopedValueRollback applying(m_applying, true);
+        try {
+            m_document.setProperties(changes, text);
+        } catch (const Exception& error) {
+            m_dialogs.showError(error.message());
+        }
     }
-    refresh();
+    showWanted();
+}
+
+void ObjectInspector::stepEach(const QString& property, double delta) {
+    QList<PropertyChange> changes;
+    for (ReportComponent* component : m_components) {
+        const QVariant value = component->property(property);
+        changes << PropertyChange{component, property,
+                                  value.typeId() == QMetaType::Int ? QVariant(value.toInt() + qRound(delta))
+                                                                   : QVariant(value.toDouble() + delta)};
+    }
+    apply(changes);
 }
 
 void ObjectInspector::rename(const QString& name) {
     if (m_components.size() != 1)
         return;
-    try {
-        m_document.rename(*m_components.front(), name);
-    } catch (const Exception& error) {
-        m_dialogs.showError(error.message());
+    {
+        const QScopedValueRollback applying(m_applying, true);
+        try {
+            m_document.rename(*m_components.front(), name);
+        } catch (const Exception& error) {
+            m_dialogs.showError(error.message());
+        }
     }
-    fillChooser();
-    refresh();
+    showWanted();
 }
 
 std::function<void()> ObjectInspector::editorOpener(const ReportComponent::PropertyDef& def) {
@@ -245,25 +368,17 @@ void ObjectInspector::openEditor(const ReportComponent::PropertyDef& def) {
         return;
     }
     case PropertyKind::FontPart: {
-        const auto font = m_dialogs.chooseFont(fontOf(first));
+        // Only what the user changes in the dialog: the rest of each component's font stays.
+        const FontSpec shown = fontOf(first);
+        const auto font = m_dialogs.chooseFont(shown);
         if (!font)
             return;
-        const std::pair<const char*, QVariant> parts[] = {
-            {"Font.Name", font->family},         {"Font.Size", font->size},
-            {"Font.Bold", font->bold},           {"Font.Italic", font->italic},
-            {"Font.Underline", font->underline}, {"Font.StrikeOut", font->strikeOut},
-        };
         QList<PropertyChange> changes;
         for (ReportComponent* component : m_components)
-            for (const auto& [name, value] : parts)
-                if (component->hasProperty(QString::fromLatin1(name)))
-                    changes << PropertyChange{component, QString::fromLatin1(name), value};
-        try {
-            m_document.setProperties(changes, QStringLiteral("Font"));
-        } catch (const Exception& error) {
-            m_dialogs.showError(error.message());
-        }
-        refresh();
+            for (const auto& [name, value] : changedFontParts(shown, *font))
+                if (component->hasProperty(name))
+                    changes << PropertyChange{component, name, value};
+        apply(changes, QStringLiteral("Font"));
         return;
     }
     default:

@@ -9,8 +9,10 @@ bool PropertyEditors::open(const QString& editorName, const Request& request,
     const Editor* editor = editorName.isEmpty() ? nullptr : find(editorName);
     if (!editor)
         return false;
+    Request withDocument = request;
+    withDocument.document = &document;
     QList<PropertyChange> changes;
-    for (const auto& [name, value] : (*editor)(request))
+    for (const auto& [name, value] : (*editor)(withDocument))
         changes << PropertyChange{&request.component, name, value};
     document.setProperties(changes, QStringLiteral("Change %1").arg(request.property));
     return true;

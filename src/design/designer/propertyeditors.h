@@ -29,6 +29,9 @@ public:
         engine::ReportComponent& component;
         QString property;
         QWidget* parent;
+        // The layout being designed (set by open()): what an editor may change besides the
+        // property, such as the designer's sample job.
+        LayoutDocument* document = nullptr;
     };
     // The properties an editor changed, with their new values in the order to set them; empty
     // when it was cancelled or changed nothing. The designer applies them as one undo step.

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QSpinBox>
 #include <QToolButton>
 
 namespace ordexa::designer {
@@ -84,15 +83,62 @@ QIcon swatch(const QColor& color) {
 
 PropertyField flagField(const PropertyFieldSetup& setup, QWidget* parent) {
     auto* box = new QCheckBox(parent);
-    QObject::connect(box, &QCheckBox::toggled, box, [commit = setup.commit](bool on) { commit(on); });
-    return {box, [box](const QVariant& value) { quietly(box, [&] { box->setChecked(value.toBool()); }); }};
+    // A click, also on a box that shows the components differ, sets them all.
+    QObject::connect(box, &QCheckBox::stateChanged, box,
+                     [commit = setup.commit](int state) { commit(state == Qt::Checked); });
+    return {box,
+            [box](const QVariant& value) {
+                quietly(box, [&] {
+                    box->setTristate(!value.isValid());
+                    box->setCheckState(!value.isValid() ? Qt::PartiallyChecked
+                                       : value.toBool() ? Qt::Checked
+                                                        : Qt::Unchecked);
+                });
+            },
+            {}};
 }
 
-PropertyField numberField(const PropertyFieldSetup& setup, QWidget* parent, bool length) {
-    auto* spin = new QDoubleSpinBox(parent);
+// A number field that can show that the components differ: empty, and its arrows then step each
+// component's own value instead of giving them all one.
+class NumberSpin : public QDoubleSpinBox {
+public:
+    using QDoubleSpinBox::QDoubleSpinBox;
+    std::function<void(double delta)> stepEach;
+
+    void showMixed(bool mixed) {
+        m_mixed = mixed;
+        setSpecialValueText(mixed ? QStringLiteral(" ") : QString());
+        if (mixed)
+            setValue(minimum());
+    }
+    void stepBy(int steps) override {
+        if (m_mixed && stepEach)
+            return stepEach(steps * singleStep());
+        QDoubleSpinBox::stepBy(steps);
+    }
+
+protected:
+    StepEnabled stepEnabled() const override {
+        return m_mixed ? (StepUpEnabled | StepDownEnabled) : QDoubleSpinBox::stepEnabled();
+    }
+
+private:
+    bool m_mixed = false;
+};
+
+// Lengths in the designer's unit, numbers, and (with `integer`) whole numbers.
+PropertyField numberField(const PropertyFieldSetup& setup, QWidget* parent, bool length,
+                          bool integer = false) {
+    auto* spin = new NumberSpin(parent);
     const LengthUnit unit = setup.unit;
-    spin->setRange(-100000, 100000);
-    spin->setDecimals(length ? unitDecimals(unit) : 2);
+    const auto toShown = [=](double value) { return length ? toUnit(value, unit) : value; };
+    const auto fromShown = [=](double value) -> QVariant {
+        if (integer)
+            return qRound(value);
+        return length ? fromUnit(value, unit) : value;
+    };
+    spin->setRange(integer ? -1000000 : -100000, integer ? 1000000 : 100000);
+    spin->setDecimals(integer ? 0 : length ? unitDecimals(unit) : 2);
     spin->setKeyboardTracking(false);
     spin->setFrame(false);
     guardWheel(spin);
@@ -100,26 +146,30 @@ PropertyField numberField(const PropertyFieldSetup& setup, QWidget* parent, bool
         spin->setSuffix(u' ' + unitSuffix(unit));
         spin->setSingleStep(unit == LengthUnit::Millimetre || unit == LengthUnit::Point ? 1 : 0.1);
     }
-    QObject::connect(spin, &QDoubleSpinBox::valueChanged, spin, [=, commit = setup.commit](double value) {
-        commit(length ? fromUnit(value, unit) : value);
-    });
-    return {spin, [=](const QVariant& value) {
+    if (setup.stepEach)
+        spin->stepEach = [=, stepEach = setup.stepEach](double delta) {
+            stepEach(length ? fromUnit(delta, unit) : delta);
+        };
+    QObject::connect(spin, &QDoubleSpinBox::valueChanged, spin,
+                     [=, commit = setup.commit](double value) { commit(fromShown(value)); });
+    return {spin,
+            [=](const QVariant& value) {
                 quietly(spin, [&] {
-                    spin->setValue(length ? toUnit(value.toDouble(), unit) : value.toDouble());
-                    spin->setSpecialValueText(value.isValid() ? QString() : QStringLiteral(" "));
+                    spin->showMixed(!value.isValid());
+                    if (value.isValid())
+                        spin->setValue(toShown(value.toDouble()));
                 });
+            },
+            [=]() -> std::optional<QVariant> {
+                QString text = spin->cleanText();
+                int position = 0;
+                if (spin->validate(text, position) != QValidator::Acceptable)
+                    return std::nullopt;
+                const double typed = spin->valueFromText(text);
+                if (typed == spin->value())
+                    return std::nullopt;
+                return fromShown(typed);
             }};
-}
-
-PropertyField integerField(const PropertyFieldSetup& setup, QWidget* parent) {
-    auto* spin = new QSpinBox(parent);
-    spin->setRange(-1000000, 1000000);
-    spin->setKeyboardTracking(false);
-    spin->setFrame(false);
-    guardWheel(spin);
-    QObject::connect(spin, &QSpinBox::valueChanged, spin,
-                     [commit = setup.commit](int value) { commit(value); });
-    return {spin, [spin](const QVariant& value) { quietly(spin, [&] { spin->setValue(value.toInt()); }); }};
 }
 
 PropertyField choiceField(const PropertyFieldSetup& setup, QWidget* parent, const QStringList& items,
@@ -135,15 +185,27 @@ PropertyField choiceField(const PropertyFieldSetup& setup, QWidget* parent, cons
     if (editable)
         QObject::connect(combo->lineEdit(), &QLineEdit::editingFinished, combo,
                          [combo, commit] { commit(combo->currentText()); });
-    return {combo, [combo](const QVariant& value) {
+    // What the field shows of the components: a typed text that differs is not handed back yet.
+    auto shown = std::make_shared<QString>();
+    return {combo,
+            [combo, shown](const QVariant& value) {
                 quietly(combo, [&] {
                     const QString text = value.toString();
+                    *shown = text;
+                    if (combo->isEditable())
+                        combo->lineEdit()->setPlaceholderText(
+                            value.isValid() ? QString() : QStringLiteral("(different)"));
                     const int index = combo->findText(text);
                     if (combo->isEditable())
                         combo->setEditText(text);
                     else
                         combo->setCurrentIndex(index);
                 });
+            },
+            [combo, shown]() -> std::optional<QVariant> {
+                if (!combo->isEditable() || combo->currentText() == *shown)
+                    return std::nullopt;
+                return QVariant(combo->currentText());
             }};
 }
 
@@ -158,7 +220,8 @@ PropertyField textField(const PropertyFieldSetup& setup, QWidget* parent) {
     });
     const engine::ReportComponent::PropertyDef def = setup.def;
     QWidget* widget = withButton(edit, setup.openEditor, parent);
-    return {widget, [edit, def](const QVariant& value) {
+    return {widget,
+            [edit, def](const QVariant& value) {
                 quietly(edit, [&] {
                     // A text of several lines is edited in its window only.
                     const bool lines = value.toString().contains(u'\n');
@@ -168,6 +231,48 @@ PropertyField textField(const PropertyFieldSetup& setup, QWidget* parent) {
                     edit->setPlaceholderText(value.isValid() ? QString() : QStringLiteral("(different)"));
                     edit->setModified(false);
                 });
+            },
+            [edit]() -> std::optional<QVariant> {
+                if (!edit->isModified() || edit->isReadOnly())
+                    return std::nullopt;
+                return QVariant(edit->text());
+            }};
+}
+
+// A text with values to choose from, each shown with its label; any other text may be typed.
+PropertyField presetField(const PropertyFieldSetup& setup, QWidget* parent) {
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(true);
+    combo->setFrame(false);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    guardWheel(combo);
+    for (const auto& [value, label] : setup.presets)
+        combo->addItem(QStringLiteral("%1    %2").arg(value, label), value);
+    const auto commit = setup.commit;
+    auto shown = std::make_shared<QString>();
+    QObject::connect(combo, &QComboBox::activated, combo, [combo, commit](int index) {
+        const QString value = combo->itemData(index).toString();
+        combo->setEditText(value);
+        commit(value);
+    });
+    QObject::connect(combo->lineEdit(), &QLineEdit::editingFinished, combo, [combo, commit, shown] {
+        if (combo->currentText() != *shown)
+            commit(combo->currentText());
+    });
+    return {combo,
+            [combo, shown](const QVariant& value) {
+                quietly(combo, [&] {
+                    *shown = value.toString();
+                    combo->setCurrentIndex(-1);
+                    combo->setEditText(*shown);
+                    combo->lineEdit()->setPlaceholderText(value.isValid() ? QString()
+                                                                          : QStringLiteral("(different)"));
+                });
+            },
+            [combo, shown]() -> std::optional<QVariant> {
+                if (combo->currentText() == *shown)
+                    return std::nullopt;
+                return QVariant(combo->currentText());
             }};
 }
 
@@ -188,11 +293,14 @@ PropertyField displayField(const PropertyFieldSetup& setup, QWidget* parent) {
             button, [commit = setup.commit] { commit(QByteArray()); }, parent, QStringLiteral("✕"),
             QStringLiteral("clear"));
     }
-    return {widget, [=](const QVariant& value) {
-                button->setText(propertyText(def, value, unit));
+    return {widget,
+            [=](const QVariant& value) {
+                button->setText(value.isValid() ? propertyText(def, value, unit)
+                                                : QStringLiteral("(different)"));
                 if (def.type.kind == PropertyKind::Color)
-                    button->setIcon(swatch(value.value<QColor>()));
-            }};
+                    button->setIcon(value.isValid() ? swatch(value.value<QColor>()) : QIcon());
+            },
+            {}};
 }
 
 } // namespace
@@ -209,7 +317,7 @@ PropertyField makePropertyField(const PropertyFieldSetup& setup, QWidget* parent
         field = numberField(setup, parent, def.type.kind == PropertyKind::Length);
         break;
     case PropertyKind::Integer:
-        field = integerField(setup, parent);
+        field = numberField(setup, parent, false, true);
         break;
     case PropertyKind::Choice:
         field = choiceField(setup, parent, def.type.choices, false);
@@ -231,7 +339,7 @@ PropertyField makePropertyField(const PropertyFieldSetup& setup, QWidget* parent
             field = textField(setup, parent);
         break;
     default:
-        field = textField(setup, parent);
+        field = setup.presets.isEmpty() ? textField(setup, parent) : presetField(setup, parent);
     }
     field.widget->setEnabled(!def.readOnly);
     return field;

@@ -1,6 +1,7 @@
 #include "design/designer/widgetdesignerdialogs.h"
 
 #include "design/designer/expressiondialog.h"
+#include "design/designer/fontdialog.h"
 #include "design/designer/pagesetupform.h"
 #include "design/designer/scripteditdialog.h"
 #include "design/designer/texteditdialog.h"
@@ -8,9 +9,12 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
-#include <QFontDialog>
+#include <QFileInfo>
 #include <QInputDialog>
+#include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace ordexa::designer {
 
@@ -42,6 +46,23 @@ DesignerDialogs::SaveAnswer WidgetDesignerDialogs::askSaveChanges(const QString&
     }
 }
 
+DesignerDialogs::RecoverAnswer WidgetDesignerDialogs::askRecover(const QString& documentName,
+                                                                 const QDateTime& written) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Designer"),
+                    QStringLiteral("The designer ended without saving %1 (last changed %2).\n\nOpen the "
+                                   "recovered copy?")
+                        .arg(documentName, QLocale().toString(written, QLocale::ShortFormat)),
+                    QMessageBox::NoButton, m_parent);
+    QPushButton* open = box.addButton(QStringLiteral("Open"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
+    box.addButton(QStringLiteral("Keep for later"), QMessageBox::RejectRole);
+    box.setDefaultButton(open);
+    box.exec();
+    if (box.clickedButton() == open)
+        return RecoverAnswer::Open;
+    return box.clickedButton() == discard ? RecoverAnswer::Discard : RecoverAnswer::Keep;
+}
+
 QString WidgetDesignerDialogs::openFileName(const QString& folder) {
     return QFileDialog::getOpenFileName(m_parent, QStringLiteral("Open layout"), folder, kLayoutFilter);
 }
@@ -52,6 +73,28 @@ QString WidgetDesignerDialogs::saveFileName(const QString& suggestion) {
     if (!name.isEmpty() && !name.contains(u'.'))
         name += QStringLiteral(".kvf");
     return name;
+}
+
+QString WidgetDesignerDialogs::jobFileName(const QString& current) {
+    return QFileDialog::getOpenFileName(m_parent, QStringLiteral("Sample job"), current,
+                                        QStringLiteral("Jobs (*.kvx);;All files (*)"));
+}
+
+DesignerDialogs::JobFileUse WidgetDesignerDialogs::askJobFileUse(const QString& file) {
+    QMessageBox box(
+        QMessageBox::Question, QStringLiteral("Designer"),
+        QStringLiteral("Use %1 as a sample while designing, or always?").arg(QFileInfo(file).fileName()),
+        QMessageBox::Cancel, m_parent);
+    box.setInformativeText(
+        QStringLiteral("A sample shows its fields and rows while you design; every job still prints its "
+                       "own rows. \"Always\" fixes this file into the layout: every job prints its rows."));
+    QPushButton* sample = box.addButton(QStringLiteral("Sample while designing"), QMessageBox::AcceptRole);
+    QPushButton* always = box.addButton(QStringLiteral("Always this file"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(sample);
+    box.exec();
+    if (box.clickedButton() == sample)
+        return JobFileUse::Sample;
+    return box.clickedButton() == always ? JobFileUse::Source : JobFileUse::Cancel;
 }
 
 void WidgetDesignerDialogs::showError(const QString& text) {
@@ -96,18 +139,10 @@ std::optional<QColor> WidgetDesignerDialogs::chooseColor(const QColor& current) 
 }
 
 std::optional<engine::FontSpec> WidgetDesignerDialogs::chooseFont(const engine::FontSpec& current) {
-    QFont font(current.family);
-    font.setPointSizeF(current.size);
-    font.setBold(current.bold);
-    font.setItalic(current.italic);
-    font.setUnderline(current.underline);
-    font.setStrikeOut(current.strikeOut);
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, font, m_parent, QStringLiteral("Font"));
-    if (!ok)
+    FontDialog dialog(current, m_parent);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return engine::FontSpec{chosen.family(), chosen.pointSizeF(), chosen.bold(),
-                            chosen.italic(), chosen.underline(),  chosen.strikeOut()};
+    return dialog.font();
 }
 
 QString WidgetDesignerDialogs::pictureFileName() {
@@ -135,6 +170,16 @@ std::optional<double> WidgetDesignerDialogs::askGridSize(double millimetres) {
     const double size = QInputDialog::getDouble(
         m_parent, QStringLiteral("Grid"), QStringLiteral("Grid size (mm):"), millimetres, 0.5, 50, 1, &ok);
     return ok ? std::optional<double>(size) : std::nullopt;
+}
+
+QAction* WidgetDesignerDialogs::chooseAction(const QList<QAction*>& actions, QPoint position) {
+    QMenu menu(m_parent);
+    for (QAction* action : actions)
+        if (action)
+            menu.addAction(action);
+        else
+            menu.addSeparator();
+    return menu.exec(position);
 }
 
 } // namespace ordexa::designer

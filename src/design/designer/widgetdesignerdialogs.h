@@ -19,8 +19,11 @@ public:
     QString askAccessCode(const QString& line1, const QString& line2) override;
     void accessCodeRefused() override;
     SaveAnswer askSaveChanges(const QString& documentName) override;
+    RecoverAnswer askRecover(const QString& documentName, const QDateTime& written) override;
     QString openFileName(const QString& folder) override;
     QString saveFileName(const QString& suggestion) override;
+    QString jobFileName(const QString& current) override;
+    JobFileUse askJobFileUse(const QString& file) override;
     void showError(const QString& text) override;
     void showReportErrors(const QStringList& errors) override;
     void showPreview(engine::Report& report) override;
@@ -32,6 +35,7 @@ public:
     std::optional<PageSetup> pageSetup(const PageSetup& current) override;
     std::optional<QString> askName(const QString& title, const QString& current) override;
     std::optional<double> askGridSize(double millimetres) override;
+    QAction* chooseAction(const QList<QAction*>& actions, QPoint position) override;
 
 private:
     std::function<void(engine::Report&)> m_preview;

@@ -2,6 +2,10 @@
 
 #include "engine/model/ownedlist.h"
 
+#include <QHash>
+#include <QSet>
+#include <functional>
+
 namespace ordexa::designer {
 
 using engine::BandType;
@@ -29,8 +33,8 @@ constexpr BandTypeInfo kBandTypes[] = {
     {BandType::DetailFooter, 11, "Detail footer"},
     {BandType::GroupFooter, 12, "Group footer"},
     {BandType::MasterFooter, 13, "Master footer"},
-    {BandType::ReportSummary, 14, "Report summary"},
-    {BandType::ColumnFooter, 15, "Column footer"},
+    {BandType::ColumnFooter, 14, "Column footer"},
+    {BandType::ReportSummary, 15, "Report summary"},
     {BandType::PageFooter, 16, "Page footer"},
     {BandType::Overlay, 17, "Overlay"},
     {BandType::Child, 18, "Child"},
@@ -58,6 +62,53 @@ size_t bandInsertionIndex(const engine::ReportPage& page, BandType type, const e
         if (infoOf(bands[i]->type()).rank <= rank)
             index = i + 1;
     return index;
+}
+
+QList<engine::Band*> bandsInDesignOrder(const engine::ReportPage& page) {
+    // Bands that print once per page or report go where they print; the data bands between them
+    // keep the layout's order (the builder reads their sections from it).
+    const auto group = [](BandType type) {
+        const int rank = infoOf(type).rank;
+        if (rank <= infoOf(BandType::ColumnHeader).rank)
+            return rank;
+        if (rank >= infoOf(BandType::ColumnFooter).rank && type != BandType::Child)
+            return 100 + rank;
+        return 50;
+    };
+    const auto& bands = page.bands();
+    QHash<const engine::Band*, QList<engine::Band*>> children;
+    QSet<const engine::Band*> isChild;
+    for (const auto& band : bands) {
+        if (band->childBand().isEmpty())
+            continue;
+        engine::Band* child = page.findBand(band->childBand());
+        if (child && child != band.get() && child->type() == BandType::Child && !isChild.contains(child)) {
+            children[band.get()] << child;
+            isChild.insert(child);
+        }
+    }
+    QList<engine::Band*> base;
+    for (const auto& band : bands)
+        if (!isChild.contains(band.get()))
+            base << band.get();
+    std::stable_sort(base.begin(), base.end(), [&](const engine::Band* a, const engine::Band* b) {
+        return group(a->type()) < group(b->type());
+    });
+    QList<engine::Band*> ordered;
+    const std::function<void(engine::Band*)> place = [&](engine::Band* band) {
+        if (ordered.contains(band))
+            return;
+        ordered << band;
+        for (engine::Band* child : children.value(band))
+            place(child);
+    };
+    for (engine::Band* band : base)
+        place(band);
+    // Children in a circle of their own: at the end, in the layout's order.
+    for (const auto& band : bands)
+        if (!ordered.contains(band.get()))
+            ordered << band.get();
+    return ordered;
 }
 
 double newBandHeight(BandType type) {

@@ -1,5 +1,7 @@
 #include "design/designercore/canvaslayout.h"
 
+#include "design/designercore/bandplacement.h"
+
 namespace ordexa::designer {
 
 using namespace engine;
@@ -19,10 +21,10 @@ CanvasLayout::CanvasLayout(ReportPage& page, double scale) : m_page(page), m_sca
     const double left = kMargin + margins.left() * scale;
     const double width = std::max(20.0, paper.width() - (margins.left() + margins.right()) * scale);
     double y = kMargin + margins.top() * scale;
-    for (const auto& band : page.bands()) {
+    for (Band* band : bandsInDesignOrder(page)) {
         const QRectF caption(left, y, width, kCaption);
         const QRectF body(left, caption.bottom(), width, band->height() * scale);
-        m_strips << Strip{band.get(), caption, body, {&page, band.get()}};
+        m_strips << Strip{band, caption, body, {&page, band}};
         y = body.bottom() + kGap;
     }
     const double height = std::max(paper.height(), y - kMargin + margins.bottom() * scale);

@@ -1,7 +1,12 @@
 #include "design/designercore/datadictionary.h"
 
+#include "data/recordsetreader.h"
 #include "engine/expressions/expression.h"
 #include "engine/model/report.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
 
 #include <QDataStream>
 #include <QIODevice>
@@ -89,9 +94,49 @@ QList<DataDictionary::Dataset> DataDictionary::datasets() const {
                 entry.fields.clear();
             }
         }
+        if (entry.fields.empty() && !m_sampleJob.isEmpty() && readsTheJob(m_report, name)) {
+            try {
+                entry.fields = jobFields(m_sampleJob);
+            } catch (const Exception&) {
+                // a sample that cannot be read shows nothing; the layout check says why
+            }
+        }
         datasets << entry;
     }
     return datasets;
+}
+
+bool DataDictionary::readsTheJob(const engine::Report& report, const QString& dataset) {
+    const engine::ReportComponent* object =
+        dataset.startsWith(u'_') ? report.findComponent(dataset.mid(1)) : nullptr;
+    return object && readsTheJob(*object);
+}
+
+bool DataDictionary::readsTheJob(const engine::ReportComponent& object) {
+    const engine::ReportComponent::PropertyDef* path = object.propertyDef(QStringLiteral("TableName"));
+    return path && path->type.editor == u"RecordsetFile" &&
+           object.property(QStringLiteral("TableName")).toString().trimmed().isEmpty();
+}
+
+std::vector<data::FieldDef> DataDictionary::jobFields(const QString& file) {
+    // Asked at every change of the layout: a file is read again only when it changed.
+    struct Read {
+        QDateTime modified;
+        qint64 size = -1;
+        std::vector<data::FieldDef> fields;
+    };
+    static QHash<QString, Read> cache;
+    const QFileInfo info(file);
+    Read& read = cache[info.absoluteFilePath()];
+    if (read.modified != info.lastModified() || read.size != info.size() || read.size < 0) {
+        const data::MemoryDataset rows = data::readRecordsetFile(file);
+        read.fields.clear();
+        for (int i = 0; i < rows.fieldCount(); ++i)
+            read.fields.push_back(rows.fieldDef(i));
+        read.modified = info.lastModified();
+        read.size = info.size();
+    }
+    return read.fields;
 }
 
 std::optional<data::FieldDef> DataDictionary::field(const QString& dataset, const QString& field) const {

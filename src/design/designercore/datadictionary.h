@@ -10,7 +10,8 @@
 
 namespace ordexa::engine {
 class Report;
-}
+class ReportComponent;
+} // namespace ordexa::engine
 
 namespace ordexa::designer {
 
@@ -52,6 +53,8 @@ struct FunctionCategory {
 // What a layout offers to its expressions, read from the report each time: the data sets it
 // shows (its table, file and query objects; never a disabled one such as the job's "tbl") with
 // their fields, the dictionary's variables, the report values and the registered functions.
+// A file object that reads the job (no file of its own) shows the fields of the designer's
+// sample job, when there is one.
 class DataDictionary {
 public:
     struct Dataset {
@@ -59,7 +62,8 @@ public:
         std::vector<data::FieldDef> fields; // empty while a data object is closed
     };
 
-    explicit DataDictionary(const engine::Report& report) : m_report(report) {}
+    explicit DataDictionary(const engine::Report& report, QString sampleJob = QString())
+        : m_report(report), m_sampleJob(std::move(sampleJob)) {}
 
     QList<Dataset> datasets() const;
     // The definition of a data set's field; nullopt when it is unknown or not offered.
@@ -70,8 +74,17 @@ public:
     // Categories in the order the registry first names them, functions in its order.
     static QList<FunctionCategory> functionCategories();
 
+    // Whether the data set belongs to a file object that reads the file the layout's variable
+    // DataSource names (the job's rows).
+    static bool readsTheJob(const engine::Report& report, const QString& dataset);
+    // Whether the object is such a file object: one without a file of its own.
+    static bool readsTheJob(const engine::ReportComponent& object);
+    // The fields of a job file; EFOpenError or EDatabaseError when it cannot be read.
+    static std::vector<data::FieldDef> jobFields(const QString& file);
+
 private:
     const engine::Report& m_report;
+    QString m_sampleJob;
 };
 
 } // namespace ordexa::designer

@@ -54,7 +54,8 @@ ReportObject* dropMemo(LayoutDocument& document, const CanvasLayout& layout, con
         throw Exception(QStringLiteral("There is no memo object to show %1").arg(item.name));
     QSizeF size = memo->rect().size();
     if (item.kind == DataItem::Kind::Field)
-        if (const auto field = DataDictionary(document.report()).field(item.dataset, item.name))
+        if (const auto field =
+                DataDictionary(document.report(), document.sampleJob()).field(item.dataset, item.name))
             size.setWidth(fieldMemoWidth(*field));
     const QSizeF room = strip.body.size() / layout.scale();
     size.setWidth(std::min(size.width(), room.width()));

@@ -1,6 +1,8 @@
 #include "design/designercore/designgeometry.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace ordexa::designer {
 
@@ -100,6 +102,33 @@ QList<QRectF> aligned(const QList<QRectF>& rects, Alignment alignment) {
             break;
         }
         result << roundedRect(rect);
+    }
+    return result;
+}
+
+QList<QRectF> distributed(const QList<QRectF>& rects, Qt::Orientation orientation) {
+    if (rects.size() < 3)
+        return rects;
+    const bool horizontal = orientation == Qt::Horizontal;
+    const auto start = [&](const QRectF& r) { return horizontal ? r.left() : r.top(); };
+    const auto length = [&](const QRectF& r) { return horizontal ? r.width() : r.height(); };
+    QList<qsizetype> order(rects.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype a, qsizetype b) { return start(rects[a]) < start(rects[b]); });
+    const QRectF& first = rects[order.front()];
+    const QRectF& last = rects[order.back()];
+    double lengths = 0;
+    for (const QRectF& rect : rects)
+        lengths += length(rect);
+    const double gap = (start(last) + length(last) - start(first) - lengths) / double(rects.size() - 1);
+    QList<QRectF> result = rects;
+    double at = start(first);
+    for (qsizetype index : order) {
+        QRectF& rect = result[index];
+        horizontal ? rect.moveLeft(at) : rect.moveTop(at);
+        rect = roundedRect(rect);
+        at += length(rects[index]) + gap;
     }
     return result;
 }

@@ -39,4 +39,8 @@ enum class Alignment {
 };
 QList<QRectF> aligned(const QList<QRectF>& rects, Alignment alignment);
 
+// The rectangles spread evenly between the outermost two (left and right, or top and bottom):
+// the same gap between each and the next. In the order given.
+QList<QRectF> distributed(const QList<QRectF>& rects, Qt::Orientation orientation);
+
 } // namespace ordexa::designer

@@ -1,6 +1,7 @@
 #include "design/designercore/dictionaryeditor.h"
 
 #include "design/designercore/expressioncheck.h"
+#include "design/designercore/layoutcommands.h"
 #include "design/designercore/layoutdocument.h"
 
 namespace ordexa::designer {
@@ -10,27 +11,6 @@ using engine::Dictionary;
 namespace {
 
 using Variables = std::vector<Dictionary::Variable>;
-
-// The whole list before and after: order and letter case come back exactly on undo.
-class VariablesCommand : public QUndoCommand {
-public:
-    VariablesCommand(Dictionary& dictionary, Variables after, const QString& text)
-        : QUndoCommand(text), m_dictionary(dictionary), m_before(dictionary.variables()),
-          m_after(std::move(after)) {}
-    void redo() override { apply(m_after); }
-    void undo() override { apply(m_before); }
-
-private:
-    void apply(const Variables& variables) {
-        m_dictionary.clearVariables();
-        for (const Dictionary::Variable& variable : variables)
-            m_dictionary.Add(variable.name, variable.expression);
-    }
-
-    Dictionary& m_dictionary;
-    Variables m_before;
-    Variables m_after;
-};
 
 void checkExpression(const QString& name, const QString& expression) {
     if (const auto problem = expressionProblem(expression))

@@ -43,6 +43,25 @@ void PropertiesCommand::undo() {
         it->component->setProperty(it->name, it->before, true);
 }
 
+VariablesCommand::VariablesCommand(Dictionary& dictionary, std::vector<Dictionary::Variable> after,
+                                   const QString& text, QUndoCommand* parent)
+    : QUndoCommand(text, parent), m_dictionary(dictionary), m_before(dictionary.variables()),
+      m_after(std::move(after)) {}
+
+void VariablesCommand::redo() {
+    apply(m_after);
+}
+
+void VariablesCommand::undo() {
+    apply(m_before);
+}
+
+void VariablesCommand::apply(const std::vector<Dictionary::Variable>& variables) {
+    m_dictionary.clearVariables();
+    for (const Dictionary::Variable& variable : variables)
+        m_dictionary.Add(variable.name, variable.expression);
+}
+
 RenameCommand::RenameCommand(ReportComponent& component, const QString& name)
     : QUndoCommand(QStringLiteral("Rename %1").arg(component.name())), m_component(component),
       m_before(component.name()), m_after(name) {}

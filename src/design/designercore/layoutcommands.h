@@ -29,6 +29,23 @@ private:
     QList<Change> m_changes;
 };
 
+// The layout's variables: the whole list before and after, so that order and letter case come
+// back exactly on undo.
+class VariablesCommand : public QUndoCommand {
+public:
+    VariablesCommand(engine::Dictionary& dictionary, std::vector<engine::Dictionary::Variable> after,
+                     const QString& text, QUndoCommand* parent = nullptr);
+    void redo() override;
+    void undo() override;
+
+private:
+    void apply(const std::vector<engine::Dictionary::Variable>& variables);
+
+    engine::Dictionary& m_dictionary;
+    std::vector<engine::Dictionary::Variable> m_before;
+    std::vector<engine::Dictionary::Variable> m_after;
+};
+
 // Components that register themselves under their name (data sets) follow it.
 class RenameCommand : public QUndoCommand {
 public:

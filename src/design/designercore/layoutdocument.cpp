@@ -2,11 +2,15 @@
 
 #include "design/designercore/bandplacement.h"
 #include "design/designercore/componentnames.h"
+#include "design/designercore/datadictionary.h"
+#include "design/designercore/designgeometry.h"
 #include "design/designercore/layoutcommands.h"
 #include "design/designercore/layoutpassword.h"
 #include "engine/model/layoutfile.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <cmath>
 
 namespace ordexa::designer {
 
@@ -68,10 +72,26 @@ bool LayoutDocument::open(const QString& path, AccessCodeQuestions* questions) {
     return true;
 }
 
+bool LayoutDocument::recover(const QString& copy, const QString& layoutFile, AccessCodeQuestions* questions) {
+    if (!open(copy, questions))
+        return false;
+    m_report.SetFileName(layoutFile);
+    m_undo.resetClean();
+    return true;
+}
+
 void LayoutDocument::saveAs(const QString& path) {
     m_report.SaveToFile(path);
     m_undo.setClean();
     Q_EMIT modifiedChanged(false);
+}
+
+void LayoutDocument::setSampleJob(const QString& file) {
+    if (file == m_sampleJob)
+        return;
+    m_sampleJob = file;
+    Q_EMIT sampleJobChanged();
+    Q_EMIT changed();
 }
 
 std::unique_ptr<Report> LayoutDocument::copy() const {
@@ -79,6 +99,9 @@ std::unique_ptr<Report> LayoutDocument::copy() const {
     copy->dictionary().DisabledDatasets() = m_report.dictionary().DisabledDatasets();
     copy->LoadFromBytes(layoutfile::write(m_report), displayName());
     copy->SetFileName(m_report.FileName());
+    if (!m_sampleJob.isEmpty())
+        copy->dictionary().Set(QStringLiteral("DataSource"),
+                               Dictionary::quoted(QFileInfo(m_sampleJob).absoluteFilePath()));
     return copy;
 }
 
@@ -92,6 +115,34 @@ QVariantList settableValues(const ReportComponent& component) {
     return values;
 }
 
+const QString kDataSource = QStringLiteral("DataSource");
+
+// The bands that must grow to hold objects placed in them, each with the height it needs: a
+// placed object never hangs out of its band (on paper it would print over what follows).
+QList<PropertiesCommand::Change> bandGrowth(const QList<std::pair<Band*, QRectF>>& placed) {
+    QHash<Band*, double> needed;
+    for (const auto& [band, rect] : placed)
+        if (band)
+            needed[band] = std::max(needed.value(band, 0.0), rect.normalized().bottom());
+    QList<PropertiesCommand::Change> changes;
+    for (auto it = needed.cbegin(); it != needed.cend(); ++it)
+        if (it.value() > it.key()->height() + 0.005)
+            changes << PropertiesCommand::Change{it.key(), QStringLiteral("Height"), it.key()->height(),
+                                                 std::ceil(it.value() * 100) / 100};
+    return changes;
+}
+
+// Lengths to a hundredth of a point (well within 0.01 mm of what was typed): 130 mm is kept as
+// 368.5, not as 368.503937007874.
+QVariant storedValue(const ReportComponent& component, const QString& name, const QVariant& value) {
+    const ReportComponent::PropertyDef* def = component.propertyDef(name);
+    bool number = false;
+    const double points = value.toDouble(&number);
+    if (!def || def->type.kind != PropertyKind::Length || !number || value.typeId() == QMetaType::QString)
+        return value;
+    return roundedPoints(points);
+}
+
 } // namespace
 
 void LayoutDocument::setProperties(const QList<PropertyChange>& changes, const QString& text) {
@@ -100,7 +151,7 @@ void LayoutDocument::setProperties(const QList<PropertyChange>& changes, const Q
         for (const PropertyChange& change : changes) {
             ReportComponent& component = *change.component;
             const QVariantList before = settableValues(component);
-            component.setProperty(change.name, change.value);
+            component.setProperty(change.name, storedValue(component, change.name, change.value));
             const QVariantList after = settableValues(component);
             // What the change did to other properties (an open data set closes when its SQL
             // changes) goes before it: undo then puts the change back first and reopens after.
@@ -115,6 +166,17 @@ void LayoutDocument::setProperties(const QList<PropertyChange>& changes, const Q
     } catch (...) {
         PropertiesCommand(applied, QString()).undo();
         throw;
+    }
+    // Objects moved down or made taller take their band's height with them.
+    QList<std::pair<Band*, QRectF>> placed;
+    for (const PropertyChange& change : changes)
+        if (auto* object = dynamic_cast<ReportObject*>(change.component);
+            object && (change.name == u"Top" || change.name == u"Height"))
+            if (const auto holder = holderOf(m_report, object))
+                placed.append({holder->band, object->rect()});
+    for (const PropertiesCommand::Change& growth : bandGrowth(placed)) {
+        growth.component->setProperty(growth.name, growth.after, true);
+        applied << growth;
     }
     QList<PropertiesCommand::Change> real;
     for (const auto& change : applied)
@@ -140,17 +202,25 @@ void LayoutDocument::rename(ReportComponent& component, const QString& name) {
     m_undo.push(new RenameCommand(component, name));
 }
 
-Band* LayoutDocument::insertBand(ReportPage& page, BandType type, const Band* after) {
+Band* LayoutDocument::insertBand(ReportPage& page, BandType type, Band* after) {
     auto band = std::make_unique<Band>(type);
     band->setName(uniqueName(m_report, bandTypeName(type)));
     band->setProperty(QStringLiteral("Height"), newBandHeight(type));
     Band* inserted = band.get();
     std::vector<std::unique_ptr<ReportComponent>> held;
     held.push_back(std::move(band));
-    m_undo.push(new StructureCommand(m_report, StructureCommand::Direction::PutIn,
-                                     {{inserted, &page, nullptr, bandInsertionIndex(page, type, after)}},
-                                     std::move(held),
-                                     QStringLiteral("Insert %1").arg(bandTypeCaption(type))));
+    const QString text = QStringLiteral("Insert %1").arg(bandTypeCaption(type));
+    auto* step = new QUndoCommand(text);
+    new StructureCommand(m_report, StructureCommand::Direction::PutIn,
+                         {{inserted, &page, nullptr, bandInsertionIndex(page, type, after)}}, std::move(held),
+                         text, step);
+    // A child band prints because its band names it: it goes between the band and the child
+    // that band had.
+    if (type == BandType::Child && after)
+        new PropertiesCommand({{inserted, QStringLiteral("Child"), QString(), after->childBand()},
+                               {after, QStringLiteral("Child"), after->childBand(), inserted->name()}},
+                              text, step);
+    m_undo.push(step);
     return inserted;
 }
 
@@ -199,11 +269,28 @@ QList<ReportObject*> LayoutDocument::insertObjects(const ObjectHolder& holder,
         pieces << StructureCommand::Piece{object.get(), holder.page, holder.band, index++};
         held.push_back(std::move(object));
     }
-    if (!pieces.isEmpty())
-        m_undo.push(new StructureCommand(
-            m_report, StructureCommand::Direction::PutIn, pieces, std::move(held),
-            inserted.size() == 1 ? QStringLiteral("Insert %1").arg(inserted.front()->name())
-                                 : QStringLiteral("Insert %1 objects").arg(inserted.size())));
+    if (pieces.isEmpty())
+        return inserted;
+    const QString text = inserted.size() == 1 ? QStringLiteral("Insert %1").arg(inserted.front()->name())
+                                              : QStringLiteral("Insert %1 objects").arg(inserted.size());
+    QList<std::pair<Band*, QRectF>> placed;
+    for (const ReportObject* object : inserted)
+        placed.append({holder.band, object->rect()});
+    auto* step = new QUndoCommand(text);
+    new StructureCommand(m_report, StructureCommand::Direction::PutIn, pieces, std::move(held), text, step);
+    if (const auto growth = bandGrowth(placed); !growth.isEmpty())
+        new PropertiesCommand(growth, text, step);
+    // A file object that reads the job needs the variable through which a run hands it the job's
+    // file; a layout without one could never print a job.
+    const bool readsTheJob = std::any_of(inserted.cbegin(), inserted.cend(), [](const ReportObject* object) {
+        return DataDictionary::readsTheJob(*object);
+    });
+    if (readsTheJob && m_report.dictionary().IndexOf(kDataSource) < 0) {
+        auto variables = m_report.dictionary().variables();
+        variables.push_back({kDataSource, QStringLiteral("''")});
+        new VariablesCommand(m_report.dictionary(), std::move(variables), text, step);
+    }
+    m_undo.push(step);
     return inserted;
 }
 
@@ -247,7 +334,9 @@ void LayoutDocument::remove(const QList<ReportComponent*>& components) {
 void LayoutDocument::place(const QList<Placement>& placements, const QString& text) {
     QList<RelocateCommand::Move> moves;
     QList<PropertiesCommand::Change> changes;
+    QList<std::pair<Band*, QRectF>> placed;
     for (const Placement& placement : placements) {
+        placed.append({placement.holder.band, placement.rect});
         if (holderOf(m_report, placement.object) != placement.holder)
             moves << RelocateCommand::Move{placement.object, placement.holder, SIZE_MAX};
         const QRectF before = placement.object->rect();
@@ -264,6 +353,7 @@ void LayoutDocument::place(const QList<Placement>& placements, const QString& te
     }
     if (moves.isEmpty() && changes.isEmpty())
         return;
+    changes << bandGrowth(placed);
     auto* step = new QUndoCommand(text);
     if (!moves.isEmpty())
         new RelocateCommand(m_report, moves, text, step);

@@ -47,18 +47,27 @@ public:
     // EFOpenError when the file is missing or unreadable, ELayoutError when it is damaged, and
     // with `questions` false when its password is not given: the layout being edited then stays.
     bool open(const QString& path, AccessCodeQuestions* questions = nullptr);
+    // A layout recovered from `copy` (the designer's copy of unsaved work): it takes the name of
+    // `layoutFile` and counts as changed. Fails and asks as open() does.
+    bool recover(const QString& copy, const QString& layoutFile, AccessCodeQuestions* questions = nullptr);
     // Written atomically; the report's file name becomes `path`.
     void saveAs(const QString& path);
-    // A copy of the layout for a preview: the same file name and hidden data sets.
+    // A job file whose rows show while the layout is designed (in the data tree, the layout check
+    // and the preview) through the file objects that read the job. It is the designer's, never
+    // the layout's: the layout keeps its own DataSource. Empty: none.
+    QString sampleJob() const { return m_sampleJob; }
+    void setSampleJob(const QString& file);
+    // A copy of the layout for a preview: the same file name and hidden data sets, the sample job
+    // as the job it prints.
     std::unique_ptr<engine::Report> copy() const;
 
     // The edits. Each is one undo step; a value or name that is refused leaves as an error and
     // changes nothing.
     void setProperties(const QList<PropertyChange>& changes, const QString& text = QString());
     void rename(engine::ReportComponent& component, const QString& name);
-    // `after`: the band a child band belongs to.
-    engine::Band* insertBand(engine::ReportPage& page, engine::BandType type,
-                             const engine::Band* after = nullptr);
+    // `after`: the band a child band belongs to; it then names the new band as its child (the one
+    // it had becomes the new band's).
+    engine::Band* insertBand(engine::ReportPage& page, engine::BandType type, engine::Band* after = nullptr);
     engine::ReportObject* insertObject(const ObjectHolder& holder, const QString& className,
                                        const QRectF& rect);
     // Pasted or duplicated objects, moved by `offset`; names already in use get new ones.
@@ -79,6 +88,7 @@ Q_SIGNALS:
     // A new layout, or one opened from a file.
     void layoutReplaced();
     void modifiedChanged(bool modified);
+    void sampleJobChanged();
 
 private:
     void ensurePage();
@@ -86,6 +96,7 @@ private:
 
     engine::Report& m_report;
     QUndoStack m_undo;
+    QString m_sampleJob;
 };
 
 } // namespace ordexa::designer

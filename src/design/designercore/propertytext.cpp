@@ -38,7 +38,9 @@ QString propertyText(const engine::ReportComponent::PropertyDef& def, const QVar
 }
 
 QVariant commonValue(const QList<engine::ReportComponent*>& components, const QString& name) {
-    if (components.isEmpty())
+    if (components.isEmpty() ||
+        !std::all_of(components.cbegin(), components.cend(),
+                     [&](const engine::ReportComponent* component) { return component->hasProperty(name); }))
         return {};
     const QVariant first = components.front()->property(name);
     for (const engine::ReportComponent* component : components)

@@ -11,8 +11,8 @@ namespace ordexa::designer {
 // code, long texts by their first line, pictures by their size.
 QString propertyText(const engine::ReportComponent::PropertyDef& def, const QVariant& value, LengthUnit unit);
 
-// The value the components share, or an invalid one when they differ (the inspector then
-// shows the field empty).
+// The value the components share, or an invalid one when they differ or one of them lacks the
+// property (the inspector then shows the field empty).
 QVariant commonValue(const QList<engine::ReportComponent*>& components, const QString& name);
 
 // The properties every one of the components has, in the first one's order.

@@ -217,9 +217,7 @@ void ReportBuilder::printReportPage(ReportPage& page) {
     m_reprintHeaders.clear();
     m_dataInProgress = false;
 
-    startPage();
-    if (Band* title = firstBand(page, BandType::ReportTitle))
-        printBand(title, true);
+    startPage(firstBand(page, BandType::ReportTitle));
     printContent(page, 0);
     if (Band* summary = firstBand(page, BandType::ReportSummary))
         printBand(summary, true);
@@ -228,9 +226,12 @@ void ReportBuilder::printReportPage(ReportPage& page) {
     m_page = nullptr;
 }
 
-void ReportBuilder::startPage() {
+void ReportBuilder::startPage(Band* title) {
     const Band* footer = firstBand(*m_page, BandType::PageFooter);
     m_placer->startPage(footer && footer->visible() ? footer->height() : 0);
+    // The title opens its page above the page header, where the designer shows it.
+    if (title)
+        printBand(title, true);
     Band* header = firstBand(*m_page, BandType::PageHeader);
     const bool firstPage = m_output->count() == 1;
     if (header && (!firstPage || header->property(QStringLiteral("PrintOnFirstPage")).toBool()))

@@ -76,7 +76,8 @@ private:
     void printSubReports(const Band& band, int depth);
     PreparedContent prepareObject(const ReportObject& object);
 
-    void startPage();
+    // A new page: the title first when given (a report page's first), then the page header.
+    void startPage(Band* title = nullptr);
     void finishPage();
     void newPage();
     void nextColumnOrPage();

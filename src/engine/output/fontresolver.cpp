@@ -49,7 +49,10 @@ ResolvedFont matchFont(const FontSpec& font) {
     if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch)
         throw Exception(QStringLiteral("No font found for \"%1\"").arg(font.family));
     FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
-    return {QString::fromUtf8(reinterpret_cast<const char*>(file)), index};
+    FcChar8* matchedFamily = nullptr;
+    FcPatternGetString(match.get(), FC_FAMILY, 0, &matchedFamily);
+    return {QString::fromUtf8(reinterpret_cast<const char*>(file)), index,
+            matchedFamily ? QString::fromUtf8(reinterpret_cast<const char*>(matchedFamily)) : QString()};
 }
 
 } // namespace

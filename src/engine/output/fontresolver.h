@@ -10,6 +10,7 @@ namespace ordexa::engine {
 struct ResolvedFont {
     QString file;
     int index = 0;
+    QString family; // the face's own family name ("Liberation Serif")
 
     bool operator==(const ResolvedFont&) const = default;
 };

@@ -260,11 +260,16 @@ private Q_SLOTS:
             file.close();
             main->core().tick();
             QVERIFY(QFileInfo::exists(job));
+            designer->command("unit-cm")->trigger();
             designer->close();
         };
         QTimer::singleShot(0, whileOpen);
         QTest::mouseClick(main->btnNieuw, Qt::LeftButton);
         QVERIFY(designerSeen);
+        // The designer's unit is kept for the next time, in the run mode's store.
+        TzrRegIni store;
+        store.Open("Korvane\\Ordexa");
+        QCOMPARE(store.ReadString("Designer", "Unit", QString()), QString("1"));
         QVERIFY(!main->core().busy());
         QVERIFY(main->core().pollTimer().isActive());
         // Converted by the polls after the designer closed, once the file is ready.

@@ -3,10 +3,13 @@
 #include "design/designer/designcanvas.h"
 #include "design/designer/designerwindow.h"
 #include "design/designer/propertyeditors.h"
+#include "design/designercore/designerpreferences.h"
 #include "design/designercore/recentfiles.h"
+#include "design/designercore/recoverycopies.h"
 #include "designerfixture.h"
 #include "scripteddialogs.h"
 
+#include <QTabBar>
 #include <QTest>
 #include <QToolBar>
 
@@ -20,8 +23,9 @@ struct Designer {
     RecentFiles recent;
     std::unique_ptr<DesignerWindow> window;
 
-    Designer() {
-        window = std::make_unique<DesignerWindow>(report, DesignerServices{dialogs, editors, recent});
+    explicit Designer(RecoveryCopies* recovery = nullptr, DesignerPreferences* preferences = nullptr) {
+        window = std::make_unique<DesignerWindow>(
+            report, DesignerServices{dialogs, editors, recent, recovery, preferences});
         window->resize(1200, 900);
         window->show();
         window->activateWindow();
@@ -30,7 +34,8 @@ struct Designer {
     }
     ~Designer() {
         dialogs.saveAnswer = ScriptedDialogs::SaveAnswer::Discard;
-        window->close();
+        if (window)
+            window->close();
     }
 
     DesignCanvas& canvas() { return window->canvas(); }
@@ -59,6 +64,11 @@ struct Designer {
     }
     void key(int key, Qt::KeyboardModifiers modifiers = {}) {
         QTest::keyClick(&canvas(), Qt::Key(key), modifiers);
+    }
+    // Clicks the page tab of that index, as the mouse does.
+    void clickTab(int index) {
+        QTabBar& tabs = window->pageTabs();
+        QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(index).center());
     }
     ReportObject* object(const QString& name) {
         return static_cast<ReportObject*>(report.findComponent(name));

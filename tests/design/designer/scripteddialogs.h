@@ -3,6 +3,8 @@
 #include "design/designer/designerdialogs.h"
 #include "engine/model/report.h"
 
+#include <QAction>
+#include <QFileInfo>
 #include <QQueue>
 
 // The designer's questions answered from a script, and what was shown noted, so no test ever
@@ -29,11 +31,23 @@ public:
         return accessCode;
     }
     void accessCodeRefused() override { shown << "Toegangskode is ongeldig"; }
+    RecoverAnswer recoverAnswer = RecoverAnswer::Keep;
+    RecoverAnswer askRecover(const QString& documentName, const QDateTime&) override {
+        shown << "recover " + documentName;
+        return recoverAnswer;
+    }
     SaveAnswer askSaveChanges(const QString& documentName) override {
         shown << "save changes to " + documentName;
         return saveAnswer;
     }
     QString openFileName(const QString&) override { return openFile; }
+    QString jobFile;
+    JobFileUse jobFileUse = JobFileUse::Cancel;
+    QString jobFileName(const QString&) override { return jobFile; }
+    JobFileUse askJobFileUse(const QString& file) override {
+        shown << "job file use " + QFileInfo(file).fileName();
+        return jobFileUse;
+    }
     QString saveFileName(const QString& suggestion) override {
         shown << "save as " + suggestion;
         return saveFile;
@@ -68,4 +82,18 @@ public:
     }
     std::optional<QString> askName(const QString&, const QString&) override { return name; }
     std::optional<double> askGridSize(double) override { return std::nullopt; }
+    // The context menu: what it offered (enabled ones, by name), and the one to choose.
+    QStringList offered;
+    QString choose;
+    QAction* chooseAction(const QList<QAction*>& actions, QPoint) override {
+        offered.clear();
+        QAction* chosen = nullptr;
+        for (QAction* action : actions)
+            if (action && action->isEnabled()) {
+                offered << action->objectName();
+                if (action->objectName() == choose)
+                    chosen = action;
+            }
+        return chosen;
+    }
 };

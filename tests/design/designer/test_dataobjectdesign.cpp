@@ -1,3 +1,4 @@
+#include "../../engine/reportfixture.h"
 #include "../../runtime/dataobjects/databasefixture.h"
 #include "../querybuilder/scriptedprompts.h"
 #include "design/dataobjectdialogs/connectionstringdialog.h"
@@ -6,7 +7,10 @@
 #include "design/dataobjectdialogs/paramsform.h"
 #include "design/dataobjectdialogs/tablenamedialog.h"
 #include "design/dataobjecteditors/dataobjecteditors.h"
+#include "design/designer/datatree.h"
+#include "design/designer/dictionarypanel.h"
 #include "design/designer/objectinspector.h"
+#include "design/designercore/designerpreferences.h"
 #include "design/querybuilder/widgets/dbsqleditorform.h"
 #include "design/querybuilder/widgets/kvndbsqleditorform.h"
 #include "design/querybuilder/widgets/resultgrid.h"
@@ -16,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -173,7 +178,7 @@ private Q_SLOTS:
         QVERIFY(designer.fieldsOf("_ADOTable1").isEmpty());
         designer.check("Active", true);
         QCOMPARE(designer.fieldsOf("_ADOTable1"), QStringList({"id", "naam", "plaats"}));
-        QCOMPARE(qobject_cast<QSpinBox*>(designer.inspector().fieldOf("RecordCount"))->value(), 3);
+        QCOMPARE(qobject_cast<QDoubleSpinBox*>(designer.inspector().fieldOf("RecordCount"))->text(), "3");
 
         // Persistent fields: one step, undone with the fields the data set offered before.
         designer.prompts.steps.push_back([](QDialog& dialog) {
@@ -214,18 +219,93 @@ private Q_SLOTS:
         QVERIFY2(designer.dialogs.errors.isEmpty(), qPrintable(designer.dialogs.errors.join("; ")));
     }
 
-    // A file object reads a job file chosen in the file dialog.
+    // A file object reads a job file chosen in the file dialog, when the user says it always
+    // should.
     void fileObjectReadsAJobFile() {
         DataDesigner designer;
         const int start = designer.steps();
         ReportObject* file = designer.place("TfrKVNFile", {10, 10});
         designer.select(file);
         designer.prompts.fileName = ORDEXA_SOURCE_DIR "/examples/factuur/R0001.kvx";
+        designer.dialogs.jobFileUse = DesignerDialogs::JobFileUse::Source;
         designer.openEditor("TableName");
+        QCOMPARE(designer.dialogs.shown.filter("job file use R0001.kvx").size(), 1);
         QCOMPARE(file->property("TableName").toString(), designer.prompts.fileName);
         designer.check("Active", true);
         QVERIFY(designer.fieldsOf("_ADOFileTable1").contains("LayoutFile", Qt::CaseInsensitive));
         QCOMPARE(designer.steps(), start + 3); // placed, file, opened
+    }
+
+    // A job file chosen through a file object's TableName as a sample: its fields show in the
+    // dictionary and the preview prints its rows, but the layout stays bound to the job it prints
+    // (it used to keep the sample's path, so every job printed the sample's rows). The sample is
+    // the designer's, remembered for the layout, never written into it.
+    void sampleJobNeverBindsTheLayout() {
+        const QString sample = ORDEXA_SOURCE_DIR "/examples/factuur/R0001.kvx";
+        const QString layout = m_dir.filePath("proef.kvf");
+        {
+            DataDesigner designer;
+            LayoutDocument& document = designer.window->document();
+            designer.report.dictionary().Set("DataSource", "''");
+            ReportObject* file = designer.place("TfrKVNFile", {10, 10});
+            designer.select(file);
+            designer.prompts.fileName = sample;
+            designer.dialogs.jobFileUse = DesignerDialogs::JobFileUse::Sample;
+            const int steps = designer.steps();
+            designer.openEditor("TableName");
+            QCOMPARE(file->property("TableName").toString(), "");
+            QCOMPARE(designer.steps(), steps);
+            QCOMPARE(document.sampleJob(), sample);
+            QVERIFY(designer.window->dictionary().tree().itemFor(
+                {DataItem::Kind::Field, "_ADOFileTable1", "Klant"}));
+
+            ReportPage* page = designer.report.pages().front().get();
+            Band* data = document.insertBand(*page, BandType::MasterData);
+            document.setProperties({{data, "DataSet", "_ADOFileTable1"}});
+            ReportObject* memo = document.insertObject({page, data}, "Memo", QRectF(0, 0, 200, 16));
+            document.setProperties({{memo, "Text", "[_ADOFileTable1.\"Klant\"]"}});
+            QStringList printed;
+            designer.dialogs.onPreview = [&](Report& copy) { printed = fixture::allTexts(copy.prepared()); };
+            designer.window->command("preview")->trigger();
+            QVERIFY2(printed.contains("Bakkerij De Gouden Korrel"), qPrintable(printed.join('|')));
+            designer.dialogs.saveFile = layout;
+            QVERIFY(designer.window->saveAs());
+        }
+        Report saved;
+        QVERIFY(saved.LoadFromFile(layout));
+        QCOMPARE(saved.dictionary().Get("DataSource"), "''");
+        QVERIFY(!readFile(layout).contains("R0001"));
+        // The job a run hands it is what prints.
+        saved.dictionary().Set("DataSource",
+                               Dictionary::quoted(ORDEXA_SOURCE_DIR "/examples/groepen/omzet.kvx"));
+        saved.PrepareReport();
+        const QStringList printed = fixture::allTexts(saved.prepared());
+        QVERIFY2(printed.contains("Meijer A") && !printed.contains("Bakkerij De Gouden Korrel"),
+                 qPrintable(printed.join('|')));
+    }
+
+    // The sample job is remembered per layout in the designer's preferences, and chosen or
+    // cleared from the File menu.
+    void sampleJobIsRememberedPerLayout() {
+        const QString layout = m_dir.filePath("onthouden.kvf");
+        writeLayoutWithVariable(layout, "DataSource", "''");
+        DesignerPreferences preferences;
+        {
+            Designer designer(nullptr, &preferences);
+            QVERIFY(designer.window->openLayout(layout));
+            designer.dialogs.jobFile = ORDEXA_SOURCE_DIR "/examples/groepen/omzet.kvx";
+            designer.window->command("sample-job")->trigger();
+            QCOMPARE(designer.window->document().sampleJob(), designer.dialogs.jobFile);
+        }
+        QCOMPARE(preferences.sampleJob(layout), ORDEXA_SOURCE_DIR "/examples/groepen/omzet.kvx");
+        {
+            Designer designer(nullptr, &preferences);
+            QVERIFY(designer.window->openLayout(layout));
+            QCOMPARE(designer.window->document().sampleJob(), preferences.sampleJob(layout));
+            designer.window->command("no-sample-job")->trigger();
+            QCOMPARE(designer.window->document().sampleJob(), "");
+        }
+        QCOMPARE(preferences.sampleJob(layout), "");
     }
 
     // The "SQL" property opens the SQL text editor: OK is one undo step that marks the layout

@@ -68,7 +68,8 @@ private Q_SLOTS:
         QCOMPARE(fieldNames(datasets[0]).mid(4, 3), QStringList({"Klant", "Adres", "Plaats"}));
         QCOMPARE(dictionary.field("_adofiletable1", "PRIJS")->type, data::FieldType::Currency);
         QVERIFY(!dictionary.field("tbl", "Klant"));
-        QCOMPARE(dictionary.variables().front().name, "Password");
+        // The file object, placed before it had a file, brought the variable DataSource.
+        QCOMPARE(dictionary.variables().back().name, "Password");
         QCOMPARE(DataDictionary::systemValues(),
                  QStringList({"DATE", "TIME", "PAGE#", "TOTALPAGES", "LINE#"}));
 

@@ -8,6 +8,8 @@
 #include "design/designer/propertyeditors.h"
 #include "design/designer/scripteditdialog.h"
 #include "design/designer/texteditdialog.h"
+#include "design/designer/widgetdesignerdialogs.h"
+#include "design/designercore/fontparts.h"
 #include "design/designercore/recentfiles.h"
 #include "designerfixture.h"
 #include "runtime/dataobjects/kvncomponents.h"
@@ -32,6 +34,20 @@
 #include <QTreeWidget>
 
 using namespace designerfixture;
+
+namespace {
+
+// An object inspector on a layout of its own, its questions answered by a script.
+struct InspectorBench {
+    Report report;
+    LayoutDocument document{report};
+    ScriptedDialogs dialogs;
+    PropertyEditors editors;
+    DesignSettings settings;
+    ObjectInspector inspector{document, settings, dialogs, editors};
+};
+
+} // namespace
 
 // The designer's parts on their own: the object inspector, the text and expression editors, the
 // dictionary, the access-code dialog.
@@ -138,15 +154,186 @@ private Q_SLOTS:
         QVERIFY(active);
     }
 
+    // The font dialog opens on the font the layout names, also one this machine lacks (with what
+    // prints in its place), and gives back what the user changed: a new size keeps the family and
+    // the style (it used to open on "Sans Serif" Normal and store that).
+    void fontDialogStartsOnTheObjectsFont() {
+        WidgetDesignerDialogs dialogs([](Report&) {});
+        whenShown<QDialog>([](QDialog* dialog) {
+            auto* family = dialog->findChild<QComboBox*>("family");
+            auto* size = dialog->findChild<QDoubleSpinBox*>("size");
+            QVERIFY(family && size);
+            QCOMPARE(family->currentText(), "Times New Roman");
+            QCOMPARE(size->value(), 14.0);
+            QVERIFY(dialog->findChild<QCheckBox*>("bold")->isChecked());
+            QVERIFY(!dialog->findChild<QCheckBox*>("italic")->isChecked());
+            QCOMPARE(dialog->findChild<QLabel*>("replacement")->text(),
+                     "Not installed here: prints as Liberation Serif, which has the same widths.");
+            size->setValue(16);
+            dialog->accept();
+        });
+        const auto chosen = dialogs.chooseFont({"Times New Roman", 14, true, false, false, false});
+        QVERIFY(chosen);
+        QCOMPARE(*chosen, FontSpec({"Times New Roman", 16, true, false, false, false}));
+    }
+
+    // With several memos selected, the font dialog changes only what the user changed in it:
+    // each memo keeps the rest of its own font.
+    void fontChangesOnlyWhatWasChanged() {
+        InspectorBench bench;
+        auto& [report, document, dialogs, editors, settings, inspector] = bench;
+        ReportPage* page = report.pages().front().get();
+        Band* data = document.insertBand(*page, BandType::MasterData);
+        ReportObject* a = document.insertObject({page, data}, "Memo", QRectF(0, 0, 50, 10));
+        ReportObject* b = document.insertObject({page, data}, "Memo", QRectF(60, 0, 50, 10));
+        document.setProperties({{a, "Font.Name", "Times New Roman"},
+                                {a, "Font.Size", 14.0},
+                                {a, "Font.Bold", true},
+                                {b, "Font.Name", "Courier New"},
+                                {b, "Font.Size", 9.0}});
+        inspector.setComponents({a, b}, page);
+        const int steps = document.undoStack().count();
+        // The dialog shows the first memo's font; the user ticks Italic.
+        dialogs.font = FontSpec{"Times New Roman", 14, true, true, false, false};
+        inspector.fieldOf("Font.Name")->findChild<QToolButton*>("open")->click();
+        QCOMPARE(document.undoStack().count(), steps + 1);
+        QCOMPARE(fontOf(*a), FontSpec({"Times New Roman", 14, true, true, false, false}));
+        QCOMPARE(fontOf(*b), FontSpec({"Courier New", 9, false, true, false, false}));
+        // Nothing changed: no step.
+        inspector.setComponents({b}, page);
+        dialogs.font = fontOf(*b);
+        inspector.fieldOf("Font.Name")->findChild<QToolButton*>("open")->click();
+        QCOMPARE(document.undoStack().count(), steps + 1);
+    }
+
+    // Several objects whose values differ: the fields show that (empty, "(different)", a
+    // half-ticked box) instead of a made-up 0, black or unchecked, and a change sets only the
+    // property changed. The arrows of a number that differs move each object's own value (one
+    // click on Width used to make all of them 1 mm wide).
+    void mixedValuesOfSeveralObjects() {
+        InspectorBench bench;
+        auto& [report, document, dialogs, editors, settings, inspector] = bench;
+        inspector.show();
+        ReportPage* page = report.pages().front().get();
+        Band* data = document.insertBand(*page, BandType::MasterData);
+        QList<ReportComponent*> memos;
+        for (int i = 0; i < 3; ++i) {
+            ReportObject* memo =
+                document.insertObject({page, data}, "Memo", QRectF(60 * i, 0, 30 + 10 * i, 12));
+            document.setProperties(
+                {{memo, "FillColor", QColor(i == 0 ? Qt::red : Qt::yellow)}, {memo, "WordWrap", i == 1}});
+            memos << memo;
+        }
+        inspector.setComponents(memos, page);
+        auto* width = qobject_cast<QDoubleSpinBox*>(inspector.fieldOf("Width"));
+        QVERIFY(width);
+        QCOMPARE(width->text().trimmed(), "");
+        QCOMPARE(qobject_cast<QToolButton*>(inspector.fieldOf("FillColor"))->text(), "(different)");
+        auto* wrap = qobject_cast<QCheckBox*>(inspector.fieldOf("WordWrap"));
+        QCOMPARE(wrap->checkState(), Qt::PartiallyChecked);
+        // Shared values show as they are.
+        QCOMPARE(qobject_cast<QDoubleSpinBox*>(inspector.fieldOf("Height"))->text(), "4.23 mm");
+
+        const int steps = document.undoStack().count();
+        width->stepUp();
+        QCOMPARE(document.undoStack().count(), steps + 1);
+        const double mm = 72 / 25.4;
+        for (int i = 0; i < 3; ++i) {
+            const auto* memo = static_cast<ReportObject*>(memos[i]);
+            QVERIFY2(qAbs(memo->rect().width() - (30 + 10 * i + mm)) < 0.01,
+                     qPrintable(QString::number(memo->rect().width())));
+            QCOMPARE(memo->rect().left(), 60.0 * i);
+            QCOMPARE(memo->property("WordWrap").toBool(), i == 1);
+        }
+        QCOMPARE(static_cast<ReportObject*>(memos[0])->property("FillColor").value<QColor>(),
+                 QColor(Qt::red));
+        // A click on the half-ticked box sets them all, and only that.
+        wrap->click();
+        for (ReportComponent* memo : memos)
+            QVERIFY(memo->property("WordWrap").toBool());
+        QCOMPARE(document.undoStack().count(), steps + 2);
+        QCOMPARE(static_cast<ReportObject*>(memos[1])->property("FillColor").value<QColor>(),
+                 QColor(Qt::yellow));
+    }
+
+    // The inspector lists what the selected kind uses, each property with a one-line
+    // description; a search field narrows the list; the list keeps its place when the selection
+    // changes; DisplayFormat offers formats, each with a sample.
+    void inspectorHelpsFindAProperty() {
+        InspectorBench bench;
+        auto& [report, document, dialogs, editors, settings, inspector] = bench;
+        inspector.resize(320, 260);
+        inspector.show();
+        ReportPage* page = report.pages().front().get();
+        Band* header = document.insertBand(*page, BandType::PageHeader);
+        Band* group = document.insertBand(*page, BandType::GroupHeader);
+        Band* data = document.insertBand(*page, BandType::MasterData);
+        const auto shown = [&](const QString& property) { return inspector.fieldOf(property) != nullptr; };
+        inspector.setComponents({header}, page);
+        QVERIFY(shown("PrintOnFirstPage") && !shown("DataSet") && !shown("Condition") &&
+                !shown("ReprintOnNewPage"));
+        inspector.setComponents({group}, page);
+        QVERIFY(shown("Condition") && shown("ReprintOnNewPage") && !shown("DataSet") &&
+                !shown("PrintOnFirstPage"));
+        inspector.setComponents({data}, page);
+        QVERIFY(shown("DataSet") && !shown("Condition") && !shown("MasterFields"));
+        // A value where the kind does not use it still shows, so nothing hides.
+        document.setProperties({{data, "Condition", "[Regio]"}});
+        inspector.setComponents({data}, page);
+        QVERIFY(shown("Condition"));
+        ReportPage* dialog = document.addPage(ReportPage::Kind::Dialog);
+        ReportObject* file = document.insertObject({dialog, nullptr}, "TfrKVNFile", QRectF(0, 0, 30, 30));
+        inspector.setComponents({file}, dialog);
+        QVERIFY(shown("TableName") && !shown("FrameLeft") && !shown("FillColor") && !shown("Stretched"));
+
+        ReportObject* a = document.insertObject({page, data}, "Memo", QRectF(0, 0, 50, 12));
+        ReportObject* b = document.insertObject({page, data}, "Memo", QRectF(60, 0, 50, 12));
+        inspector.setComponents({a}, page);
+        QVERIFY(shown("FrameLeft") && shown("FillColor"));
+        auto* tree = inspector.findChild<QTreeWidget*>();
+        const QList<QTreeWidgetItem*> left = tree->findItems("Left", Qt::MatchExactly);
+        QCOMPARE(left.front()->toolTip(0), "Distance from the left edge of its band (or form)");
+        inspector.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&inspector));
+        inspector.fieldOf("Left")->setFocus();
+        QCOMPARE(inspector.findChild<QLabel*>("description")->text(), left.front()->toolTip(0));
+        // Scrolled down to WordWrap, another memo keeps the list there.
+        tree->scrollToItem(tree->findItems("WordWrap", Qt::MatchExactly).front(),
+                           QAbstractItemView::PositionAtTop);
+        const QString top = tree->itemAt(0, 0)->text(0);
+        QVERIFY(top != "Name");
+        inspector.setComponents({b}, page);
+        QCOMPARE(tree->itemAt(0, 0)->text(0), top);
+
+        auto* search = inspector.findChild<QLineEdit*>("search");
+        search->setText("font");
+        QStringList visible;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            if (!tree->topLevelItem(i)->isHidden())
+                visible << tree->topLevelItem(i)->text(0);
+        QVERIFY2(!visible.isEmpty() &&
+                     std::all_of(visible.cbegin(), visible.cend(),
+                                 [](const QString& name) { return name.startsWith("Font."); }),
+                 qPrintable(visible.join(' ')));
+        search->clear();
+        QVERIFY(!tree->findItems("Left", Qt::MatchExactly).front()->isHidden());
+
+        auto* format = qobject_cast<QComboBox*>(inspector.fieldOf("DisplayFormat"));
+        QVERIFY(format && format->isEditable());
+        const int money = format->findData("€ #,##0.00");
+        QVERIFY(money >= 0);
+        QVERIFY2(format->itemText(money).contains("1"), qPrintable(format->itemText(money)));
+        format->setCurrentIndex(money);
+        Q_EMIT format->activated(money);
+        QCOMPARE(b->property("DisplayFormat").toString(), "€ #,##0.00");
+        QCOMPARE(format->currentText(), "€ #,##0.00");
+    }
+
     // A picture comes from a file, its bytes kept in the layout, and can be taken out again, each
     // change one undo step; a file that cannot be read changes nothing and says why.
     void pictureFromAFile() {
-        Report report;
-        LayoutDocument document(report);
-        ScriptedDialogs dialogs;
-        PropertyEditors editors;
-        DesignSettings settings;
-        ObjectInspector inspector(document, settings, dialogs, editors);
+        InspectorBench bench;
+        auto& [report, document, dialogs, editors, settings, inspector] = bench;
         ReportPage* page = report.pages().front().get();
         ReportObject* picture = document.insertObject(
             {page, document.insertBand(*page, BandType::MasterData)}, "Picture", QRectF(0, 0, 50, 50));

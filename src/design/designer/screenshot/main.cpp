@@ -1,6 +1,6 @@
 // designer-screenshot LAYOUT OUT.png [--select NAMES] [--variable NAME=EXPRESSION] [--open NAMES]
-// [--size WxH]: the designer holding a layout, drawn offscreen into a picture (for the
-// documentation, see scripts/designer-screenshot.sh).
+// [--sample JOB.kvx] [--check] [--size WxH]: the designer holding a layout, drawn offscreen into a
+// picture (for the documentation, see scripts/designer-screenshot.sh).
 #include "design/designer/designcanvas.h"
 #include "design/designer/designerwindow.h"
 #include "design/designer/dictionarypanel.h"
@@ -30,6 +30,9 @@ int main(int argc, char** argv) {
                       QStringLiteral("name=expression")});
     parser.addOption(
         {QStringLiteral("open"), QStringLiteral("data objects to open"), QStringLiteral("names")});
+    parser.addOption(
+        {QStringLiteral("sample"), QStringLiteral("the sample job to design with"), QStringLiteral("job")});
+    parser.addOption({QStringLiteral("check"), QStringLiteral("shows the layout check")});
     parser.addOption({QStringLiteral("size"), QStringLiteral("window size"), QStringLiteral("WxH"),
                       QStringLiteral("1280x860")});
     parser.addHelpOption();
@@ -54,6 +57,8 @@ int main(int argc, char** argv) {
     for (const QString& name : parser.value(QStringLiteral("open")).split(u',', Qt::SkipEmptyParts))
         if (engine::ReportComponent* component = report.findComponent(name))
             component->setProperty(QStringLiteral("Active"), true);
+    if (parser.isSet(QStringLiteral("sample")))
+        window.document().setSampleJob(parser.value(QStringLiteral("sample")));
     window.dictionary().refresh();
     const QStringList size = parser.value(QStringLiteral("size")).split(u'x');
     window.resize(size.value(0).toInt(), size.value(1).toInt());
@@ -64,6 +69,8 @@ int main(int argc, char** argv) {
             selection << component;
     if (!selection.isEmpty())
         window.select(selection);
+    if (parser.isSet(QStringLiteral("check")))
+        window.showLayoutCheck();
     QApplication::processEvents();
     window.zoomToPageWidth();
     QApplication::processEvents();
