@@ -47,8 +47,8 @@ class NoHandlers : public JobHandlers {
 public:
     void printTextJob(const QString&) override {}
     void processKvxJob(const QString&, bool, bool) override {}
-    void convertKvcJob(const QString&) override {}
-    void convertIniJob(const QString&) override {}
+    QString convertKvcJob(const QString&) override { return {}; }
+    QString convertIniJob(const QString&) override { return {}; }
 };
 
 class NoInteraction : public ShellInteraction {

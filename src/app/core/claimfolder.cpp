@@ -119,16 +119,27 @@ int ClaimFolder::lockFileOf(const QString& folder) {
 }
 
 bool ClaimFolder::lock(const QString& folder, const QString& name) {
-    const bool locked = setLock(lockFileOf(folder), lockOffset(name), F_WRLCK);
-    // Where locks cannot be trusted they decide nothing: heartbeats and takeovers do.
-    return locked || m_options.byHeartbeat;
+    try {
+        return setLock(lockFileOf(folder), lockOffset(name), F_WRLCK);
+    } catch (const EInOutError&) {
+        // Where the share takes no locks, heartbeats and takeovers decide alone; a lock it does
+        // refuse still says that the claim is held.
+        if (m_options.byHeartbeat)
+            return true;
+        throw;
+    }
 }
 
 void ClaimFolder::unlock(const QString& claimedPath) {
     const QFileInfo claim(claimedPath);
     const auto fd = m_lockFiles.constFind(claim.path() + u'/');
-    if (fd != m_lockFiles.cend())
+    if (fd == m_lockFiles.cend())
+        return;
+    try {
         setLock(*fd, lockOffset(claim.fileName()), F_UNLCK);
+    } catch (const EInOutError&) {
+        // a share without locks: nothing was held
+    }
 }
 
 QString ClaimFolder::take(const QByteArray& rawName) {
@@ -141,7 +152,7 @@ QString ClaimFolder::take(const QByteArray& rawName) {
         return {};
     if (renameNoReplace(QFile::encodeName(m_import) + rawName, QFile::encodeName(claimed)) != 0) {
         const int error = errno;
-        setLock(m_lockFiles.value(m_own), lockOffset(name), F_UNLCK);
+        unlock(claimed);
         // Taken by another service, or a claim of that name is still being finished.
         if (error == ENOENT || error == EEXIST)
             return {};
@@ -156,14 +167,17 @@ void ClaimFolder::release(const QString& claimedPath) {
     if (!m_held.remove(claimedPath))
         return;
     unlock(claimedPath);
-    const QString folder = QFileInfo(claimedPath).path() + u'/';
-    if (m_takeovers.contains(folder) &&
-        std::none_of(m_held.cbegin(), m_held.cend(),
-                     [&](const QString& held) { return held.startsWith(folder); })) {
-        m_heartbeat->stopRefreshing(folder + kTakeover);
-        QFile::remove(folder + kTakeover);
-        m_takeovers.remove(folder);
-    }
+    endIdleTakeover(QFileInfo(claimedPath).path() + u'/');
+}
+
+void ClaimFolder::endIdleTakeover(const QString& folder) {
+    if (!m_takeovers.contains(folder) ||
+        std::any_of(m_held.cbegin(), m_held.cend(),
+                    [&](const QString& held) { return held.startsWith(folder); }))
+        return;
+    m_heartbeat->stopRefreshing(folder + kTakeover);
+    QFile::remove(folder + kTakeover);
+    m_takeovers.remove(folder);
 }
 
 bool ClaimFolder::giveBack(const QString& claimedPath) {
@@ -172,6 +186,19 @@ bool ClaimFolder::giveBack(const QString& claimedPath) {
         return false;
     release(claimedPath);
     return true;
+}
+
+void ClaimFolder::queue(const QString& written) {
+    const QString name = QFileInfo(written).fileName();
+    const qsizetype dot = name.indexOf(u'.');
+    const QString base = dot < 0 ? name : name.left(dot);
+    const QString rest = dot < 0 ? QString() : name.mid(dot);
+    for (int n = 0; n < 1000; ++n) {
+        const QString target =
+            m_import + (n == 0 ? name : QStringLiteral("%1_%2%3").arg(base).arg(n).arg(rest));
+        if (renameNoReplace(QFile::encodeName(written), QFile::encodeName(target)) == 0 || errno != EEXIST)
+            return;
+    }
 }
 
 QStringList ClaimFolder::held() const {
@@ -218,21 +245,21 @@ QStringList ClaimFolder::adoptOrphans(const std::function<QStringList(const QStr
     const QStringList nodes = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& node : nodes) {
         const QString folder = root + node + u'/';
-        if (m_options.byHeartbeat) {
-            // Its own leftovers a service finishes itself, unless a survivor is at it; another's
-            // only once it is gone and this one is the first to take them over.
-            const bool own = folder == m_own;
-            if (own ? (QFileInfo::exists(folder + kTakeover) && !isStale(folder + kTakeover))
-                    : !(isStale(folder + kHeartbeat) && takeOver(folder)))
-                continue;
-        }
-        for (const QString& name : claimsIn(folder, recorded(folder))) {
+        const QStringList claims = claimsIn(folder, recorded(folder));
+        // Without trusted locks, the claims of a folder are taken over as a whole: its own
+        // leftovers by a service, another's once that one is gone, by whoever marks it first.
+        const bool mine = m_takeovers.contains(folder) ||
+                          (folder == m_own ? !claims.isEmpty() : isStale(folder + kHeartbeat));
+        if (m_options.byHeartbeat && !(mine && takeOver(folder)))
+            continue;
+        for (const QString& name : claims) {
             const QString claimed = folder + name;
             if (m_held.contains(claimed) || !lock(folder, name))
                 continue;
             m_held.insert(claimed);
             adopted << claimed;
         }
+        endIdleTakeover(folder);
     }
     return adopted;
 }

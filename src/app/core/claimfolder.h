@@ -55,6 +55,9 @@ public:
     // Back into the import folder under its own name; false when that name is taken again (it
     // then stays claimed).
     bool giveBack(const QString& claimedPath);
+    // A job that a claimed job became (a conversion's result) goes into the import folder under
+    // its name, or, when that is taken, with "_1", "_2", ... before its first ".".
+    void queue(const QString& written);
     // Whether this service holds the claim.
     bool holds(const QString& claimedPath) const { return m_held.contains(claimedPath); }
     // The claims this service holds, in name order.
@@ -83,6 +86,8 @@ private:
     // Whether the file was written longer ago than the lease (or not at all).
     bool isStale(const QString& file) const;
     bool takeOver(const QString& folder);
+    // A takeover under which no claim is held any more is over.
+    void endIdleTakeover(const QString& folder);
 
     QString m_import;
     QString m_own;

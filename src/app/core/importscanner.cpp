@@ -38,8 +38,8 @@ ClaimOptions claimOptions(const SetupValues& values) {
 struct ImportScanner::Kind {
     const char* extension;
     bool formsModeOnly;
-    bool sorted; // taken in name order
-    std::function<void(const QString&)> handler;
+    bool sorted;                                    // taken in name order
+    std::function<QString(const QString&)> handler; // gives back the job a conversion wrote
 };
 
 ImportScanner::ImportScanner(render::RunMode mode, ShellSettings& settings, JobHandlers& handlers,
@@ -162,10 +162,18 @@ std::vector<FolderEntry> ImportScanner::candidates(bool listAll) {
 
 std::vector<ImportScanner::Kind> ImportScanner::kinds() {
     std::vector<Kind> all = {
-        {".kvt", true, false, [this](const QString& path) { m_handlers.printTextJob(path); }},
-        {".kvx", false, true, [this](const QString& path) { m_handlers.processKvxJob(path, true, false); }},
-        {".kvc", false, false, [this](const QString& path) { m_handlers.convertKvcJob(path); }},
-        {".ini", true, false, [this](const QString& path) { m_handlers.convertIniJob(path); }},
+        {".kvt", true, false,
+         [this](const QString& path) {
+             m_handlers.printTextJob(path);
+             return QString();
+         }},
+        {".kvx", false, true,
+         [this](const QString& path) {
+             m_handlers.processKvxJob(path, true, false);
+             return QString();
+         }},
+        {".kvc", false, false, [this](const QString& path) { return m_handlers.convertKvcJob(path); }},
+        {".ini", true, false, [this](const QString& path) { return m_handlers.convertIniJob(path); }},
     };
     std::erase_if(
         all, [this](const Kind& kind) { return kind.formsModeOnly && m_mode != render::RunMode::Forms; });
@@ -251,8 +259,9 @@ bool ImportScanner::take(const FolderEntry& entry, const Kind& kind) {
 
 bool ImportScanner::work(const FolderEntry& entry, const Kind& kind, const QString& claimed) {
     m_currentFileName = entry.name;
+    QString written;
     try {
-        kind.handler(claimed);
+        written = kind.handler(claimed);
     } catch (const Exception& error) {
         if (ImportFolder::hasExtension(entry.rawName, ".kvx") && xmlEndsBeforeRootCloses(claimed) &&
             m_readiness.waitForRest(entry, m_now) && giveBack(entry, claimed)) {
@@ -262,19 +271,12 @@ bool ImportScanner::work(const FolderEntry& entry, const Kind& kind, const QStri
         handleFailure(error, entry, claimed);
         return false;
     }
-    returnProducedJobs();
+    if (!written.isEmpty() && written != claimed)
+        m_claims->queue(written);
     m_claims->release(claimed);
     if (m_waitsFor.remove(entry.rawName))
         m_log.AddLine(QStringLiteral("\"%1\" waited and has been taken now").arg(entry.name));
     return true;
-}
-
-void ImportScanner::returnProducedJobs() {
-    // A conversion writes its job next to the file it converted: that job belongs in the queue.
-    const QString folder = m_claims->ownFolder();
-    for (const QString& name : QDir(folder).entryList(QDir::Files))
-        if (ImportFolder::isJobFileName(QFile::encodeName(name)) && !m_claims->holds(folder + name))
-            renameNoReplace(QFile::encodeName(folder + name), m_folder.rawPath() + QFile::encodeName(name));
 }
 
 bool ImportScanner::giveBack(const FolderEntry& entry, const QString& claimed) {

@@ -82,7 +82,6 @@ private:
     bool take(const FolderEntry& entry, const Kind& kind);
     // Hands a claimed job to its handler; false when a failure ends the scan.
     bool work(const FolderEntry& entry, const Kind& kind, const QString& claimed);
-    void returnProducedJobs();
     // Back into the queue as the same file it was, as far as readiness goes.
     bool giveBack(const FolderEntry& entry, const QString& claimed);
     static FolderEntry claimedEntry(const QString& claimed);

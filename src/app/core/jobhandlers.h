@@ -12,8 +12,9 @@ public:
     virtual ~JobHandlers() = default;
     virtual void printTextJob(const QString& path) = 0;
     virtual void processKvxJob(const QString& path, bool unattended, bool mayAskDuplicate) = 0;
-    virtual void convertKvcJob(const QString& path) = 0;
-    virtual void convertIniJob(const QString& path) = 0;
+    // The conversions give back the job they wrote beside the file they converted.
+    virtual QString convertKvcJob(const QString& path) = 0;
+    virtual QString convertIniJob(const QString& path) = 0;
     // Finishes the jobs a stop cut short after their output was out; runs before the first scan.
     virtual void finishInterruptedJobs() {}
 

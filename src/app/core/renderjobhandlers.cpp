@@ -51,12 +51,12 @@ void RenderJobHandlers::processKvxJob(const QString& path, bool unattended, bool
     m_kvx.ProcessKvxJob(path, unattended, mayAskDuplicate, m_settings.values());
 }
 
-void RenderJobHandlers::convertKvcJob(const QString& path) {
-    render::ConvertKvcJob(path, m_settings.values().kvcIsOem);
+QString RenderJobHandlers::convertKvcJob(const QString& path) {
+    return render::ConvertKvcJob(path, m_settings.values().kvcIsOem);
 }
 
-void RenderJobHandlers::convertIniJob(const QString& path) {
-    render::ConvertIniJob(path);
+QString RenderJobHandlers::convertIniJob(const QString& path) {
+    return render::ConvertIniJob(path);
 }
 
 } // namespace ordexa::app

@@ -24,8 +24,8 @@ public:
 
     void printTextJob(const QString& path) override;
     void processKvxJob(const QString& path, bool unattended, bool mayAskDuplicate) override;
-    void convertKvcJob(const QString& path) override;
-    void convertIniJob(const QString& path) override;
+    QString convertKvcJob(const QString& path) override;
+    QString convertIniJob(const QString& path) override;
     void finishInterruptedJobs() override;
     QStringList recordedJobs(const QString& claimFolder) override;
     void finishRecorded(const QString& claimedPath) override;

@@ -51,8 +51,14 @@ public:
         take(QStringLiteral("kvx%1%2").arg(unattended ? "" : " manual").arg(mayAskDuplicate ? " ask" : ""),
              path);
     }
-    void convertKvcJob(const QString& path) override { take("kvc", path); }
-    void convertIniJob(const QString& path) override { take("ini", path); }
+    QString convertKvcJob(const QString& path) override {
+        take("kvc", path);
+        return {};
+    }
+    QString convertIniJob(const QString& path) override {
+        take("ini", path);
+        return {};
+    }
 
 private:
     void take(const QString& kind, const QString& path) {

@@ -29,7 +29,9 @@ int runService(const QStringList& arguments) {
     shellfixture::MemorySettings settings;
     servicefixture::setUp(settings, root);
     settings.setup.nodeName = arguments.value(1);
+    settings.setup.claimByHeartbeat = arguments.value(2) == "heartbeat";
     settings.setup.heartbeatSeconds = 0.2; // looks for the claims of services that are gone as often
+    settings.setup.heartbeatLeaseSeconds = 1;
     TzrLog log;
     app::HeadlessInteraction interaction(&log);
     printing::CupsPrinterSystem printers;
@@ -49,10 +51,10 @@ int runService(const QStringList& arguments) {
 class TestSharedFolder : public QObject {
     Q_OBJECT
 
-    jobfixture::Folders m_folders;
-    QString m_layout = QStringLiteral("Gedeeld%1").arg(QDateTime::currentMSecsSinceEpoch());
+    std::unique_ptr<jobfixture::Folders> m_folders;
+    QString m_layout;
 
-    QString path(const QString& relative) const { return m_folders.path(relative); }
+    QString path(const QString& relative) const { return m_folders->path(relative); }
 
     // The copies of the job that the print queue holds with their document, by copy number.
     QList<int> copiesPrinted(const QString& job) const {
@@ -85,21 +87,33 @@ class TestSharedFolder : public QObject {
     }
 
 private Q_SLOTS:
+    void init() {
+        m_folders = std::make_unique<jobfixture::Folders>();
+        m_layout = QStringLiteral("Gedeeld%1").arg(QDateTime::currentMSecsSinceEpoch());
+    }
+
+    void everyJobOnceWhateverBecomesOfTheServices_data() {
+        QTest::addColumn<QString>("liveness");
+        QTest::newRow("locks") << "locks";
+        QTest::newRow("heartbeat") << "heartbeat";
+    }
+
     void everyJobOnceWhateverBecomesOfTheServices() {
+        QFETCH(QString, liveness);
         if (qEnvironmentVariableIsEmpty("CUPS_SERVER") || qEnvironmentVariableIsEmpty("ORDEXA_CUPS_SPOOL"))
             QSKIP("needs the private cupsd of scripts/start-cupsd.sh (CUPS_SERVER and ORDEXA_CUPS_SPOOL)");
-        m_folders.layout(m_layout, {{"DataSource", "''"}}, 4);
+        m_folders->layout(m_layout, {{"DataSource", "''"}}, 4);
         QStringList jobs;
         for (int n = 1; n <= kJobs; ++n) {
             jobs << QString("J%1.kvx").arg(n, 2, 10, QChar('0'));
-            m_folders.job(jobs.last(), {{"LayoutFile", m_layout}, {"PDF", 1}, {"Exemplaren", kCopies}});
+            m_folders->job(jobs.last(), {{"LayoutFile", m_layout}, {"PDF", 1}, {"Exemplaren", kCopies}});
         }
         const QStringList nodes{"alfa", "bravo", "charlie"};
         std::vector<std::unique_ptr<QProcess>> services;
         const auto start = [&](int index) {
             services[size_t(index)] = std::make_unique<QProcess>();
             servicefixture::startService(*services[size_t(index)], path("home-" + nodes[index]),
-                                         {m_folders.root.path(), nodes[index]});
+                                         {m_folders->root.path(), nodes[index], liveness});
         };
         services.resize(3);
         for (int i = 0; i < 3; ++i)
