@@ -1,3 +1,6 @@
 # benchmarks of the programs' windowless part (add_executable)
 add_executable(bench_idlescan app/bench_idlescan.cpp)
 target_link_libraries(bench_idlescan PRIVATE ordexa_app_core)
+add_executable(bench_sharedfolder app/bench_sharedfolder.cpp)
+target_link_libraries(bench_sharedfolder PRIVATE bench_common ordexa_config)
+add_dependencies(bench_sharedfolder lumexa)
