@@ -244,12 +244,15 @@ QList<CupsJob> CupsConnection::jobsSince(const QDateTime& since) {
     // Asked without a first job, a server lists only its oldest 500: the list goes page by page.
     QList<ListedJob> jobs;
     for (int first = 1;;) {
+        // Connected before the request is made: a connection that fails throws, and would leave the
+        // request to nobody.
+        http_t* connection = http();
         ipp_t* request = jobRequest(IPP_OP_GET_JOBS);
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
         ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "first-job-id", first);
         ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "limit", kJobsPerPage);
-        const IppResponse listing(cupsDoRequest(http(), request, "/"));
+        const IppResponse listing(cupsDoRequest(connection, request, "/"));
         if (!listing || lastRequestFailed())
             throw EPrinter(QStringLiteral("The print system (CUPS) at %1 does not list its jobs: %2")
                                .arg(m_server, lastCupsError()));
@@ -273,10 +276,11 @@ QList<CupsJob> CupsConnection::jobsSince(const QDateTime& since) {
         if (!listed.user.isEmpty() && listed.user != user)
             continue;
         if (!listed.named || !listed.created) {
+            http_t* connection = http();
             ipp_t* question = jobRequest(IPP_OP_GET_JOB_ATTRIBUTES);
             ippAddString(question, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr,
                          QStringLiteral("ipp://localhost/jobs/%1").arg(listed.job.id).toUtf8().constData());
-            const IppResponse answer(cupsDoRequest(http(), question, "/"));
+            const IppResponse answer(cupsDoRequest(connection, question, "/"));
             if (!answer || lastRequestFailed())
                 continue; // gone meanwhile
             const QList<ListedJob> loaded = listedJobs(answer.get());
