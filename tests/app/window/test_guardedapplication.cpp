@@ -13,6 +13,7 @@ struct NotedInteraction : Interaction {
         shown << error.className() + ": " + error.message();
     }
     void showMessage(const QString& text) override { shown << text; }
+    void showError(const QString& text) override { shown << "error box: " + text; }
 };
 
 } // namespace
