@@ -15,10 +15,15 @@ public:
     const QString& message() const { return m_message; }
     virtual QString className() const { return QStringLiteral("Exception"); }
     const char* what() const noexcept override { return m_what.c_str(); }
+    // Whether the part that failed has shown the message in its own error box before passing
+    // the failure on; whoever catches it then shows no second box.
+    bool shown() const { return m_shown; }
+    void markShown() { m_shown = true; }
 
 private:
     QString m_message;
     std::string m_what;
+    bool m_shown = false;
 };
 
 #define ORDEXA_EXCEPTION_CLASS(Name, Base)                                                                   \

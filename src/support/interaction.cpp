@@ -13,6 +13,7 @@ public:
     void showMessage(const QString& text) override {
         std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
     }
+    void showError(const QString& text) override { showMessage(text); }
 };
 
 StandardErrorInteraction g_standardError;

@@ -13,6 +13,8 @@ public:
     virtual void showException(const Exception& error) = 0;
     // A plain message acknowledged with OK (a layout's ShowMessage, for instance).
     virtual void showMessage(const QString& text) = 0;
+    // An error box of the part that failed, in its own words, acknowledged with OK.
+    virtual void showError(const QString& text) = 0;
 };
 
 // The process-wide interaction; until one is installed, errors go to standard error.

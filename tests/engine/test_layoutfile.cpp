@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 using namespace fixture;
 
@@ -74,6 +75,66 @@ private Q_SLOTS:
         layoutfile::read(report, text, "memory");
         QCOMPARE(report.findComponent("M")->property("DisplayFormat").toString(), "#,##0.00\r\n\"x\" <&>");
         QCOMPARE(layoutfile::write(report), text);
+    }
+
+    // Every control character comes back from the file: in a one-line text (an attribute
+    // otherwise), in a text with line breaks, in a variable and in the title; the file stays
+    // XML that reads, and a layout read and written again is the same file.
+    void controlCharactersSurvive_data() {
+        QTest::addColumn<QString>("character");
+        for (char16_t code = 1; code < 0x20; ++code)
+            QTest::addRow("U+%04X", unsigned(code)) << QString(QChar(code));
+        QTest::newRow("backslash beside U+0001") << QStringLiteral("\\u0001\x01\\");
+        QTest::newRow("noncharacter") << QString(QChar(0xFFFF));
+        QTest::newRow("lone surrogate") << QString(QChar(0xD800));
+    }
+
+    void controlCharactersSurvive() {
+        QFETCH(QString, character);
+        const QString line = "a" + character + "b";
+        const QString lines = "SQL=x" + character + "y\r\nTABLE_0=k,1,2,3,4" + character;
+        Report original;
+        original.SetTitle(line);
+        original.dictionary().Set("Tekst", "'" + line + "'");
+        auto* data = band(reportPage(original), BandType::MasterData, 16, "Job");
+        memo(data, line);
+        memo(data, lines);
+        const QByteArray written = layoutfile::write(original);
+        QXmlStreamReader xml(written);
+        while (!xml.atEnd())
+            xml.readNext();
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        Report loaded;
+        layoutfile::read(loaded, written, "memory");
+        QCOMPARE(loaded.Title(), line);
+        QCOMPARE(loaded.dictionary().Get("Tekst"), "'" + line + "'");
+        QCOMPARE(loaded.findComponent("Memo_MasterData1_0")->property("Text").toString(), line);
+        QCOMPARE(loaded.findComponent("Memo_MasterData1_1")->property("Text").toString(), lines);
+        QCOMPARE(layoutfile::write(loaded), written);
+    }
+
+    // Only a text marked as escaped has escapes: a backslash in any other text is itself, so a
+    // layout written without escapes reads as before. A marked text with a broken escape is
+    // damage, named as such.
+    void escapesOnlyWhereMarked() {
+        const QByteArray plain = "<layout version=\"1\"><variable name=\"Pad\">'C:\\u0001\\x'</variable>"
+                                 "<page class=\"ReportPage\"><band type=\"MasterData\">"
+                                 "<object class=\"Memo\" name=\"M\"><property name=\"Text\">\\u0041"
+                                 "</property></object></band></page></layout>";
+        Report report;
+        layoutfile::read(report, plain, "memory");
+        QCOMPARE(report.dictionary().Get("Pad"), "'C:\\u0001\\x'");
+        QCOMPARE(report.findComponent("M")->property("Text").toString(), "\\u0041");
+        const QByteArray marked = "<layout version=\"1\"><variable name=\"A\" encoding=\"escaped\">"
+                                  "'x\\u0001y\\\\z'</variable></layout>";
+        layoutfile::read(report, marked, "memory");
+        QCOMPARE(report.dictionary().Get("A"), QString("'x") + QChar(1) + "y\\z'");
+        for (const char* broken : {"C:\\temp", "\\u00", "\\u00G1", "\\"}) {
+            const QByteArray bytes =
+                QByteArray("<layout version=\"1\"><variable name=\"A\" encoding=\"escaped\">") + broken +
+                "</variable></layout>";
+            QVERIFY_THROWS_EXCEPTION(ELayoutError, layoutfile::read(report, bytes, "memory"));
+        }
     }
 
     void loadFromFileAndSave() {

@@ -32,6 +32,7 @@ public:
 
     void showException(const Exception& error) override;
     void showMessage(const QString& text) override;
+    void showError(const QString& text) override { showError(QString(), text); }
 
 private:
     void note(const QString& text);

@@ -8,7 +8,8 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const Exception& error) {
-        interaction().showException(error);
+        if (!error.shown())
+            interaction().showException(error);
     } catch (const std::exception& error) {
         interaction().showException(Exception(QString::fromLocal8Bit(error.what())));
     }

@@ -13,4 +13,8 @@ void MessageBoxInteraction::showMessage(const QString& text) {
     QMessageBox::information(QApplication::activeWindow(), QApplication::applicationName(), text);
 }
 
+void MessageBoxInteraction::showError(const QString& text) {
+    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), text);
+}
+
 } // namespace ordexa::app

@@ -9,6 +9,7 @@ class MessageBoxInteraction : public Interaction {
 public:
     void showException(const Exception& error) override;
     void showMessage(const QString& text) override;
+    void showError(const QString& text) override;
 };
 
 } // namespace ordexa::app

@@ -13,6 +13,10 @@
 
 namespace ordexa::dataobjects {
 
+namespace {
+constexpr int kOutcomeColumns = 80;
+}
+
 ConnectionStringDialog::ConnectionStringDialog(const QString& connectionString, QWidget* parent)
     : QDialog(parent), m_kind(new QComboBox(this)), m_file(new QLineEdit(this)), m_host(new QLineEdit(this)),
       m_port(new QLineEdit(this)), m_database(new QLineEdit(this)), m_user(new QLineEdit(this)),
@@ -28,9 +32,16 @@ ConnectionStringDialog::ConnectionStringDialog(const QString& connectionString, 
     m_user->setObjectName(QStringLiteral("User ID"));
     m_password->setObjectName(QStringLiteral("Password"));
     m_odbc->setObjectName(QStringLiteral("ODBC"));
+    // A driver's message can run to thousands of characters (a path, the statement): it wraps
+    // within a reading width, and the dialog takes the height it needs, so it and its buttons
+    // stay on the screen.
+    m_outcome->setWordWrap(true);
+    m_outcome->setMaximumWidth(m_outcome->fontMetrics().averageCharWidth() * kOutcomeColumns);
+    m_outcome->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* test = new QPushButton(QStringLiteral("&Test connection"), this);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* layout = new QFormLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addRow(QStringLiteral("&Kind:"), m_kind);
     layout->addRow(QStringLiteral("&File:"), m_file);
     layout->addRow(QStringLiteral("&Host:"), m_host);

@@ -3,6 +3,7 @@
 #include "design/designercore/layoutpassword.h"
 #include "design/designercore/pagesetup.h"
 #include "engine/output/displaylist.h"
+#include "support/exceptions.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -43,6 +44,11 @@ public:
     virtual QString jobFileName(const QString& current) = 0;
     virtual JobFileUse askJobFileUse(const QString& file) = 0;
     virtual void showError(const QString& text) = 0;
+    // A failure caught in the designer, unless the part that failed has shown it already.
+    void showFailure(const Exception& error) {
+        if (!error.shown())
+            showError(error.message());
+    }
     // The problems a preview met, one a line.
     virtual void showReportErrors(const QStringList& errors) = 0;
     virtual void showPreview(engine::Report& report) = 0;

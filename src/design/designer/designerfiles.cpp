@@ -49,7 +49,7 @@ bool DesignerWindow::openLayout(const QString& path) {
         if (!m_document.open(file, &m_dialogs))
             return false;
     } catch (const Exception& error) {
-        m_dialogs.showError(error.message());
+        m_dialogs.showFailure(error);
         if (!QFileInfo::exists(file))
             m_recent.remove(file);
         return false;
@@ -77,7 +77,7 @@ bool DesignerWindow::saveTo(const QString& path) {
     try {
         m_document.saveAs(path);
     } catch (const Exception& error) {
-        m_dialogs.showError(error.message());
+        m_dialogs.showFailure(error);
         return false;
     }
     m_recent.add(path);
@@ -143,7 +143,7 @@ void DesignerWindow::offerRecovery() {
                     RecoveryCopies::remove(copy);
                 }
             } catch (const Exception& error) {
-                m_dialogs.showError(error.message());
+                m_dialogs.showFailure(error);
             }
             return; // one layout at a time; the others are offered at the next start
         case DesignerDialogs::RecoverAnswer::Discard:

@@ -326,7 +326,7 @@ void DesignerWindow::run(const std::function<void()>& edit) {
     try {
         edit();
     } catch (const Exception& error) {
-        m_dialogs.showError(error.message());
+        m_dialogs.showFailure(error);
     }
 }
 

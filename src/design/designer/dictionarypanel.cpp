@@ -65,7 +65,7 @@ void DictionaryPanel::run(const std::function<void()>& edit) {
     try {
         edit();
     } catch (const Exception& error) {
-        m_dialogs.showError(error.message());
+        m_dialogs.showFailure(error);
     }
 }
 

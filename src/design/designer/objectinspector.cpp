@@ -296,7 +296,7 @@ void ObjectInspector::apply(const QList<PropertyChange>& changes, const QString&
         try {
             m_document.setProperties(changes, text);
         } catch (const Exception& error) {
-            m_dialogs.showError(error.message());
+            m_dialogs.showFailure(error);
         }
     }
     showWanted();
@@ -321,7 +321,7 @@ void ObjectInspector::rename(const QString& name) {
         try {
             m_document.rename(*m_components.front(), name);
         } catch (const Exception& error) {
-            m_dialogs.showError(error.message());
+            m_dialogs.showFailure(error);
         }
     }
     showWanted();
@@ -348,7 +348,7 @@ void ObjectInspector::openEditor(const ReportComponent::PropertyDef& def) {
         if (m_editors.open(def.type.editor, {m_document.report(), first, def.name, this}, m_document))
             return refresh();
     } catch (const Exception& error) {
-        m_dialogs.showError(error.message());
+        m_dialogs.showFailure(error);
         return refresh();
     }
     switch (def.type.kind) {

@@ -20,11 +20,8 @@ public:
 };
 
 // A layout with a "Password" variable (any letter case) opens only for the one who types its
-// value exactly; a layout without one always opens.
+// value exactly as the dictionary shows it (a quoted text: its content); a layout without one
+// always opens.
 bool LayoutPasswordCheck(const engine::Report& report, AccessCodeQuestions& questions);
-
-// The value of a layout variable as text: its expression's value, or the text as written when
-// it is no expression.
-QString variableText(const engine::Report& report, const QString& name);
 
 } // namespace ordexa::designer

@@ -109,7 +109,6 @@ QString propertyDescription(const QString& name) {
         {QStringLiteral("EOF"), "Past the last record"},
         {QStringLiteral("IsEmpty"), "No records"},
         {QStringLiteral("SQL.Count"), "Number of SQL lines"},
-        {QStringLiteral("BuilderState"), "The query builder's diagram"},
     };
     const char* text = descriptions.value(name);
     return text ? QString::fromUtf8(text) : QString();
@@ -144,6 +143,12 @@ bool bandUses(BandType type, const QString& name) {
     return true;
 }
 
+// What the SQL editors keep of a query's diagram is theirs alone: a value typed in (a marker of
+// 0) would drop the diagram at the next load. It is still stored.
+bool keptByTheSqlEditors(const QString& name) {
+    return name == u"BuilderState" || name == u"BuilderStateMarker";
+}
+
 bool dataObjectUses(const QString& name) {
     return !name.startsWith(u"Frame") && name != u"FillColor" && name != u"Stretched" &&
            !name.startsWith(u"Shadow") && name != u"OnBeforePrint";
@@ -157,8 +162,11 @@ bool propertyShown(const engine::ReportComponent& component,
     if (const auto* band = dynamic_cast<const engine::Band*>(&component))
         used = bandUses(band->type(), def.name);
     else if (const engine::ObjectClassInfo* info = engine::findObjectClass(component.className());
-             info && info->placement == engine::ObjectPlacement::DialogPage)
+             info && info->placement == engine::ObjectPlacement::DialogPage) {
+        if (keptByTheSqlEditors(def.name))
+            return false;
         used = dataObjectUses(def.name);
+    }
     return used || (!def.readOnly && component.property(def.name) != def.defaultValue);
 }
 

@@ -10,7 +10,8 @@ QString propertyDescription(const QString& name);
 
 // Whether the inspector lists the property of this component: only what its kind uses (a band's
 // DataSet on data bands only, no frame on a data object). A property the kind does not use but
-// that holds another value than its default is listed all the same, so nothing hides.
+// that holds another value than its default is listed all the same, so nothing hides; but for
+// the query's BuilderState and BuilderStateMarker, which only the SQL editors change.
 bool propertyShown(const engine::ReportComponent& component, const engine::ReportComponent::PropertyDef& def);
 
 // A display format the inspector offers, with what a sample value looks like in it.

@@ -1,5 +1,6 @@
 #include "engine/model/layoutfile.h"
 
+#include "engine/model/layouttext.h"
 #include "engine/model/report.h"
 
 #include <QColor>
@@ -13,6 +14,8 @@ namespace layoutfile {
 namespace {
 
 const QString kRoot = QStringLiteral("layout");
+const QString kEncoding = QStringLiteral("encoding");
+const QString kEscaped = QStringLiteral("escaped");
 
 QString colorText(const QColor& color) {
     if (color.alpha() == 0)
@@ -21,20 +24,30 @@ QString colorText(const QColor& color) {
 }
 
 // Short texts go into attributes; texts with line breaks and binary data into elements, so the
-// file stays readable and diffs line by line.
+// file stays readable and diffs line by line. So do texts that must be escaped: only an element
+// can say so.
 bool needsElement(const QVariant& value) {
-    return value.typeId() == QMetaType::QByteArray ||
-           (value.typeId() == QMetaType::QString && value.toString().contains(u'\n'));
+    if (value.typeId() == QMetaType::QByteArray)
+        return true;
+    if (value.typeId() != QMetaType::QString)
+        return false;
+    const QString text = value.toString();
+    return text.contains(u'\n') || layouttext::needsEscape(text);
 }
 
 // Element text as the writer would escape it, but with its quotes kept ([_Job."Klant"] reads
 // better than with &quot;) and carriage returns escaped (a reader would turn them into line
-// feeds). XML has no other control characters: they are left out.
+// feeds). The element's start tag must still be open: a text that XML cannot hold marks it as
+// escaped.
 void writeText(QXmlStreamWriter& xml, const QString& text) {
+    const bool escape = layouttext::needsEscape(text);
+    if (escape)
+        xml.writeAttribute(kEncoding, kEscaped);
+    const QString content = escape ? layouttext::escaped(text) : text;
     xml.writeCharacters(QString()); // ends the start tag
     QString escaped;
-    escaped.reserve(text.size());
-    for (const QChar c : text) {
+    escaped.reserve(content.size());
+    for (const QChar c : content) {
         switch (c.unicode()) {
         case u'<':
             escaped += QStringLiteral("&lt;");
@@ -48,13 +61,8 @@ void writeText(QXmlStreamWriter& xml, const QString& text) {
         case u'\r':
             escaped += QStringLiteral("&#13;");
             break;
-        case u'\t':
-        case u'\n':
-            escaped += c;
-            break;
         default:
-            if (c.unicode() >= 0x20) // XML has no other control characters
-                escaped += c;
+            escaped += c;
         }
     }
     xml.device()->write(escaped.toUtf8());
@@ -87,7 +95,7 @@ void writeProperties(QXmlStreamWriter& xml, const ReportComponent& component) {
         xml.writeStartElement(QStringLiteral("property"));
         xml.writeAttribute(QStringLiteral("name"), name);
         if (value.typeId() == QMetaType::QByteArray)
-            xml.writeAttribute(QStringLiteral("encoding"), QStringLiteral("base64"));
+            xml.writeAttribute(kEncoding, QStringLiteral("base64"));
         writeText(xml, valueText(value));
         xml.writeEndElement();
     }
@@ -116,7 +124,9 @@ public:
             fail(QStringLiteral("the layout was made by a newer version (format %1)").arg(version));
         m_report.SetTitle(m_xml.attributes().value(QStringLiteral("title")).toString());
         while (m_xml.readNextStartElement()) {
-            if (m_xml.name() == u"variable")
+            if (m_xml.name() == u"title")
+                m_report.SetTitle(readText());
+            else if (m_xml.name() == u"variable")
                 readVariable();
             else if (m_xml.name() == u"page")
                 readPage();
@@ -139,7 +149,19 @@ private:
         const QString name = m_xml.attributes().value(QStringLiteral("name")).toString();
         if (name.isEmpty())
             fail(QStringLiteral("a variable without a name"));
-        m_report.dictionary().Set(name, m_xml.readElementText());
+        m_report.dictionary().Set(name, readText());
+    }
+
+    // An element's text, escaped texts given back as they were written.
+    QString readText() {
+        const bool escaped = m_xml.attributes().value(kEncoding) == kEscaped;
+        const QString text = m_xml.readElementText();
+        if (!escaped)
+            return text;
+        const auto original = layouttext::unescaped(text);
+        if (!original)
+            fail(QStringLiteral("a backslash in an escaped text starts no escape"));
+        return *original;
     }
 
     void readPage() {
@@ -197,12 +219,10 @@ private:
         while (m_xml.readNextStartElement()) {
             if (m_xml.name() == u"property") {
                 const QString key = m_xml.attributes().value(QStringLiteral("name")).toString();
-                const bool base64 = m_xml.attributes().value(QStringLiteral("encoding")) == u"base64";
-                const QString text = m_xml.readElementText();
-                if (base64)
-                    setProperty(component, key, QByteArray::fromBase64(text.toLatin1()));
+                if (m_xml.attributes().value(kEncoding) == u"base64")
+                    setProperty(component, key, QByteArray::fromBase64(m_xml.readElementText().toLatin1()));
                 else
-                    setProperty(component, key, text);
+                    setProperty(component, key, readText());
             } else {
                 child();
             }
@@ -250,8 +270,14 @@ QByteArray write(const Report& report) {
     xml.writeStartDocument();
     xml.writeStartElement(kRoot);
     xml.writeAttribute(QStringLiteral("version"), QString::number(kVersion));
-    if (!report.Title().isEmpty())
+    const bool titleElement = layouttext::needsEscape(report.Title());
+    if (!report.Title().isEmpty() && !titleElement)
         xml.writeAttribute(QStringLiteral("title"), report.Title());
+    if (titleElement) {
+        xml.writeStartElement(QStringLiteral("title"));
+        writeText(xml, report.Title());
+        xml.writeEndElement();
+    }
     for (const auto& variable : report.dictionary().variables()) {
         xml.writeStartElement(QStringLiteral("variable"));
         xml.writeAttribute(QStringLiteral("name"), variable.name);

@@ -212,9 +212,10 @@ void TfrKVNDataset::applyActive() {
         return;
     try {
         open();
-    } catch (const Exception& error) {
+    } catch (Exception& error) {
         setStateProperty(QStringLiteral("Active"), false);
-        interaction().showMessage(QStringLiteral("Error:\n") + error.message());
+        interaction().showError(QStringLiteral("Error:\n") + error.message());
+        error.markShown();
         throw;
     }
 }

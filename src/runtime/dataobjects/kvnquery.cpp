@@ -110,7 +110,7 @@ QVariantList TfrKVNQuery::boundValues(const QStringList& names) {
         try {
             values << paramValue(param->type, context->evaluate(param->expression));
         } catch (const Exception& error) {
-            interaction().showMessage(QStringLiteral("Error: ") + error.message());
+            interaction().showError(QStringLiteral("Error: ") + error.message());
             throw engine::EExpressionError(
                 QStringLiteral("parameter %1 = %2: %3").arg(param->name, param->expression, error.message()));
         }

@@ -12,6 +12,7 @@ class RecordingInteraction : public ordexa::Interaction {
 public:
     void showException(const ordexa::Exception& error) override { errors << error.message(); }
     void showMessage(const QString& text) override { messages << text; }
+    void showError(const QString& text) override { errors << text; }
     QStringList errors;
     QStringList messages;
 };

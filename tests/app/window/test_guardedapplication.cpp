@@ -13,12 +13,13 @@ struct NotedInteraction : Interaction {
         shown << error.className() + ": " + error.message();
     }
     void showMessage(const QString& text) override { shown << text; }
+    void showError(const QString& text) override { shown << "error box: " + text; }
 };
 
 } // namespace
 
-// An error that a window's handler lets escape is shown, and the program goes on: the next
-// event is handled as usual.
+// An error that a window's handler lets escape is shown, once, and the program goes on: the
+// next event is handled as usual.
 class TestGuardedApplication : public QObject {
     Q_OBJECT
 
@@ -34,14 +35,20 @@ private Q_SLOTS:
                     return QObject::event(event);
                 if (++events == 1)
                     throw EConvertError("DialogPage1 has no property DataSet");
+                if (events == 2) {
+                    // Shown already in the error box of the part that failed.
+                    EDatabaseError shown("no such table: nergens");
+                    shown.markShown();
+                    throw shown;
+                }
                 throw std::runtime_error("out of range");
             }
         } failing;
-        QEvent first(QEvent::User);
-        QEvent second(QEvent::User);
-        QCoreApplication::sendEvent(&failing, &first);
-        QCoreApplication::sendEvent(&failing, &second);
-        QCOMPARE(failing.events, 2);
+        for (int i = 0; i < 3; ++i) {
+            QEvent event(QEvent::User);
+            QCoreApplication::sendEvent(&failing, &event);
+        }
+        QCOMPARE(failing.events, 3);
         QCOMPARE(noted.shown, QStringList({"EConvertError: DialogPage1 has no property DataSet",
                                            "Exception: out of range"}));
         setInteraction(nullptr);

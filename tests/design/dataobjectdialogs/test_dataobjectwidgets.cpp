@@ -7,12 +7,14 @@
 #include "runtime/dataobjects/kvnquery.h"
 #include "runtime/dataobjects/kvntable.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 
 using namespace ordexa;
@@ -118,6 +120,40 @@ private Q_SLOTS:
         dialog.testConnection();
         QVERIFY(!dialog.outcome()->text().isEmpty());
         QVERIFY2(!dialog.outcome()->text().contains("Geheim42"), qPrintable(dialog.outcome()->text()));
+    }
+
+    // A driver's message of 2,000 characters wraps: the dialog keeps a reading width with its
+    // buttons in sight, and every line of the message is there (a path with no blank to break
+    // at is cut where the reading width ends).
+    void connectionDialogWrapsALongError_data() {
+        QTest::addColumn<QString>("message");
+        QString words;
+        while (words.size() < 2000)
+            words += "could not connect to server: connection refused ";
+        QTest::newRow("words") << words.left(2000);
+        QTest::newRow("a path") << "unable to open database file " + QString("/srv/data/").repeated(197);
+    }
+    void connectionDialogWrapsALongError() {
+        QFETCH(QString, message);
+        ConnectionStringDialog dialog("Provider=SQLite;Data Source=/tmp/x.db");
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.outcome()->setText(message);
+        QApplication::processEvents();
+        const QLabel* outcome = dialog.outcome();
+        const int columns = dialog.width() / outcome->fontMetrics().averageCharWidth();
+        QVERIFY2(columns <= 110, qPrintable(QString::number(dialog.width())));
+        const QSize screen = dialog.screen()->availableGeometry().size();
+        QVERIFY(dialog.frameGeometry().width() <= screen.width() &&
+                dialog.frameGeometry().height() <= screen.height());
+        QVERIFY2(
+            outcome->height() >= outcome->heightForWidth(outcome->width()),
+            qPrintable(
+                QString("%1 < %2").arg(outcome->height()).arg(outcome->heightForWidth(outcome->width()))));
+        for (const QPushButton* button : dialog.findChildren<QPushButton*>()) {
+            const QRect place(button->mapTo(&dialog, QPoint()), button->size());
+            QVERIFY2(dialog.rect().contains(place), qPrintable(button->text()));
+        }
     }
 };
 

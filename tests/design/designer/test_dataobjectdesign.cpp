@@ -17,6 +17,7 @@
 #include "designerwindowfixture.h"
 #include "runtime/dataobjects/kvncomponents.h"
 #include "runtime/dataobjects/kvnquery.h"
+#include "support/interaction.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -87,6 +88,17 @@ struct DataDesigner : Designer {
         return names;
     }
     int steps() { return window->document().undoStack().count(); }
+};
+
+// What the data objects show in their own boxes, by kind.
+struct RecordedBoxes : Interaction {
+    QStringList errors;
+    QStringList others;
+    RecordedBoxes() { setInteraction(this); }
+    ~RecordedBoxes() override { setInteraction(nullptr); }
+    void showException(const Exception& error) override { others << error.message(); }
+    void showMessage(const QString& text) override { others << text; }
+    void showError(const QString& text) override { errors << text; }
 };
 
 QString normalised(QString sql) {
@@ -358,6 +370,23 @@ private Q_SLOTS:
         QCOMPARE(query->builderState(), state);
         QCOMPARE(designer.steps(), after);
         QVERIFY(designer.prompts.errors.isEmpty());
+    }
+
+    // Ticking Active on SQL that fails: one box, the query's own "Error:" box with the error
+    // icon, and the tick goes off again.
+    void failingActiveShowsOneErrorBox() {
+        RecordedBoxes boxes;
+        DataDesigner designer;
+        TfrKVNQuery* query = queryOnDatabase(designer, "SELECT naam FROM nergens");
+        designer.select(query);
+        designer.check("Active", true);
+        QCOMPARE(boxes.errors.size(), 1);
+        QVERIFY2(boxes.errors.front().startsWith("Error:\n") && boxes.errors.front().contains("nergens"),
+                 qPrintable(boxes.errors.front()));
+        QVERIFY(boxes.others.isEmpty());
+        QVERIFY2(designer.dialogs.errors.isEmpty(), qPrintable(designer.dialogs.errors.join("; ")));
+        QVERIFY(!query->isOpen());
+        QVERIFY(!qobject_cast<QCheckBox*>(designer.inspector().fieldOf("Active"))->isChecked());
     }
 
     // An open query that gets new SQL closes; undo gives back the old SQL and opens it again.

@@ -144,6 +144,10 @@ private Q_SLOTS:
         inspector.fieldOf("SQL")->findChild<QToolButton*>("open")->click();
         QCOMPARE(query->property("SQL").toString(), "SELECT 1\nORDER BY 1");
         QCOMPARE(query->property("BuilderState").toString(), "diagram");
+        // The diagram's state is the SQL editors' alone, even with a value.
+        inspector.refresh();
+        QVERIFY(!inspector.fieldOf("BuilderState") && !inspector.fieldOf("BuilderStateMarker"));
+        QVERIFY(inspector.fieldOf("SQL") && inspector.fieldOf("Params"));
         QCOMPARE(document.undoStack().count(), steps + 1);
         document.undoStack().undo();
         QCOMPARE(query->property("SQL").toString(), "SELECT 1");

@@ -240,6 +240,23 @@ private Q_SLOTS:
         }
     }
 
+    // A query's builder state keeps its line breaks (character 1) on the clipboard and in the
+    // preview's copy, as in the file.
+    void builderStateTravelsWhole() {
+        Report report;
+        LayoutDocument document(report);
+        ReportPage* dialog = document.addPage(ReportPage::Kind::Dialog);
+        ReportObject* query = document.insertObject({dialog, nullptr}, "TfrKVNQuery", QRectF(0, 0, 30, 30));
+        const QString state = "SQL=SELECT k.naam\x01"
+                              "FROM klanten k\x01  INNER JOIN orders o ON k.id = o.klant_id\r\n"
+                              "TABLE_0=klanten,16,16,98,170";
+        document.setProperties({{query, "BuilderState", state}});
+        const auto pasted = objectsFromClipboard(clipboardForm({query}));
+        QCOMPARE(pasted.front()->property("BuilderState").toString(), state);
+        const auto copy = document.copy();
+        QCOMPARE(copy->findComponent(query->name())->property("BuilderState").toString(), state);
+    }
+
     // A data object's data set is offered while the object is in the layout, under its name.
     void dataObjectsRegisterWhileInTheLayout() {
         Report report;

@@ -70,6 +70,43 @@ private Q_SLOTS:
         QTest::newRow("number") << "Password"
                                 << "1234"
                                 << "1234" << true << true;
+        // The code is the value as written, not what it evaluates to.
+        QTest::newRow("leading zeros") << "Password"
+                                       << "0042"
+                                       << "0042" << true << true;
+        QTest::newRow("leading zeros, number typed") << "Password"
+                                                     << "0042"
+                                                     << "42" << true << false;
+        QTest::newRow("a difference") << "Password"
+                                      << "12-34"
+                                      << "12-34" << true << true;
+        QTest::newRow("a difference, result typed") << "Password"
+                                                    << "12-34"
+                                                    << "-22" << true << false;
+        QTest::newRow("decimals") << "Password"
+                                  << "1.50"
+                                  << "1.50" << true << true;
+        QTest::newRow("decimals, number typed") << "Password"
+                                                << "1.50"
+                                                << "1.5" << true << false;
+        QTest::newRow("spaces only") << "Password"
+                                     << "   "
+                                     << "   " << true << true;
+        QTest::newRow("spaces only, nothing typed") << "Password"
+                                                    << "   "
+                                                    << "" << true << false;
+        QTest::newRow("doubled quote") << "Password"
+                                       << "'it''s'"
+                                       << "it's" << true << true;
+        QTest::newRow("two texts joined") << "Password"
+                                          << "'ab' + 'cd'"
+                                          << "abcd" << true << false;
+        QTest::newRow("two texts joined, as written") << "Password"
+                                                      << "'ab' + 'cd'"
+                                                      << "'ab' + 'cd'" << true << true;
+        QTest::newRow("no expression") << "Password"
+                                       << "geheim!€"
+                                       << "geheim!€" << true << true;
         QTest::newRow("no variable") << ""
                                      << ""
                                      << "" << false << true;

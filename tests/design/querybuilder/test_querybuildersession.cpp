@@ -2,10 +2,12 @@
 #include "design/querybuilder/builderstate.h"
 #include "design/querybuilder/querybuildersession.h"
 #include "design/querybuilder/querysqledit.h"
+#include "runtime/dataobjects/kvncomponents.h"
 #include "runtime/dataobjects/kvndatabase.h"
 #include "runtime/dataobjects/kvnquery.h"
 
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace ordexa;
@@ -18,6 +20,7 @@ class TestQueryBuilderSession : public QObject {
 
     QTemporaryDir m_dir;
     QString m_connection;
+    const TfrKVNComponents m_dataObjects;
 
 private Q_SLOTS:
     void initTestCase() {
@@ -146,6 +149,60 @@ private Q_SLOTS:
         QVERIFY(builderAccepts("SELECT * FROM klanten"));
         QVERIFY(!builderAccepts("SELECT * FROM klanten WHERE id = :id"));
         QVERIFY(!builderAccepts("SELECT '10:30' FROM klanten")); // any ":" at all
+    }
+
+    // A diagram of two joined tables, moved and resized, with its SQL over several lines: the
+    // layout file keeps its state character for character, and the next edit reads it without a
+    // parser error and shows the boxes where they were left.
+    void builderStateSurvivesSaveAndLoad() {
+        engine::Report report;
+        auto* page = report.addPage(std::make_unique<engine::ReportPage>(engine::ReportPage::Kind::Dialog));
+        page->setName("DialogPage1");
+        auto* database = page->addObject(std::make_unique<TfrKVNDatabase>());
+        database->setName("Database1");
+        database->setProperty("DatabaseName", m_connection);
+        auto* query = static_cast<TfrKVNQuery*>(page->addObject(std::make_unique<TfrKVNQuery>()));
+        query->setName("ADOQuery1");
+        query->setProperty("Database", "Database1");
+
+        QueryBuilderSession builder;
+        builder.connect(m_connection);
+        QCOMPARE(builder.dropTable("klanten", QPoint(40, 30)), 0);
+        QCOMPARE(builder.dropTable("orders", QPoint(300, 60)), 1);
+        builder.design().addJoin({0, "id"}, {1, "klant_id"});
+        builder.design().setFieldOutput(0, "naam", true);
+        builder.design().setFieldOutput(1, "nummer", true);
+        builder.design().setTableGeometry(1, QRect(300, 60, 210, 140));
+        const QString sql = builder.design().sql();
+        QVERIFY2(sql.count(u'\n') >= 2 && sql.contains("JOIN"), qPrintable(sql));
+        storeEditedSql(*query, builder, sql);
+        const QString state = query->builderState();
+
+        const QString path = m_dir.filePath("diagram.kvf");
+        report.SaveToFile(path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        QVERIFY2(written.contains("encoding=\"escaped\"") && written.contains("\\u0001FROM"),
+                 written.constData());
+        engine::Report loaded;
+        QVERIFY(loaded.LoadFromFile(path));
+        auto* reloaded = dynamic_cast<TfrKVNQuery*>(loaded.findComponent("ADOQuery1"));
+        QVERIFY(reloaded);
+        QCOMPARE(reloaded->builderState(), state);
+
+        QueryBuilderSession next;
+        next.connect(m_connection);
+        QSignalSpy parserErrors(&next.design(), &QueryDesign::parserError);
+        next.restoreBuilderState(reloaded->builderState());
+        QVERIFY(next.design().parsed());
+        QCOMPARE(parserErrors.count(), 0);
+        QCOMPARE(next.design().sql(), sql);
+        QCOMPARE(next.design().tableCount(), 2);
+        QCOMPARE(next.design().tableGeometry(0).topLeft(), QPoint(40, 30));
+        QCOMPARE(next.design().tableGeometry(1), QRect(300, 60, 210, 140));
+        QCOMPARE(next.design().model().joins.size(), size_t(1));
+        QCOMPARE(next.design().model().joins.front().right.field, "klant_id");
     }
 };
 

@@ -26,7 +26,12 @@ class RecordingInteraction : public Interaction {
 public:
     void showException(const Exception& error) override { shown << error.message(); }
     void showMessage(const QString& text) override { shown << text; }
+    void showError(const QString& text) override {
+        shown << text;
+        errorBoxes << text;
+    }
     QStringList shown;
+    QStringList errorBoxes; // of `shown`, those in an error box
 };
 
 template <typename T>
@@ -143,7 +148,10 @@ private Q_SLOTS:
         setInteraction(&m_interaction);
     }
     void cleanupTestCase() { setInteraction(nullptr); }
-    void init() { m_interaction.shown.clear(); }
+    void init() {
+        m_interaction.shown.clear();
+        m_interaction.errorBoxes.clear();
+    }
 
     void preparesRowsFromEachDatabase_data() {
         QTest::addColumn<QString>("connectionString");
@@ -308,6 +316,7 @@ private Q_SLOTS:
             QVERIFY2(error.message().contains("***"), qPrintable(error.message()));
         }
         QCOMPARE(m_interaction.shown.size(), 1);
+        QCOMPARE(m_interaction.errorBoxes, m_interaction.shown);
         QVERIFY(m_interaction.shown.first().startsWith("Error:\n"));
         QVERIFY(!m_interaction.shown.first().contains("Geheim42"));
         QVERIFY(!table->property("Active").toBool());

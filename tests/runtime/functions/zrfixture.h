@@ -26,6 +26,7 @@ public:
 
     void showException(const ordexa::Exception& error) override { messages.append(error.message()); }
     void showMessage(const QString& text) override { messages.append(text); }
+    void showError(const QString& text) override { messages.append(text); }
 
     ordexa::engine::Evaluator evaluator;
     QStringList messages;
