@@ -27,18 +27,19 @@ bool QueryDesign::setSql(const QString& sql) {
     try {
         QueryModel model = sql.trimmed().isEmpty() ? QueryModel() : parseQuery(sql);
         for (const QueryTable& table : model.tables) {
-            const QStringList fields = fieldsOf(table.fullName());
+            std::vector<ColumnInfo> columns = columnsOf(table.fullName());
             // A table the diagram showed already keeps its box where the user left it.
             const auto kept = std::find_if(oldTables.begin(), oldTables.end(), [&](const QueryTable& old) {
                 return !oldBoxes[size_t(&old - oldTables.data())].geometry.isNull() &&
                        sameName(old.fullName(), table.fullName()) && sameName(old.alias, table.alias);
             });
             if (kept == oldTables.end()) {
-                m_boxes.push_back({newBoxGeometry(int(fields.size())), fields});
+                const QRect geometry = newBoxGeometry(int(columns.size()));
+                m_boxes.push_back({geometry, std::move(columns)});
                 continue;
             }
             Box& old = oldBoxes[size_t(kept - oldTables.begin())];
-            m_boxes.push_back({old.geometry, fields});
+            m_boxes.push_back({old.geometry, std::move(columns)});
             old.geometry = QRect(); // taken
         }
         m_model = std::move(model);
@@ -60,7 +61,14 @@ QString QueryDesign::sql() const {
     return m_unreadText ? *m_unreadText : generateSql(m_model);
 }
 
-QStringList QueryDesign::fieldsOf(const QString& table) const {
+QStringList QueryDesign::tableFields(int index) const {
+    QStringList names;
+    for (const ColumnInfo& column : m_boxes.at(size_t(index)).columns)
+        names << column.name;
+    return names;
+}
+
+std::vector<ColumnInfo> QueryDesign::columnsOf(const QString& table) const {
     if (!m_fieldSource)
         return {};
     try {
@@ -92,7 +100,7 @@ void QueryDesign::setTableGeometry(int index, const QRect& geometry) {
     Q_EMIT changed();
 }
 
-int QueryDesign::addTable(const QString& name, const QStringList& fields) {
+int QueryDesign::addTable(const QString& name, std::vector<ColumnInfo> columns) {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return -1;
@@ -108,9 +116,9 @@ int QueryDesign::addTable(const QString& name, const QStringList& fields) {
             ++number;
         table.alias = table.name.last() + u'_' + QString::number(number);
     }
-    const QRect geometry = newBoxGeometry(int(fields.size()));
+    const QRect geometry = newBoxGeometry(int(columns.size()));
     m_model.tables.push_back(table);
-    m_boxes.push_back({geometry, fields});
+    m_boxes.push_back({geometry, std::move(columns)});
     edited();
     return tableCount() - 1;
 }
@@ -170,7 +178,7 @@ int QueryDesign::columnTable(const QueryColumn& column) const {
     // Unqualified: the one table that has such a field.
     int found = -1;
     for (int i = 0; i < tableCount(); ++i) {
-        if (!m_boxes[size_t(i)].fields.contains(column.field, Qt::CaseInsensitive))
+        if (!tableFields(i).contains(column.field, Qt::CaseInsensitive))
             continue;
         if (found >= 0)
             return -1;

@@ -17,7 +17,7 @@ class QueryDesign : public QObject {
     Q_OBJECT
 public:
     // The fields of a table by name; may throw, which leaves the table without fields.
-    using FieldSource = std::function<QStringList(const QString& table)>;
+    using FieldSource = std::function<std::vector<ColumnInfo>(const QString& table)>;
 
     // Sizes of a new table box: a title and a line per field ("*" first), within bounds.
     static constexpr int kTitleHeight = 22;
@@ -41,11 +41,12 @@ public:
     const QueryTable& table(int index) const { return m_model.tables.at(size_t(index)); }
     QRect tableGeometry(int index) const { return m_boxes.at(size_t(index)).geometry; }
     void setTableGeometry(int index, const QRect& geometry);
-    QStringList tableFields(int index) const { return m_boxes.at(size_t(index)).fields; }
+    QStringList tableFields(int index) const;
+    const std::vector<ColumnInfo>& tableColumns(int index) const { return m_boxes.at(size_t(index)).columns; }
 
     // Adds a box for `name` with these fields, beside the boxes there are; an alias keeps a
     // second box of the same table apart. The new table's index, or -1 without a name.
-    int addTable(const QString& name, const QStringList& fields);
+    int addTable(const QString& name, std::vector<ColumnInfo> columns);
     void removeTable(int index);
 
     // Joins two fields of different tables (inner); the join's index, or -1 when it cannot be.
@@ -75,10 +76,10 @@ Q_SIGNALS:
 private:
     struct Box {
         QRect geometry;
-        QStringList fields;
+        std::vector<ColumnInfo> columns;
     };
 
-    QStringList fieldsOf(const QString& table) const;
+    std::vector<ColumnInfo> columnsOf(const QString& table) const;
     QRect newBoxGeometry(int fieldCount) const;
     int findColumn(int table, const QString& field) const;
     // The diagram was edited: what comes out is the diagram's SQL from now on.

@@ -18,11 +18,11 @@ QString normalised(QString sql) {
 }
 
 // Fields of the tables these tests name; other tables have none.
-QStringList fixtureFields(const QString& table) {
+std::vector<ColumnInfo> fixtureFields(const QString& table) {
     if (table.compare("klanten", Qt::CaseInsensitive) == 0)
-        return {"id", "naam", "plaats"};
+        return columnsNamed({"id", "naam", "plaats"});
     if (table == "orders")
-        return {"klant_id", "nummer"};
+        return columnsNamed({"klant_id", "nummer"});
     return {};
 }
 
@@ -189,8 +189,8 @@ private Q_SLOTS:
 
     void secondBoxOfATableGetsAnAlias() {
         QueryDesign design;
-        design.addTable("klanten", {"id", "naam"});
-        const int second = design.addTable("klanten", {"id", "naam"});
+        design.addTable("klanten", columnsNamed({"id", "naam"}));
+        const int second = design.addTable("klanten", columnsNamed({"id", "naam"}));
         QCOMPARE(design.table(second).alias, QString("klanten_1"));
         design.setFieldOutput(second, "naam", true);
         QCOMPARE(normalised(design.sql()), QString("SELECT klanten_1.naam FROM klanten, klanten klanten_1"));

@@ -181,7 +181,7 @@ private Q_SLOTS:
 
     void gridsEditTheDesign() {
         QueryDesign design;
-        design.setFieldSource([](const QString&) { return QStringList{"id", "naam", "plaats"}; });
+        design.setFieldSource([](const QString&) { return columnsNamed({"id", "naam", "plaats"}); });
         design.setSql("SELECT naam, plaats FROM klanten");
         QueryBuilderWidget builder(design);
         builder.show();
