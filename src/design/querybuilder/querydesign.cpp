@@ -19,40 +19,40 @@ bool sameName(const QString& a, const QString& b) {
 } // namespace
 
 bool QueryDesign::setSql(const QString& sql) {
-    const std::vector<QueryTable> oldTables = std::move(m_model.tables);
-    std::vector<Box> oldBoxes = std::move(m_boxes);
-    m_model = QueryModel();
-    m_boxes.clear();
-    m_unreadText.reset();
+    QueryModel model;
     try {
-        QueryModel model = sql.trimmed().isEmpty() ? QueryModel() : parseQuery(sql);
-        for (const QueryTable& table : model.tables) {
-            std::vector<ColumnInfo> columns = columnsOf(table.fullName());
-            // A table the diagram showed already keeps its box where the user left it.
-            const auto kept = std::find_if(oldTables.begin(), oldTables.end(), [&](const QueryTable& old) {
-                return !oldBoxes[size_t(&old - oldTables.data())].geometry.isNull() &&
-                       sameName(old.fullName(), table.fullName()) && sameName(old.alias, table.alias);
-            });
-            if (kept == oldTables.end()) {
-                const QRect geometry = newBoxGeometry(int(columns.size()));
-                m_boxes.push_back({geometry, std::move(columns)});
-                continue;
-            }
-            Box& old = oldBoxes[size_t(kept - oldTables.begin())];
-            m_boxes.push_back({old.geometry, std::move(columns)});
-            old.geometry = QRect(); // taken
-        }
-        m_model = std::move(model);
-        m_parsed = true;
+        if (!sql.trimmed().isEmpty())
+            model = parseQuery(sql);
     } catch (const ESqlParseError& error) {
-        m_model = QueryModel();
-        m_boxes.clear();
+        // The boxes stay as they are until the text reads again.
         m_unreadText = sql;
         m_parsed = false;
         Q_EMIT changed();
         Q_EMIT parserError(error.message(), error.position(), error.token());
         return false;
     }
+    const std::vector<QueryTable> oldTables = std::move(m_model.tables);
+    std::vector<Box> oldBoxes = std::move(m_boxes);
+    m_boxes.clear();
+    m_unreadText.reset();
+    for (const QueryTable& table : model.tables) {
+        std::vector<ColumnInfo> columns = columnsOf(table.fullName());
+        // A table the diagram showed already keeps its box where the user left it.
+        const auto kept = std::find_if(oldTables.begin(), oldTables.end(), [&](const QueryTable& old) {
+            return !oldBoxes[size_t(&old - oldTables.data())].geometry.isNull() &&
+                   sameName(old.fullName(), table.fullName()) && sameName(old.alias, table.alias);
+        });
+        if (kept == oldTables.end()) {
+            const QRect geometry = newBoxGeometry(int(columns.size()));
+            m_boxes.push_back({geometry, std::move(columns)});
+            continue;
+        }
+        Box& old = oldBoxes[size_t(kept - oldTables.begin())];
+        m_boxes.push_back({old.geometry, std::move(columns)});
+        old.geometry = QRect(); // taken
+    }
+    m_model = std::move(model);
+    m_parsed = true;
     Q_EMIT changed();
     return true;
 }
@@ -89,6 +89,7 @@ QRect QueryDesign::newBoxGeometry(int fieldCount) const {
 
 void QueryDesign::edited() {
     m_unreadText.reset();
+    m_parsed = true; // the diagram's own SQL reads
     Q_EMIT changed();
 }
 

@@ -11,8 +11,9 @@ namespace ordexa::querybuilder {
 
 // The query diagram without its drawing: the tables with the place and size of their boxes and
 // their fields, the joins, the columns and conditions grids, and the SQL to and from them.
-// Setting SQL that the diagram cannot show empties the diagram but keeps the text: sql() gives
-// it back unchanged until the diagram is edited.
+// Setting SQL that the diagram cannot show keeps the diagram as it was (one typo must not cost
+// the boxes their places) and keeps the text: sql() gives it back unchanged until the diagram is
+// edited or SQL that it can show is set.
 class QueryDesign : public QObject {
     Q_OBJECT
 public:

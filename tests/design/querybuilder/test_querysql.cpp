@@ -131,7 +131,7 @@ private Q_SLOTS:
         QVERIFY(!design.setSql(sql));
         QVERIFY(!design.parsed());
         QCOMPARE(design.sql(), sql);
-        QCOMPARE(design.tableCount(), 0);
+        QCOMPARE(design.tableCount(), 1); // the diagram stays as it was
         QCOMPARE(errors.count(), 1);
         const int position = errors[0][1].toInt();
         const QString reported = errors[0][2].toString();
@@ -141,7 +141,39 @@ private Q_SLOTS:
         QVERIFY(!errors[0][0].toString().isEmpty());
         // Editing the diagram afterwards writes the diagram's SQL again.
         design.addTable("orders", {});
-        QCOMPARE(normalised(design.sql()), QString("SELECT * FROM orders"));
+        QVERIFY(design.parsed());
+        QCOMPARE(normalised(design.sql()), QString("SELECT * FROM klanten, orders"));
+    }
+
+    void aTypoKeepsTheBoxes() {
+        QueryDesign design;
+        design.setFieldSource(fixtureFields);
+        QVERIFY(
+            design.setSql("SELECT k.naam, o.nummer FROM klanten k INNER JOIN orders o ON k.id = o.klant_id"));
+        design.setTableGeometry(0, QRect(300, 200, 150, 90));
+        design.setTableGeometry(1, QRect(40, 260, 160, 80));
+        const QString typo =
+            "SELECT k.naam, o.nummer FROM klanten k INNER JION orders o ON k.id = o.klant_id";
+        QSignalSpy changes(&design, &QueryDesign::changed);
+        QVERIFY(!design.setSql(typo));
+        QVERIFY(!design.setSql(typo + " WHERE")); // and another, before it is mended
+        // While the text does not read, the diagram shows what it showed, and its state keeps it.
+        QCOMPARE(design.tableCount(), 2);
+        QCOMPARE(design.tableGeometry(0), QRect(300, 200, 150, 90));
+        QCOMPARE(design.tableFields(1), QStringList({"klant_id", "nummer"}));
+        QCOMPARE(design.model().joins.size(), size_t(1));
+        QCOMPARE(design.sql(), typo + " WHERE");
+        QVERIFY(saveBuilderState(design).endsWith(
+            "TABLE_0=klanten,300,200,90,150\r\nTABLE_1=orders,40,260,80,160"));
+        QVERIFY(changes.count() >= 2);
+        // Mended, the tables still named keep their boxes; a new one gets a box beside them.
+        QVERIFY(design.setSql("SELECT o.nummer FROM orders o INNER JOIN producten p ON p.id = o.nummer"));
+        QVERIFY(design.parsed());
+        QCOMPARE(design.tableCount(), 2);
+        QCOMPARE(design.tableGeometry(0), QRect(40, 260, 160, 80));
+        QCOMPARE(design.tableGeometry(1).top(), 16);
+        QCOMPARE(normalised(design.sql()),
+                 QString("SELECT o.nummer FROM orders o INNER JOIN producten p ON p.id = o.nummer"));
     }
 
     void diagramEditsMakeTheSql() {
