@@ -23,7 +23,7 @@ public:
     // Sizes of a new table box: a title and a line per field ("*" first), within bounds.
     static constexpr int kTitleHeight = 22;
     static constexpr int kLineHeight = 18;
-    static constexpr int kBoxWidth = 170;
+    static constexpr int kBoxWidth = 200; // room for a field and its type
     static constexpr int kMinBoxHeight = kTitleHeight + 3 * kLineHeight;
     static constexpr int kMaxBoxHeight = kTitleHeight + 12 * kLineHeight;
 

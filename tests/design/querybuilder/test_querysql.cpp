@@ -250,7 +250,7 @@ private Q_SLOTS:
         QVERIFY(sql.contains('\n'));
         const QString state = saveBuilderState(design);
         QCOMPARE(state, "SQL=" + QString(sql).replace('\n', QChar(1)) + "\r\n" +
-                            "TABLE_0=klanten,16,16,98,170\r\n" + "TABLE_1=orders,250,40,120,180");
+                            "TABLE_0=klanten,16,16,98,200\r\n" + "TABLE_1=orders,250,40,120,180");
         QCOMPARE(builderStateSql(state), sql);
 
         QueryDesign restored;
@@ -262,7 +262,7 @@ private Q_SLOTS:
         // The builder opened on the text again keeps the boxes it has; a new table goes beside them.
         restored.setSql("SELECT * FROM orders o, klanten k, klanten");
         QCOMPARE(restored.tableGeometry(0), QRect(250, 40, 180, 120));
-        QCOMPARE(restored.tableGeometry(1), QRect(16, 16, 170, 98));
+        QCOMPARE(restored.tableGeometry(1), QRect(16, 16, 200, 98));
         QCOMPARE(restored.tableGeometry(2).topLeft(), QPoint(470, 16));
     }
 
@@ -270,8 +270,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("state");
         QTest::addColumn<QRect>("first");
         QTest::addColumn<QRect>("second");
-        const QRect placedFirst(16, 16, 170, 98);
-        const QRect placedSecond(226, 16, 170, 80);
+        const QRect placedFirst(16, 16, 200, 98);
+        const QRect placedSecond(256, 16, 200, 80);
         QTest::newRow("multi-line SQL, names in any case")
             << "SQL=SELECT *\x01"
                "FROM klanten\x01"

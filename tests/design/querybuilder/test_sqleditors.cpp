@@ -12,6 +12,7 @@
 #include "design/querybuilder/widgets/querydiagram.h"
 #include "design/querybuilder/widgets/resultgrid.h"
 #include "design/querybuilder/widgets/sqleditorprompts.h"
+#include "design/querybuilder/widgets/tablebox.h"
 #include "design/querybuilder/widgets/tablelist.h"
 #include "runtime/dataobjects/kvndatabase.h"
 #include "runtime/dataobjects/kvnquery.h"
@@ -58,6 +59,22 @@ void dragField(QueryDiagram* diagram, int fromTable, const QString& from, int to
     QTest::mouseMove(diagram->viewport(), (start + end) / 2);
     QTest::mouseMove(diagram->viewport(), end);
     QTest::mouseRelease(diagram->viewport(), Qt::LeftButton, {}, end);
+}
+
+// Whether anything is drawn in the right part of a field's line, where its type goes.
+bool inkAtLineEnd(QueryDiagram* diagram, int table, int line) {
+    const TableBox* box = diagram->box(table);
+    const QRectF row = box->lineRect(line);
+    const QRect end = diagram->mapFromScene(box->mapToScene(row.adjusted(row.width() * 0.7, 2, -4, -2)))
+                          .boundingRect()
+                          .adjusted(1, 1, -1, -1);
+    const QImage shot = diagram->viewport()->grab().toImage();
+    const QColor base = diagram->palette().base().color();
+    for (int y = end.top(); y <= end.bottom(); ++y)
+        for (int x = end.left(); x <= end.right(); ++x)
+            if (shot.pixelColor(x, y) != base)
+                return true;
+    return false;
 }
 
 void tick(QueryDiagram* diagram, int table, const QString& field) {
@@ -150,6 +167,37 @@ private Q_SLOTS:
         dropTable(diagram, "gentenaars", QPoint(0, 200));
         QCOMPARE(design.tableGeometry(2).topLeft(), QPoint(design.tableGeometry(1).right() + 41, 16));
         QVERIFY(!form.Pages->isTabVisible(form.Pages->indexOf(form.tsResult)));
+    }
+
+    void boxesShowTypesKeysAndProposedJoins() {
+        const QString keyed = "Provider=SQLite;Data Source=" + m_dir.filePath("sleutels.db");
+        {
+            SqlConnection connection;
+            connection.open(keyed);
+            connection.execute("CREATE TABLE klanten (id INTEGER PRIMARY KEY, naam VARCHAR(40))");
+            connection.execute("CREATE TABLE orders (nummer INTEGER PRIMARY KEY,"
+                               " klant_id INTEGER REFERENCES klanten (id))");
+        }
+        ScriptedPrompts prompts;
+        Tzrfr_KVNDBSQLEditorForm form(prompts);
+        form.connectTo(keyed);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QueryDiagram* diagram = form.QueryBuilder->diagram();
+        dropTable(diagram, "klanten", QPoint(30, 40));
+        dropTable(diagram, "orders", QPoint(300, 60));
+        QVERIFY(diagram->joinLine(0)); // drawn from the foreign key
+        QCOMPARE(diagram->joinLine(0)->mark(), QString("="));
+        const TableBox* orders = diagram->box(1);
+        QCOMPARE(orders->lines(), QStringList({"*", "nummer", "klant_id"}));
+        QCOMPARE(orders->keyMark(0), QString());
+        QCOMPARE(orders->keyMark(1), QString("PK"));
+        QCOMPARE(orders->keyMark(2), QString("FK"));
+        QCOMPARE(orders->typeText(2), QString("INTEGER"));
+        QCOMPARE(diagram->box(0)->typeText(2), QString("VARCHAR(40)"));
+        // The type is drawn at the end of its line; "*" has none.
+        QVERIFY(inkAtLineEnd(diagram, 0, 2));
+        QVERIFY(!inkAtLineEnd(diagram, 0, 0));
     }
 
     void builderBoxesMoveAndResize() {
