@@ -12,7 +12,8 @@ using namespace ordexa::querybuilder;
 namespace {
 
 // A small shop with keys, the same on every database: a table with a blank in its name, a
-// mixed-case table, a key naming its columns and one naming only the table (its primary key).
+// mixed-case table, a key naming its columns, one naming only the table (its primary key) and
+// one of two columns.
 const char* const kShop[] = {
     "CREATE TABLE klanten (id INTEGER PRIMARY KEY, naam VARCHAR(40))",
     "CREATE TABLE bestellingen (nummer INTEGER PRIMARY KEY, klant_id INTEGER REFERENCES klanten (id),"
@@ -20,6 +21,8 @@ const char* const kShop[] = {
     "CREATE TABLE \"Order Details\" (bestelling INTEGER REFERENCES bestellingen, product VARCHAR(20),"
     " aantal INTEGER, PRIMARY KEY (bestelling, product))",
     "CREATE TABLE \"Leveranciers\" (code INTEGER PRIMARY KEY)",
+    "CREATE TABLE leveringen (bestelling INTEGER, product VARCHAR(20), datum DATE,"
+    " FOREIGN KEY (bestelling, product) REFERENCES \"Order Details\" (bestelling, product))",
 };
 
 // Columns as "name type marks" lines, to compare and to read in a failure.
@@ -174,6 +177,11 @@ private Q_SLOTS:
         session.dropTable("Order Details");
         session.dropTable("bestellingen");
         QCOMPARE(joins(design), QStringList({"bestellingen.nummer = Order Details.bestelling"}));
+        // A key of two columns: joined on both.
+        session.dropTable("leveringen");
+        QCOMPARE(joins(design), QStringList({"bestellingen.nummer = Order Details.bestelling",
+                                             "Order Details.bestelling = leveringen.bestelling",
+                                             "Order Details.product = leveringen.product"}));
     }
 
     void sqliteBuilderSqlRunsWithProposedJoins() {
