@@ -43,7 +43,8 @@ bool QueryDesign::setSql(const QString& sql) {
                    sameName(old.fullName(), table.fullName()) && sameName(old.alias, table.alias);
         });
         if (kept == oldTables.end()) {
-            const QRect geometry = newBoxGeometry(int(columns.size()));
+            const QRect geometry =
+                m_rememberedPlaces.value(table.fullName().toLower(), newBoxGeometry(int(columns.size())));
             m_boxes.push_back({geometry, std::move(columns)});
             continue;
         }
@@ -51,6 +52,7 @@ bool QueryDesign::setSql(const QString& sql) {
         m_boxes.push_back({old.geometry, std::move(columns)});
         old.geometry = QRect(); // taken
     }
+    m_rememberedPlaces.clear();
     m_model = std::move(model);
     m_parsed = true;
     Q_EMIT changed();
@@ -99,6 +101,10 @@ void QueryDesign::setTableGeometry(int index, const QRect& geometry) {
         return;
     box.geometry = geometry;
     Q_EMIT changed();
+}
+
+void QueryDesign::rememberPlace(const QString& table, const QRect& geometry) {
+    m_rememberedPlaces.insert(table.toLower(), geometry);
 }
 
 int QueryDesign::addTable(const QString& name, std::vector<ColumnInfo> columns) {

@@ -2,6 +2,7 @@
 
 #include "design/querybuilder/querymodel.h"
 
+#include <QHash>
 #include <QObject>
 #include <QRect>
 #include <functional>
@@ -42,6 +43,10 @@ public:
     const QueryTable& table(int index) const { return m_model.tables.at(size_t(index)); }
     QRect tableGeometry(int index) const { return m_boxes.at(size_t(index)).geometry; }
     void setTableGeometry(int index, const QRect& geometry);
+    // A place for a box of `table` that the diagram does not show yet, kept until SQL reads
+    // next: a new box of that table (in any letter case) gets it instead of one beside the
+    // others; the last place given for a name counts.
+    void rememberPlace(const QString& table, const QRect& geometry);
     QStringList tableFields(int index) const;
     const std::vector<ColumnInfo>& tableColumns(int index) const { return m_boxes.at(size_t(index)).columns; }
 
@@ -90,7 +95,8 @@ private:
     QueryModel m_model;
     std::vector<Box> m_boxes;
     bool m_parsed = true;
-    std::optional<QString> m_unreadText; // SQL the diagram could not show
+    std::optional<QString> m_unreadText;      // SQL the diagram could not show
+    QHash<QString, QRect> m_rememberedPlaces; // by lower-case table name
 };
 
 } // namespace ordexa::querybuilder

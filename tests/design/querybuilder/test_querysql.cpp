@@ -166,6 +166,20 @@ private Q_SLOTS:
         QVERIFY(saveBuilderState(design).endsWith(
             "TABLE_0=klanten,300,200,90,150\r\nTABLE_1=orders,40,260,80,160"));
         QVERIFY(changes.count() >= 2);
+        // Kept so and opened again, the boxes wait for the mended text; a line that cannot be
+        // read places nothing.
+        QueryDesign reopened;
+        reopened.setFieldSource(fixtureFields);
+        restoreBuilderState(reopened, saveBuilderState(design) + "\r\nTABLE_2=orders,x,1,2,3");
+        QVERIFY(!reopened.parsed());
+        QVERIFY(
+            reopened.setSql("SELECT * FROM orders o INNER JOIN klanten k ON k.id = o.klant_id, adressen"));
+        QCOMPARE(reopened.tableGeometry(0), QRect(40, 260, 160, 80));
+        QCOMPARE(reopened.tableGeometry(1), QRect(300, 200, 150, 90));
+        QCOMPARE(reopened.tableGeometry(2).top(), 16);
+        reopened.clear(); // the places served once
+        reopened.setSql("SELECT * FROM orders");
+        QCOMPARE(reopened.tableGeometry(0).topLeft(), QPoint(16, 16));
         // Mended, the tables still named keep their boxes; a new one gets a box beside them.
         QVERIFY(design.setSql("SELECT o.nummer FROM orders o INNER JOIN producten p ON p.id = o.nummer"));
         QVERIFY(design.parsed());
