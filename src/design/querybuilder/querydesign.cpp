@@ -185,7 +185,9 @@ int QueryDesign::columnTable(const QueryColumn& column) const {
     // Unqualified: the one table that has such a field.
     int found = -1;
     for (int i = 0; i < tableCount(); ++i) {
-        if (!tableFields(i).contains(column.field, Qt::CaseInsensitive))
+        const std::vector<ColumnInfo>& fields = m_boxes[size_t(i)].columns;
+        if (std::none_of(fields.begin(), fields.end(),
+                         [&](const ColumnInfo& field) { return sameName(field.name, column.field); }))
             continue;
         if (found >= 0)
             return -1;
