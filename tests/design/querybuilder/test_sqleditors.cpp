@@ -177,6 +177,8 @@ private Q_SLOTS:
             connection.execute("CREATE TABLE klanten (id INTEGER PRIMARY KEY, naam VARCHAR(40))");
             connection.execute("CREATE TABLE orders (nummer INTEGER PRIMARY KEY,"
                                " klant_id INTEGER REFERENCES klanten (id))");
+            connection.execute("CREATE TABLE regels (order_nummer INTEGER REFERENCES orders,"
+                               " product VARCHAR(20), PRIMARY KEY (order_nummer, product))");
         }
         ScriptedPrompts prompts;
         Tzrfr_KVNDBSQLEditorForm form(prompts);
@@ -195,6 +197,9 @@ private Q_SLOTS:
         QCOMPARE(orders->keyMark(2), QString("FK"));
         QCOMPARE(orders->typeText(2), QString("INTEGER"));
         QCOMPARE(diagram->box(0)->typeText(2), QString("VARCHAR(40)"));
+        dropTable(diagram, "regels", QPoint(300, 200));
+        QCOMPARE(diagram->box(2)->keyMark(1), QString("PK FK"));
+        QVERIFY(diagram->joinLine(1));
         // The type is drawn at the end of its line; "*" has none.
         QVERIFY(inkAtLineEnd(diagram, 0, 2));
         QVERIFY(!inkAtLineEnd(diagram, 0, 0));

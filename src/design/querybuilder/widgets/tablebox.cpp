@@ -174,24 +174,27 @@ void TableBox::paintLine(QPainter* painter, const QPalette& palette, int line) c
 
     const QFont font = painter->font();
     painter->setFont(markFont(font));
-    const qreal marks = markWidth(QFontMetricsF(painter->font()));
-    if (const QString mark = keyMark(line); !mark.isEmpty()) {
-        // A primary key in the colour of a key, a foreign one in that of a link.
-        painter->setPen(column(line)->primaryKey ? QColor(176, 122, 0) : QColor(40, 100, 180));
-        painter->drawText(QRectF(text.left(), text.top(), marks, text.height()),
+    const QFontMetricsF markMetrics(painter->font());
+    const qreal marks = markWidth(markMetrics);
+    qreal markLeft = text.left();
+    // A primary key in the colour of a key, a foreign one in that of a link.
+    for (const QString& mark : keyMark(line).split(u' ', Qt::SkipEmptyParts)) {
+        painter->setPen(mark == u"PK" ? QColor(176, 122, 0) : QColor(40, 100, 180));
+        painter->drawText(QRectF(markLeft, text.top(), marks, text.height()),
                           Qt::AlignVCenter | Qt::AlignLeft, mark);
+        markLeft += markMetrics.horizontalAdvance(mark + u' ');
     }
     painter->setFont(font);
     text.setLeft(text.left() + marks);
 
-    // The name first; the type takes what the name leaves, at least two fifths of the line.
+    // The name first; the type takes what the name leaves, at least a third of the line.
     const QFontMetricsF metrics(font);
     const QString type = typeText(line);
     qreal typeRoom = 0;
     if (!type.isEmpty())
-        typeRoom = std::min(
-            metrics.horizontalAdvance(type),
-            std::max(text.width() - metrics.horizontalAdvance(field) - kPadding, text.width() * 2 / 5));
+        typeRoom =
+            std::min(metrics.horizontalAdvance(type),
+                     std::max(text.width() - metrics.horizontalAdvance(field) - kPadding, text.width() / 3));
     const qreal nameRoom = text.width() - (typeRoom > 0 ? typeRoom + kPadding : 0);
     painter->setPen(palette.text().color());
     painter->drawText(QRectF(text.left(), text.top(), nameRoom, text.height()),
