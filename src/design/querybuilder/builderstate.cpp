@@ -33,6 +33,15 @@ int integerField(const QString& line, int number) {
     return value;
 }
 
+// The box of a line "name,left,top,height,width".
+QRect lineBox(const QString& line) {
+    const int left = integerField(line, 1);
+    const int top = integerField(line, 2);
+    const int height = integerField(line, 3);
+    const int width = integerField(line, 4);
+    return {left, top, width, height};
+}
+
 } // namespace
 
 QString saveBuilderState(const QueryDesign& design) {
@@ -54,19 +63,26 @@ QString builderStateSql(const QString& state) {
 }
 
 void restoreBuilderState(QueryDesign& design, const QString& state) {
-    design.setSql(builderStateSql(state));
+    if (!design.setSql(builderStateSql(state))) {
+        // No boxes to place yet: the places wait for the SQL to be mended.
+        for (int i = 0;; ++i) {
+            const QString line = lineValue(state, QStringLiteral("TABLE_%1").arg(i));
+            if (line.isEmpty())
+                break;
+            try {
+                design.rememberPlace(Tkor::instance().FieldAt(line, u',', 0), lineBox(line));
+            } catch (const EConvertError&) {
+                continue; // a place that cannot be read is no place to wait for
+            }
+        }
+        return;
+    }
     for (int i = 0; i < design.tableCount(); ++i) {
         const QString line = lineValue(state, QStringLiteral("TABLE_%1").arg(i));
         const QString name = Tkor::instance().FieldAt(line, u',', 0);
-        for (int table = 0; table < design.tableCount(); ++table) {
-            if (design.table(table).fullName().compare(name, Qt::CaseInsensitive) != 0)
-                continue;
-            const int left = integerField(line, 1);
-            const int top = integerField(line, 2);
-            const int height = integerField(line, 3);
-            const int width = integerField(line, 4);
-            design.setTableGeometry(table, QRect(left, top, width, height));
-        }
+        for (int table = 0; table < design.tableCount(); ++table)
+            if (design.table(table).fullName().compare(name, Qt::CaseInsensitive) == 0)
+                design.setTableGeometry(table, lineBox(line));
     }
 }
 

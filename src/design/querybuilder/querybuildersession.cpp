@@ -10,12 +10,14 @@
 namespace ordexa::querybuilder {
 
 QueryBuilderSession::QueryBuilderSession() {
-    m_design.setFieldSource([this](const QString& table) { return fieldsOf(table); });
+    m_design.setFieldSource([this](const QString& table) { return columnsOf(table); });
 }
 
 void QueryBuilderSession::connect(const QString& connectionString,
                                   const std::function<void()>& betweenEntries) {
+    m_catalog.reset();
     m_connection.open(connectionString);
+    m_catalog.emplace(m_connection);
     closeQuery();
     QStringList names;
     for (const dataobjects::SqlConnection::CatalogEntry& entry : m_connection.catalog()) {
@@ -47,14 +49,58 @@ QStringList QueryBuilderSession::fieldsOf(const QString& table) {
     return names;
 }
 
+std::vector<ColumnInfo> QueryBuilderSession::columnsOf(const QString& table) {
+    const QStringList fields = fieldsOf(table);
+    return m_catalog ? m_catalog->describe(table, fields) : columnsNamed(fields);
+}
+
 int QueryBuilderSession::dropTable(const QString& name, const QPoint& position) {
-    const int index = m_design.addTable(name, fieldsOf(name));
+    const int index = m_design.addTable(name, columnsOf(name));
+    if (index >= 0)
+        proposeJoins(index);
     if (index >= 0 && position.x() != 0 && position.y() != 0) {
         QRect box = m_design.tableGeometry(index);
         box.moveTopLeft(position);
         m_design.setTableGeometry(index, box);
     }
     return index;
+}
+
+void QueryBuilderSession::proposeJoins(int added) {
+    if (!m_catalog)
+        return;
+    const auto joined = [this](int table, const QStringList& columns) {
+        return std::any_of(
+            m_design.model().joins.begin(), m_design.model().joins.end(), [&](const QueryJoin& join) {
+                return (join.left.table == table && columns.contains(join.left.field, Qt::CaseInsensitive)) ||
+                       (join.right.table == table && columns.contains(join.right.field, Qt::CaseInsensitive));
+            });
+    };
+    // The key of table `from` that refers to table `to`, unless its columns are joined already.
+    const auto keyBetween = [&](int from, const std::vector<ForeignKey>& keys, int to) -> const ForeignKey* {
+        for (const ForeignKey& key : keys)
+            if (key.refersTo(m_design.table(to)))
+                return joined(from, key.columns) ? nullptr : &key;
+        return nullptr;
+    };
+    const std::vector<ForeignKey> own = m_catalog->foreignKeys(m_design.table(added).fullName());
+    for (int other = 0; other < m_design.tableCount(); ++other) {
+        if (other == added)
+            continue;
+        int from = added;
+        int to = other;
+        const ForeignKey* key = keyBetween(added, own, other);
+        std::vector<ForeignKey> theirs;
+        if (!key) {
+            theirs = m_catalog->foreignKeys(m_design.table(other).fullName());
+            key = keyBetween(other, theirs, added);
+            std::swap(from, to);
+        }
+        if (!key)
+            continue;
+        for (qsizetype i = 0; i < key->columns.size(); ++i)
+            m_design.addJoin({to, key->referencedColumns[i]}, {from, key->columns[i]});
+    }
 }
 
 QueryBuilderSession::RunResult QueryBuilderSession::run(const QString& sql) {

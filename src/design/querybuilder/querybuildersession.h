@@ -2,10 +2,12 @@
 
 #include "data/dataset.h"
 #include "design/querybuilder/querydesign.h"
+#include "design/querybuilder/tablecatalog.h"
 #include "runtime/dataobjects/sqlconnection.h"
 
 #include <QPoint>
 #include <functional>
+#include <optional>
 
 namespace ordexa::querybuilder {
 
@@ -32,8 +34,11 @@ public:
     // there plainly (a blank in it, a reserved word) is quoted for the database. EDatabaseError
     // when the field query fails.
     QStringList fieldsOf(const QString& table);
-    // Adds the table to the diagram; a drop point with a zero X or Y leaves the box where the
-    // diagram put it. The new table's index, or -1. EDatabaseError when its fields cannot be read.
+    // The fields of the field query with their types and key marks from the database's catalog.
+    std::vector<ColumnInfo> columnsOf(const QString& table);
+    // Adds the table to the diagram, joined to the diagram's tables its foreign keys link it
+    // with (see proposeJoins); a drop point with a zero X or Y leaves the box where the diagram
+    // put it. The new table's index, or -1. EDatabaseError when its fields cannot be read.
     int dropTable(const QString& name, const QPoint& position = QPoint());
 
     enum class RunResult { Ran, HasParameters, Failed };
@@ -53,7 +58,14 @@ public:
     void restoreBuilderState(const QString& state);
 
 private:
+    // Joins a table just added to every other table of the diagram that a foreign key links it
+    // with, as if the user had drawn them: inner, on the key's columns; per pair of tables the
+    // first key (the added table's own keys before those pointing at it), and none whose columns
+    // are joined already (a second box of a table is not joined the same way again).
+    void proposeJoins(int added);
+
     dataobjects::SqlConnection m_connection;
+    std::optional<TableCatalog> m_catalog; // while connected
     QStringList m_tableNames;
     QueryDesign m_design;
     QString m_querySql;

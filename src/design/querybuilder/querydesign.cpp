@@ -19,39 +19,42 @@ bool sameName(const QString& a, const QString& b) {
 } // namespace
 
 bool QueryDesign::setSql(const QString& sql) {
-    const std::vector<QueryTable> oldTables = std::move(m_model.tables);
-    std::vector<Box> oldBoxes = std::move(m_boxes);
-    m_model = QueryModel();
-    m_boxes.clear();
-    m_unreadText.reset();
+    QueryModel model;
     try {
-        QueryModel model = sql.trimmed().isEmpty() ? QueryModel() : parseQuery(sql);
-        for (const QueryTable& table : model.tables) {
-            const QStringList fields = fieldsOf(table.fullName());
-            // A table the diagram showed already keeps its box where the user left it.
-            const auto kept = std::find_if(oldTables.begin(), oldTables.end(), [&](const QueryTable& old) {
-                return !oldBoxes[size_t(&old - oldTables.data())].geometry.isNull() &&
-                       sameName(old.fullName(), table.fullName()) && sameName(old.alias, table.alias);
-            });
-            if (kept == oldTables.end()) {
-                m_boxes.push_back({newBoxGeometry(int(fields.size())), fields});
-                continue;
-            }
-            Box& old = oldBoxes[size_t(kept - oldTables.begin())];
-            m_boxes.push_back({old.geometry, fields});
-            old.geometry = QRect(); // taken
-        }
-        m_model = std::move(model);
-        m_parsed = true;
+        if (!sql.trimmed().isEmpty())
+            model = parseQuery(sql);
     } catch (const ESqlParseError& error) {
-        m_model = QueryModel();
-        m_boxes.clear();
+        // The boxes stay as they are until the text reads again.
         m_unreadText = sql;
         m_parsed = false;
         Q_EMIT changed();
         Q_EMIT parserError(error.message(), error.position(), error.token());
         return false;
     }
+    const std::vector<QueryTable> oldTables = std::move(m_model.tables);
+    std::vector<Box> oldBoxes = std::move(m_boxes);
+    m_boxes.clear();
+    m_unreadText.reset();
+    for (const QueryTable& table : model.tables) {
+        std::vector<ColumnInfo> columns = columnsOf(table.fullName());
+        // A table the diagram showed already keeps its box where the user left it.
+        const auto kept = std::find_if(oldTables.begin(), oldTables.end(), [&](const QueryTable& old) {
+            return !oldBoxes[size_t(&old - oldTables.data())].geometry.isNull() &&
+                   sameName(old.fullName(), table.fullName()) && sameName(old.alias, table.alias);
+        });
+        if (kept == oldTables.end()) {
+            const QRect geometry =
+                m_rememberedPlaces.value(table.fullName().toLower(), newBoxGeometry(int(columns.size())));
+            m_boxes.push_back({geometry, std::move(columns)});
+            continue;
+        }
+        Box& old = oldBoxes[size_t(kept - oldTables.begin())];
+        m_boxes.push_back({old.geometry, std::move(columns)});
+        old.geometry = QRect(); // taken
+    }
+    m_rememberedPlaces.clear();
+    m_model = std::move(model);
+    m_parsed = true;
     Q_EMIT changed();
     return true;
 }
@@ -60,7 +63,14 @@ QString QueryDesign::sql() const {
     return m_unreadText ? *m_unreadText : generateSql(m_model);
 }
 
-QStringList QueryDesign::fieldsOf(const QString& table) const {
+QStringList QueryDesign::tableFields(int index) const {
+    QStringList names;
+    for (const ColumnInfo& column : m_boxes.at(size_t(index)).columns)
+        names << column.name;
+    return names;
+}
+
+std::vector<ColumnInfo> QueryDesign::columnsOf(const QString& table) const {
     if (!m_fieldSource)
         return {};
     try {
@@ -81,6 +91,7 @@ QRect QueryDesign::newBoxGeometry(int fieldCount) const {
 
 void QueryDesign::edited() {
     m_unreadText.reset();
+    m_parsed = true; // the diagram's own SQL reads
     Q_EMIT changed();
 }
 
@@ -92,7 +103,11 @@ void QueryDesign::setTableGeometry(int index, const QRect& geometry) {
     Q_EMIT changed();
 }
 
-int QueryDesign::addTable(const QString& name, const QStringList& fields) {
+void QueryDesign::rememberPlace(const QString& table, const QRect& geometry) {
+    m_rememberedPlaces.insert(table.toLower(), geometry);
+}
+
+int QueryDesign::addTable(const QString& name, std::vector<ColumnInfo> columns) {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return -1;
@@ -108,9 +123,9 @@ int QueryDesign::addTable(const QString& name, const QStringList& fields) {
             ++number;
         table.alias = table.name.last() + u'_' + QString::number(number);
     }
-    const QRect geometry = newBoxGeometry(int(fields.size()));
+    const QRect geometry = newBoxGeometry(int(columns.size()));
     m_model.tables.push_back(table);
-    m_boxes.push_back({geometry, fields});
+    m_boxes.push_back({geometry, std::move(columns)});
     edited();
     return tableCount() - 1;
 }
@@ -170,7 +185,9 @@ int QueryDesign::columnTable(const QueryColumn& column) const {
     // Unqualified: the one table that has such a field.
     int found = -1;
     for (int i = 0; i < tableCount(); ++i) {
-        if (!m_boxes[size_t(i)].fields.contains(column.field, Qt::CaseInsensitive))
+        const std::vector<ColumnInfo>& fields = m_boxes[size_t(i)].columns;
+        if (std::none_of(fields.begin(), fields.end(),
+                         [&](const ColumnInfo& field) { return sameName(field.name, column.field); }))
             continue;
         if (found >= 0)
             return -1;

@@ -2,6 +2,7 @@
 
 #include "design/querybuilder/querymodel.h"
 
+#include <QHash>
 #include <QObject>
 #include <QRect>
 #include <functional>
@@ -11,18 +12,19 @@ namespace ordexa::querybuilder {
 
 // The query diagram without its drawing: the tables with the place and size of their boxes and
 // their fields, the joins, the columns and conditions grids, and the SQL to and from them.
-// Setting SQL that the diagram cannot show empties the diagram but keeps the text: sql() gives
-// it back unchanged until the diagram is edited.
+// Setting SQL that the diagram cannot show keeps the diagram as it was (one typo must not cost
+// the boxes their places) and keeps the text: sql() gives it back unchanged until the diagram is
+// edited or SQL that it can show is set.
 class QueryDesign : public QObject {
     Q_OBJECT
 public:
     // The fields of a table by name; may throw, which leaves the table without fields.
-    using FieldSource = std::function<QStringList(const QString& table)>;
+    using FieldSource = std::function<std::vector<ColumnInfo>(const QString& table)>;
 
     // Sizes of a new table box: a title and a line per field ("*" first), within bounds.
     static constexpr int kTitleHeight = 22;
     static constexpr int kLineHeight = 18;
-    static constexpr int kBoxWidth = 170;
+    static constexpr int kBoxWidth = 200; // room for a field and its type
     static constexpr int kMinBoxHeight = kTitleHeight + 3 * kLineHeight;
     static constexpr int kMaxBoxHeight = kTitleHeight + 12 * kLineHeight;
 
@@ -41,11 +43,16 @@ public:
     const QueryTable& table(int index) const { return m_model.tables.at(size_t(index)); }
     QRect tableGeometry(int index) const { return m_boxes.at(size_t(index)).geometry; }
     void setTableGeometry(int index, const QRect& geometry);
-    QStringList tableFields(int index) const { return m_boxes.at(size_t(index)).fields; }
+    // A place for a box of `table` that the diagram does not show yet, kept until SQL reads
+    // next: a new box of that table (in any letter case) gets it instead of one beside the
+    // others; the last place given for a name counts.
+    void rememberPlace(const QString& table, const QRect& geometry);
+    QStringList tableFields(int index) const;
+    const std::vector<ColumnInfo>& tableColumns(int index) const { return m_boxes.at(size_t(index)).columns; }
 
     // Adds a box for `name` with these fields, beside the boxes there are; an alias keeps a
     // second box of the same table apart. The new table's index, or -1 without a name.
-    int addTable(const QString& name, const QStringList& fields);
+    int addTable(const QString& name, std::vector<ColumnInfo> columns);
     void removeTable(int index);
 
     // Joins two fields of different tables (inner); the join's index, or -1 when it cannot be.
@@ -75,10 +82,10 @@ Q_SIGNALS:
 private:
     struct Box {
         QRect geometry;
-        QStringList fields;
+        std::vector<ColumnInfo> columns;
     };
 
-    QStringList fieldsOf(const QString& table) const;
+    std::vector<ColumnInfo> columnsOf(const QString& table) const;
     QRect newBoxGeometry(int fieldCount) const;
     int findColumn(int table, const QString& field) const;
     // The diagram was edited: what comes out is the diagram's SQL from now on.
@@ -88,7 +95,8 @@ private:
     QueryModel m_model;
     std::vector<Box> m_boxes;
     bool m_parsed = true;
-    std::optional<QString> m_unreadText; // SQL the diagram could not show
+    std::optional<QString> m_unreadText;      // SQL the diagram could not show
+    QHash<QString, QRect> m_rememberedPlaces; // by lower-case table name
 };
 
 } // namespace ordexa::querybuilder

@@ -15,6 +15,13 @@ bool sameParts(const QStringList& a, const QStringList& b) {
 
 } // namespace
 
+std::vector<ColumnInfo> columnsNamed(const QStringList& names) {
+    std::vector<ColumnInfo> columns;
+    for (const QString& name : names)
+        columns.push_back({name, {}, false, false});
+    return columns;
+}
+
 bool QueryTable::answersTo(const QStringList& qualifier) const {
     if (!alias.isEmpty())
         return sameParts(qualifier, {alias});

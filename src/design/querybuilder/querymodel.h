@@ -19,6 +19,19 @@ struct QueryTable {
     QStringList reference() const { return alias.isEmpty() ? name : QStringList{alias}; }
 };
 
+// A field of a table box, with what the database's catalog says of it.
+struct ColumnInfo {
+    QString name;
+    QString type; // as the catalog writes it ("INTEGER", "character varying(40)"); empty when unknown
+    bool primaryKey = false;
+    bool foreignKey = false;
+
+    bool operator==(const ColumnInfo&) const = default;
+};
+
+// Columns known by name only: without types or keys.
+std::vector<ColumnInfo> columnsNamed(const QStringList& names);
+
 enum class JoinKind {
     Inner,
     LeftOuter,  // every row of the left end's table

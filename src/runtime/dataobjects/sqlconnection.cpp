@@ -89,6 +89,10 @@ bool SqlConnection::isOpen() const {
     return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
 }
 
+QString SqlConnection::driverName() const {
+    return isOpen() ? QSqlDatabase::database(m_name, false).driverName() : QString();
+}
+
 std::vector<SqlConnection::CatalogEntry> SqlConnection::catalog() const {
     if (!isOpen())
         throw EDatabaseError(QStringLiteral("The connection is not open"));

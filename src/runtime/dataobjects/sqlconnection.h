@@ -27,6 +27,8 @@ public:
     void open(const QString& connectionString);
     void close();
     bool isOpen() const;
+    // Qt's driver of the open connection: "QSQLITE", "QPSQL" or "QODBC"; empty when closed.
+    QString driverName() const;
 
     // Tables first, then views, each in the driver's order.
     std::vector<CatalogEntry> catalog() const;

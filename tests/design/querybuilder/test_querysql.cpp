@@ -18,11 +18,11 @@ QString normalised(QString sql) {
 }
 
 // Fields of the tables these tests name; other tables have none.
-QStringList fixtureFields(const QString& table) {
+std::vector<ColumnInfo> fixtureFields(const QString& table) {
     if (table.compare("klanten", Qt::CaseInsensitive) == 0)
-        return {"id", "naam", "plaats"};
+        return columnsNamed({"id", "naam", "plaats"});
     if (table == "orders")
-        return {"klant_id", "nummer"};
+        return columnsNamed({"klant_id", "nummer"});
     return {};
 }
 
@@ -131,7 +131,7 @@ private Q_SLOTS:
         QVERIFY(!design.setSql(sql));
         QVERIFY(!design.parsed());
         QCOMPARE(design.sql(), sql);
-        QCOMPARE(design.tableCount(), 0);
+        QCOMPARE(design.tableCount(), 1); // the diagram stays as it was
         QCOMPARE(errors.count(), 1);
         const int position = errors[0][1].toInt();
         const QString reported = errors[0][2].toString();
@@ -141,7 +141,53 @@ private Q_SLOTS:
         QVERIFY(!errors[0][0].toString().isEmpty());
         // Editing the diagram afterwards writes the diagram's SQL again.
         design.addTable("orders", {});
-        QCOMPARE(normalised(design.sql()), QString("SELECT * FROM orders"));
+        QVERIFY(design.parsed());
+        QCOMPARE(normalised(design.sql()), QString("SELECT * FROM klanten, orders"));
+    }
+
+    void aTypoKeepsTheBoxes() {
+        QueryDesign design;
+        design.setFieldSource(fixtureFields);
+        QVERIFY(
+            design.setSql("SELECT k.naam, o.nummer FROM klanten k INNER JOIN orders o ON k.id = o.klant_id"));
+        design.setTableGeometry(0, QRect(300, 200, 150, 90));
+        design.setTableGeometry(1, QRect(40, 260, 160, 80));
+        const QString typo =
+            "SELECT k.naam, o.nummer FROM klanten k INNER JION orders o ON k.id = o.klant_id";
+        QSignalSpy changes(&design, &QueryDesign::changed);
+        QVERIFY(!design.setSql(typo));
+        QVERIFY(!design.setSql(typo + " WHERE")); // and another, before it is mended
+        // While the text does not read, the diagram shows what it showed, and its state keeps it.
+        QCOMPARE(design.tableCount(), 2);
+        QCOMPARE(design.tableGeometry(0), QRect(300, 200, 150, 90));
+        QCOMPARE(design.tableFields(1), QStringList({"klant_id", "nummer"}));
+        QCOMPARE(design.model().joins.size(), size_t(1));
+        QCOMPARE(design.sql(), typo + " WHERE");
+        QVERIFY(saveBuilderState(design).endsWith(
+            "TABLE_0=klanten,300,200,90,150\r\nTABLE_1=orders,40,260,80,160"));
+        QVERIFY(changes.count() >= 2);
+        // Kept so and opened again, the boxes wait for the mended text; a line that cannot be
+        // read places nothing.
+        QueryDesign reopened;
+        reopened.setFieldSource(fixtureFields);
+        restoreBuilderState(reopened, saveBuilderState(design) + "\r\nTABLE_2=orders,x,1,2,3");
+        QVERIFY(!reopened.parsed());
+        QVERIFY(
+            reopened.setSql("SELECT * FROM orders o INNER JOIN klanten k ON k.id = o.klant_id, adressen"));
+        QCOMPARE(reopened.tableGeometry(0), QRect(40, 260, 160, 80));
+        QCOMPARE(reopened.tableGeometry(1), QRect(300, 200, 150, 90));
+        QCOMPARE(reopened.tableGeometry(2).top(), 16);
+        reopened.clear(); // the places served once
+        reopened.setSql("SELECT * FROM orders");
+        QCOMPARE(reopened.tableGeometry(0).topLeft(), QPoint(16, 16));
+        // Mended, the tables still named keep their boxes; a new one gets a box beside them.
+        QVERIFY(design.setSql("SELECT o.nummer FROM orders o INNER JOIN producten p ON p.id = o.nummer"));
+        QVERIFY(design.parsed());
+        QCOMPARE(design.tableCount(), 2);
+        QCOMPARE(design.tableGeometry(0), QRect(40, 260, 160, 80));
+        QCOMPARE(design.tableGeometry(1).top(), 16);
+        QCOMPARE(normalised(design.sql()),
+                 QString("SELECT o.nummer FROM orders o INNER JOIN producten p ON p.id = o.nummer"));
     }
 
     void diagramEditsMakeTheSql() {
@@ -189,8 +235,8 @@ private Q_SLOTS:
 
     void secondBoxOfATableGetsAnAlias() {
         QueryDesign design;
-        design.addTable("klanten", {"id", "naam"});
-        const int second = design.addTable("klanten", {"id", "naam"});
+        design.addTable("klanten", columnsNamed({"id", "naam"}));
+        const int second = design.addTable("klanten", columnsNamed({"id", "naam"}));
         QCOMPARE(design.table(second).alias, QString("klanten_1"));
         design.setFieldOutput(second, "naam", true);
         QCOMPARE(normalised(design.sql()), QString("SELECT klanten_1.naam FROM klanten, klanten klanten_1"));
@@ -218,7 +264,7 @@ private Q_SLOTS:
         QVERIFY(sql.contains('\n'));
         const QString state = saveBuilderState(design);
         QCOMPARE(state, "SQL=" + QString(sql).replace('\n', QChar(1)) + "\r\n" +
-                            "TABLE_0=klanten,16,16,98,170\r\n" + "TABLE_1=orders,250,40,120,180");
+                            "TABLE_0=klanten,16,16,98,200\r\n" + "TABLE_1=orders,250,40,120,180");
         QCOMPARE(builderStateSql(state), sql);
 
         QueryDesign restored;
@@ -230,7 +276,7 @@ private Q_SLOTS:
         // The builder opened on the text again keeps the boxes it has; a new table goes beside them.
         restored.setSql("SELECT * FROM orders o, klanten k, klanten");
         QCOMPARE(restored.tableGeometry(0), QRect(250, 40, 180, 120));
-        QCOMPARE(restored.tableGeometry(1), QRect(16, 16, 170, 98));
+        QCOMPARE(restored.tableGeometry(1), QRect(16, 16, 200, 98));
         QCOMPARE(restored.tableGeometry(2).topLeft(), QPoint(470, 16));
     }
 
@@ -238,8 +284,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("state");
         QTest::addColumn<QRect>("first");
         QTest::addColumn<QRect>("second");
-        const QRect placedFirst(16, 16, 170, 98);
-        const QRect placedSecond(226, 16, 170, 80);
+        const QRect placedFirst(16, 16, 200, 98);
+        const QRect placedSecond(256, 16, 200, 80);
         QTest::newRow("multi-line SQL, names in any case")
             << "SQL=SELECT *\x01"
                "FROM klanten\x01"

@@ -12,6 +12,7 @@
 #include "design/querybuilder/widgets/querydiagram.h"
 #include "design/querybuilder/widgets/resultgrid.h"
 #include "design/querybuilder/widgets/sqleditorprompts.h"
+#include "design/querybuilder/widgets/tablebox.h"
 #include "design/querybuilder/widgets/tablelist.h"
 #include "runtime/dataobjects/kvndatabase.h"
 #include "runtime/dataobjects/kvnquery.h"
@@ -58,6 +59,22 @@ void dragField(QueryDiagram* diagram, int fromTable, const QString& from, int to
     QTest::mouseMove(diagram->viewport(), (start + end) / 2);
     QTest::mouseMove(diagram->viewport(), end);
     QTest::mouseRelease(diagram->viewport(), Qt::LeftButton, {}, end);
+}
+
+// Whether anything is drawn in the right part of a field's line, where its type goes.
+bool inkAtLineEnd(QueryDiagram* diagram, int table, int line) {
+    const TableBox* box = diagram->box(table);
+    const QRectF row = box->lineRect(line);
+    const QRect end = diagram->mapFromScene(box->mapToScene(row.adjusted(row.width() * 0.7, 2, -4, -2)))
+                          .boundingRect()
+                          .adjusted(1, 1, -1, -1);
+    const QImage shot = diagram->viewport()->grab().toImage();
+    const QColor base = diagram->palette().base().color();
+    for (int y = end.top(); y <= end.bottom(); ++y)
+        for (int x = end.left(); x <= end.right(); ++x)
+            if (shot.pixelColor(x, y) != base)
+                return true;
+    return false;
 }
 
 void tick(QueryDiagram* diagram, int table, const QString& field) {
@@ -152,6 +169,42 @@ private Q_SLOTS:
         QVERIFY(!form.Pages->isTabVisible(form.Pages->indexOf(form.tsResult)));
     }
 
+    void boxesShowTypesKeysAndProposedJoins() {
+        const QString keyed = "Provider=SQLite;Data Source=" + m_dir.filePath("sleutels.db");
+        {
+            SqlConnection connection;
+            connection.open(keyed);
+            connection.execute("CREATE TABLE klanten (id INTEGER PRIMARY KEY, naam VARCHAR(40))");
+            connection.execute("CREATE TABLE orders (nummer INTEGER PRIMARY KEY,"
+                               " klant_id INTEGER REFERENCES klanten (id))");
+            connection.execute("CREATE TABLE regels (order_nummer INTEGER REFERENCES orders,"
+                               " product VARCHAR(20), PRIMARY KEY (order_nummer, product))");
+        }
+        ScriptedPrompts prompts;
+        Tzrfr_KVNDBSQLEditorForm form(prompts);
+        form.connectTo(keyed);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QueryDiagram* diagram = form.QueryBuilder->diagram();
+        dropTable(diagram, "klanten", QPoint(30, 40));
+        dropTable(diagram, "orders", QPoint(300, 60));
+        QVERIFY(diagram->joinLine(0)); // drawn from the foreign key
+        QCOMPARE(diagram->joinLine(0)->mark(), QString("="));
+        const TableBox* orders = diagram->box(1);
+        QCOMPARE(orders->lines(), QStringList({"*", "nummer", "klant_id"}));
+        QCOMPARE(orders->keyMark(0), QString());
+        QCOMPARE(orders->keyMark(1), QString("PK"));
+        QCOMPARE(orders->keyMark(2), QString("FK"));
+        QCOMPARE(orders->typeText(2), QString("INTEGER"));
+        QCOMPARE(diagram->box(0)->typeText(2), QString("VARCHAR(40)"));
+        dropTable(diagram, "regels", QPoint(300, 200));
+        QCOMPARE(diagram->box(2)->keyMark(1), QString("PK FK"));
+        QVERIFY(diagram->joinLine(1));
+        // The type is drawn at the end of its line; "*" has none.
+        QVERIFY(inkAtLineEnd(diagram, 0, 2));
+        QVERIFY(!inkAtLineEnd(diagram, 0, 0));
+    }
+
     void builderBoxesMoveAndResize() {
         ScriptedPrompts prompts;
         Tzrfr_KVNDBSQLEditorForm form(prompts);
@@ -181,7 +234,7 @@ private Q_SLOTS:
 
     void gridsEditTheDesign() {
         QueryDesign design;
-        design.setFieldSource([](const QString&) { return QStringList{"id", "naam", "plaats"}; });
+        design.setFieldSource([](const QString&) { return columnsNamed({"id", "naam", "plaats"}); });
         design.setSql("SELECT naam, plaats FROM klanten");
         QueryBuilderWidget builder(design);
         builder.show();

@@ -99,7 +99,7 @@ Tzrfr_KVNDBSQLEditorForm::Tzrfr_KVNDBSQLEditorForm(SqlEditorPrompts& prompts, QW
     connect(&m_session.design(), &QueryDesign::parserError, this, &Tzrfr_KVNDBSQLEditorForm::parserError);
     m_session.design().setFieldSource([this](const QString& table) {
         const WaitCursor wait;
-        return m_session.fieldsOf(table);
+        return m_session.columnsOf(table);
     });
     connect(DBGrid, &ResultGrid::refreshRequested, this, [this] {
         m_session.refresh();

@@ -4,6 +4,7 @@
 #include "design/querybuilder/widgets/querydiagram.h"
 
 #include <QCursor>
+#include <QFontMetricsF>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneWheelEvent>
 #include <QPainter>
@@ -20,6 +21,12 @@ constexpr qreal kGrip = 10;
 constexpr qreal kTick = 11;
 constexpr qreal kPadding = 6;
 constexpr QSizeF kMinimumSize(90, QueryDesign::kTitleHeight + QueryDesign::kLineHeight + 6);
+
+QFont markFont(QFont font) {
+    font.setPointSizeF(font.pointSizeF() * 0.75);
+    font.setBold(true);
+    return font;
+}
 
 } // namespace
 
@@ -42,6 +49,35 @@ QRectF TableBox::boundingRect() const {
 
 QStringList TableBox::lines() const {
     return QStringList{QStringLiteral("*")} + m_diagram.design().tableFields(m_table);
+}
+
+const ColumnInfo* TableBox::column(int line) const {
+    const std::vector<ColumnInfo>& columns = m_diagram.design().tableColumns(m_table);
+    return line >= 1 && line <= int(columns.size()) ? &columns[size_t(line - 1)] : nullptr;
+}
+
+QString TableBox::keyMark(int line) const {
+    const ColumnInfo* info = column(line);
+    if (!info)
+        return {};
+    QStringList marks;
+    if (info->primaryKey)
+        marks << QStringLiteral("PK");
+    if (info->foreignKey)
+        marks << QStringLiteral("FK");
+    return marks.join(u' ');
+}
+
+QString TableBox::typeText(int line) const {
+    const ColumnInfo* info = column(line);
+    return info ? info->type : QString();
+}
+
+qreal TableBox::markWidth(const QFontMetricsF& metrics) const {
+    qreal width = 0;
+    for (int line = 1; line < int(lines().size()); ++line)
+        width = std::max(width, metrics.horizontalAdvance(keyMark(line)));
+    return width > 0 ? width + 3 : 0;
 }
 
 int TableBox::visibleLineCount() const {
@@ -81,8 +117,7 @@ void TableBox::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, 
     (void)widget;
     const QPalette& palette = option->palette;
     const QRectF frame(QPointF(0, 0), m_size);
-    const QueryDesign& design = m_diagram.design();
-    const QueryTable& table = design.table(m_table);
+    const QueryTable& table = m_diagram.design().table(m_table);
 
     painter->setPen(Qt::NoPen);
     painter->setBrush(QColor(0, 0, 0, 40));
@@ -108,22 +143,8 @@ void TableBox::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, 
     painter->save();
     painter->setClipRect(frame.adjusted(1, QueryDesign::kTitleHeight + 1, -1, -1));
     const QStringList fields = lines();
-    for (int line = m_scroll; line < int(fields.size()) && line - m_scroll < visibleLineCount(); ++line) {
-        const QRectF tick = tickRect(line);
-        painter->setPen(palette.mid().color());
-        painter->setBrush(palette.base());
-        painter->drawRect(tick);
-        if (design.isFieldOutput(m_table, fields[line])) {
-            painter->setPen(QPen(palette.text().color(), 1.6));
-            painter->drawPolyline(QPolygonF{{tick.left() + 2.5, tick.center().y()},
-                                            {tick.left() + 4.5, tick.bottom() - 2.5},
-                                            {tick.right() - 2, tick.top() + 2.5}});
-        }
-        painter->setPen(palette.text().color());
-        const QRectF text = lineRect(line).adjusted(tick.right() + kPadding, 0, -kPadding, 0);
-        painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
-                          painter->fontMetrics().elidedText(fields[line], Qt::ElideRight, int(text.width())));
-    }
+    for (int line = m_scroll; line < int(fields.size()) && line - m_scroll < visibleLineCount(); ++line)
+        paintLine(painter, palette, line);
     painter->restore();
 
     if (int(fields.size()) - m_scroll > visibleLineCount()) { // more below: a hint at the bottom
@@ -135,6 +156,55 @@ void TableBox::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, 
     for (int i = 1; i <= 3; ++i)
         painter->drawLine(QPointF(m_size.width() - 3 * i, m_size.height() - 2),
                           QPointF(m_size.width() - 2, m_size.height() - 3 * i));
+}
+
+void TableBox::paintLine(QPainter* painter, const QPalette& palette, int line) const {
+    const QString field = lines().at(line);
+    const QRectF tick = tickRect(line);
+    painter->setPen(palette.mid().color());
+    painter->setBrush(palette.base());
+    painter->drawRect(tick);
+    if (m_diagram.design().isFieldOutput(m_table, field)) {
+        painter->setPen(QPen(palette.text().color(), 1.6));
+        painter->drawPolyline(QPolygonF{{tick.left() + 2.5, tick.center().y()},
+                                        {tick.left() + 4.5, tick.bottom() - 2.5},
+                                        {tick.right() - 2, tick.top() + 2.5}});
+    }
+    QRectF text = lineRect(line).adjusted(tick.right() + kPadding, 0, -kPadding, 0);
+
+    const QFont font = painter->font();
+    painter->setFont(markFont(font));
+    const QFontMetricsF markMetrics(painter->font());
+    const qreal marks = markWidth(markMetrics);
+    qreal markLeft = text.left();
+    // A primary key in the colour of a key, a foreign one in that of a link.
+    for (const QString& mark : keyMark(line).split(u' ', Qt::SkipEmptyParts)) {
+        painter->setPen(mark == u"PK" ? QColor(176, 122, 0) : QColor(40, 100, 180));
+        painter->drawText(QRectF(markLeft, text.top(), marks, text.height()),
+                          Qt::AlignVCenter | Qt::AlignLeft, mark);
+        markLeft += markMetrics.horizontalAdvance(mark + u' ');
+    }
+    painter->setFont(font);
+    text.setLeft(text.left() + marks);
+
+    // The name first; the type takes what the name leaves, at least a third of the line.
+    const QFontMetricsF metrics(font);
+    const QString type = typeText(line);
+    qreal typeRoom = 0;
+    if (!type.isEmpty())
+        typeRoom =
+            std::min(metrics.horizontalAdvance(type),
+                     std::max(text.width() - metrics.horizontalAdvance(field) - kPadding, text.width() / 3));
+    const qreal nameRoom = text.width() - (typeRoom > 0 ? typeRoom + kPadding : 0);
+    painter->setPen(palette.text().color());
+    painter->drawText(QRectF(text.left(), text.top(), nameRoom, text.height()),
+                      Qt::AlignVCenter | Qt::AlignLeft, metrics.elidedText(field, Qt::ElideRight, nameRoom));
+    if (typeRoom > 0) {
+        painter->setPen(palette.placeholderText().color());
+        painter->drawText(QRectF(text.right() - typeRoom, text.top(), typeRoom, text.height()),
+                          Qt::AlignVCenter | Qt::AlignRight,
+                          metrics.elidedText(type, Qt::ElideRight, typeRoom));
+    }
 }
 
 void TableBox::mousePressEvent(QGraphicsSceneMouseEvent* event) {

@@ -2,12 +2,16 @@
 
 #include <QGraphicsItem>
 
+class QFontMetricsF;
+
 namespace ordexa::querybuilder {
 
 class QueryDiagram;
+struct ColumnInfo;
 
 // The box of one diagram table: its name in the title, a line per field ("*" first) with the
-// tick that puts it into the result. The title moves the box, the corner grip resizes it, the
+// tick that puts it into the result, the field's key mark ("PK", "FK") and its type as the
+// catalog gives it. The title moves the box, the corner grip resizes it, the
 // wheel scrolls its fields, and dragging a field onto a field of another box joins them.
 class TableBox : public QGraphicsItem {
 public:
@@ -22,6 +26,9 @@ public:
 
     // The field lines: "*", then the table's fields.
     QStringList lines() const;
+    // What a field's line shows besides the name: "PK", "FK", "PK FK" or nothing; the type.
+    QString keyMark(int line) const;
+    QString typeText(int line) const;
     // The line under a point of the box, or -1.
     int lineAt(const QPointF& local) const;
     // The line's text and its tick, in box coordinates (outside the box when scrolled away).
@@ -42,6 +49,10 @@ private:
     enum class Drag { None, Move, Resize, Join };
 
     QRectF gripRect() const;
+    const ColumnInfo* column(int line) const;
+    // The width the key marks take in front of the names: that of the widest mark of the table.
+    qreal markWidth(const QFontMetricsF& metrics) const;
+    void paintLine(QPainter* painter, const QPalette& palette, int line) const;
     int visibleLineCount() const;
     void commitGeometry();
 
