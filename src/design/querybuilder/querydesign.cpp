@@ -25,7 +25,7 @@ bool QueryDesign::setSql(const QString& sql) {
     m_boxes.clear();
     m_unreadText.reset();
     try {
-        QueryModel model = sql.trimmed().isEmpty() ? QueryModel() : parseQuery(sql);
+        QueryModel model = sql.trimmed().isEmpty() ? QueryModel() : parseQuery(sql, m_dialect);
         for (const QueryTable& table : model.tables) {
             const QStringList fields = fieldsOf(table.fullName());
             // A table the diagram showed already keeps its box where the user left it.
@@ -57,7 +57,7 @@ bool QueryDesign::setSql(const QString& sql) {
 }
 
 QString QueryDesign::sql() const {
-    return m_unreadText ? *m_unreadText : generateSql(m_model);
+    return m_unreadText ? *m_unreadText : generateSql(m_model, m_dialect);
 }
 
 QStringList QueryDesign::fieldsOf(const QString& table) const {
@@ -182,7 +182,8 @@ int QueryDesign::columnTable(const QueryColumn& column) const {
 int QueryDesign::findColumn(int table, const QString& field) const {
     for (size_t i = 0; i < m_model.columns.size(); ++i) {
         const QueryColumn& column = m_model.columns[i];
-        if (column.isField() && sameName(column.field, field) && columnTable(column) == table)
+        if (column.isField() && column.aggregate == Aggregate::None && sameName(column.field, field) &&
+            columnTable(column) == table)
             return int(i);
     }
     return -1;
@@ -206,16 +207,26 @@ void QueryDesign::setFieldOutput(int table, const QString& field, bool output) {
         }
     } else if (index >= 0) {
         QueryColumn& column = m_model.columns[size_t(index)];
-        if (column.sort == SortDirection::None)
+        column.output = false;
+        if (!column.isUsed())
             m_model.columns.erase(m_model.columns.begin() + index);
-        else
-            column.output = false;
     }
     edited();
 }
 
 void QueryDesign::setColumn(int index, const QueryColumn& column) {
-    m_model.columns.at(size_t(index)) = column;
+    std::vector<QueryColumn>& columns = m_model.columns;
+    const bool firstAggregate = column.aggregate != Aggregate::None &&
+                                columns.at(size_t(index)).aggregate == Aggregate::None &&
+                                std::none_of(columns.begin(), columns.end(), [](const QueryColumn& each) {
+                                    return each.groupBy || each.aggregate != Aggregate::None;
+                                });
+    columns.at(size_t(index)) = column;
+    if (firstAggregate)
+        for (QueryColumn& other : columns)
+            if (&other != &columns[size_t(index)] && other.output && other.aggregate == Aggregate::None &&
+                other.field != u"*")
+                other.groupBy = true;
     edited();
 }
 
@@ -229,18 +240,19 @@ void QueryDesign::setDistinct(bool distinct) {
     edited();
 }
 
-void QueryDesign::addCondition(const QueryCondition& condition) {
-    m_model.conditions.push_back(condition);
+void QueryDesign::addCondition(const QueryCondition& condition, ConditionClause clause) {
+    m_model.conditionsOf(clause).push_back(condition);
     edited();
 }
 
-void QueryDesign::setCondition(int index, const QueryCondition& condition) {
-    m_model.conditions.at(size_t(index)) = condition;
+void QueryDesign::setCondition(int index, const QueryCondition& condition, ConditionClause clause) {
+    m_model.conditionsOf(clause).at(size_t(index)) = condition;
     edited();
 }
 
-void QueryDesign::removeCondition(int index) {
-    m_model.conditions.erase(m_model.conditions.begin() + index);
+void QueryDesign::removeCondition(int index, ConditionClause clause) {
+    std::vector<QueryCondition>& conditions = m_model.conditionsOf(clause);
+    conditions.erase(conditions.begin() + index);
     edited();
 }
 

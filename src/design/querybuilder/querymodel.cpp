@@ -13,7 +13,26 @@ bool sameParts(const QStringList& a, const QStringList& b) {
     return true;
 }
 
+const QStringList& aggregateNames() {
+    static const QStringList names{QString(),
+                                   QStringLiteral("COUNT"),
+                                   QStringLiteral("SUM"),
+                                   QStringLiteral("MIN"),
+                                   QStringLiteral("MAX"),
+                                   QStringLiteral("AVG")};
+    return names;
+}
+
 } // namespace
+
+QString aggregateName(Aggregate aggregate) {
+    return aggregateNames().value(int(aggregate));
+}
+
+Aggregate aggregateNamed(const QString& name) {
+    const qsizetype index = name.isEmpty() ? -1 : aggregateNames().indexOf(name.toUpper());
+    return index < 0 ? Aggregate::None : Aggregate(index);
+}
 
 bool QueryTable::answersTo(const QStringList& qualifier) const {
     if (!alias.isEmpty())

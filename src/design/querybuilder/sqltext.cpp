@@ -195,6 +195,98 @@ const QSet<QString>& reservedWords() {
     return words;
 }
 
+// Words that other databases reserve besides those of SQL Server (PostgreSQL, SQLite, MySQL):
+// a name spelt so is quoted there. Quoting a name the database would read plainly as well does
+// no harm.
+const QSet<QString>& otherReservedWords() {
+    static const QSet<QString> words = [] {
+        const char* const list[] = {"ABORT",
+                                    "ACTION",
+                                    "AFTER",
+                                    "ANALYSE",
+                                    "ANALYZE",
+                                    "ARRAY",
+                                    "ASYMMETRIC",
+                                    "ATTACH",
+                                    "AUTOINCREMENT",
+                                    "BEFORE",
+                                    "BINARY",
+                                    "BOTH",
+                                    "CAST",
+                                    "COLLATION",
+                                    "CONCURRENTLY",
+                                    "CONFLICT",
+                                    "CURRENT_CATALOG",
+                                    "CURRENT_ROLE",
+                                    "CURRENT_SCHEMA",
+                                    "DEFERRABLE",
+                                    "DEFERRED",
+                                    "DETACH",
+                                    "DIV",
+                                    "DO",
+                                    "EACH",
+                                    "EXCLUSIVE",
+                                    "EXPLAIN",
+                                    "FALSE",
+                                    "FREEZE",
+                                    "GLOB",
+                                    "IGNORE",
+                                    "ILIKE",
+                                    "IMMEDIATE",
+                                    "INDEXED",
+                                    "INITIALLY",
+                                    "INSTEAD",
+                                    "INTERVAL",
+                                    "ISNULL",
+                                    "KEYS",
+                                    "LATERAL",
+                                    "LEADING",
+                                    "LIMIT",
+                                    "LOCALTIME",
+                                    "LOCALTIMESTAMP",
+                                    "MOD",
+                                    "NATURAL",
+                                    "NOTNULL",
+                                    "OFFSET",
+                                    "ONLY",
+                                    "OVERLAPS",
+                                    "PLACING",
+                                    "PRAGMA",
+                                    "RAISE",
+                                    "RANGE",
+                                    "RECURSIVE",
+                                    "REGEXP",
+                                    "REINDEX",
+                                    "RELEASE",
+                                    "RENAME",
+                                    "REPLACE",
+                                    "RETURNING",
+                                    "RLIKE",
+                                    "SAVEPOINT",
+                                    "SEPARATOR",
+                                    "SHOW",
+                                    "SIMILAR",
+                                    "SYMMETRIC",
+                                    "TEMP",
+                                    "TEMPORARY",
+                                    "TRAILING",
+                                    "TRUE",
+                                    "USING",
+                                    "VACUUM",
+                                    "VARIADIC",
+                                    "VERBOSE",
+                                    "VIRTUAL",
+                                    "WINDOW",
+                                    "WITHOUT",
+                                    "XOR"};
+        QSet<QString> set;
+        for (const char* word : list)
+            set.insert(QString::fromLatin1(word));
+        return set;
+    }();
+    return words;
+}
+
 // Words after which "(" opens a list or a group rather than a function's arguments.
 bool opensGroup(const SqlToken& token) {
     static const QStringList words{QStringLiteral("AND"), QStringLiteral("OR"),   QStringLiteral("NOT"),
@@ -215,10 +307,10 @@ bool isSign(const std::vector<SqlToken>& tokens, size_t index, size_t begin) {
            (before.kind == SqlToken::Kind::Word && isReservedWord(before.text) && !before.isWord(u"NULL"));
 }
 
-QString written(const SqlToken& token) {
+QString written(const SqlToken& token, const SqlDialect& dialect) {
     switch (token.kind) {
     case SqlToken::Kind::Quoted:
-        return quoteIdentifier(token.value);
+        return dialect.quoted(token.value);
     case SqlToken::Kind::Word:
         return isReservedWord(token.text) ? token.text.toUpper() : token.text;
     default:
@@ -232,21 +324,25 @@ bool isReservedWord(const QString& word) {
     return reservedWords().contains(word.toUpper());
 }
 
-QString quoteIdentifier(const QString& name) {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_@#$]*$"));
-    if (plain.match(name).hasMatch() && !isReservedWord(name))
-        return name;
-    return u'[' + QString(name).replace(u']', QStringLiteral("]]")) + u']';
+bool needsQuotes(const QString& name, const SqlDialect& dialect) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return !plain.match(name).hasMatch() || isReservedWord(name) ||
+           otherReservedWords().contains(name.toUpper()) || dialect.plainName(name) != name;
 }
 
-QString quoteName(const QStringList& parts) {
+QString quoteIdentifier(const QString& name, const SqlDialect& dialect) {
+    return needsQuotes(name, dialect) ? dialect.quoted(name) : name;
+}
+
+QString quoteName(const QStringList& parts, const SqlDialect& dialect) {
     QStringList quoted;
     for (const QString& part : parts)
-        quoted << quoteIdentifier(part);
+        quoted << quoteIdentifier(part, dialect);
     return quoted.join(u'.');
 }
 
-QString formatTokens(const std::vector<SqlToken>& tokens, size_t begin, size_t end) {
+QString formatTokens(const std::vector<SqlToken>& tokens, size_t begin, size_t end,
+                     const SqlDialect& dialect) {
     QString text;
     for (size_t i = begin; i < end; ++i) {
         const SqlToken& token = tokens[i];
@@ -259,7 +355,7 @@ QString formatTokens(const std::vector<SqlToken>& tokens, size_t begin, size_t e
             if (!tight)
                 text += u' ';
         }
-        text += written(token);
+        text += written(token, dialect);
     }
     return text;
 }

@@ -91,9 +91,9 @@ private:
             const QString value = readQuoted(u']', start, QStringLiteral("name"));
             return make(SqlToken::Kind::Quoted, start, value);
         }
-        if (c == u'"') {
+        if (c == u'"' || c == u'`') {
             ++m_at;
-            const QString value = readQuoted(u'"', start, QStringLiteral("name"));
+            const QString value = readQuoted(c, start, QStringLiteral("name"));
             return make(SqlToken::Kind::Quoted, start, value);
         }
         if (c.isDigit() || (c == u'.' && at(1).isDigit()))

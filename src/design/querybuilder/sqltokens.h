@@ -25,7 +25,7 @@ private:
 struct SqlToken {
     enum class Kind {
         Word,   // a plain identifier or keyword
-        Quoted, // [name] or "name"
+        Quoted, // [name], "name" or `name`, whatever the dialect
         String, // 'text' or N'text', as written
         Number,
         Parameter, // :name or @name

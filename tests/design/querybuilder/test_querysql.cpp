@@ -102,8 +102,8 @@ private Q_SLOTS:
     void unreadableSqlIsKept_data() {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("token");
-        QTest::newRow("group by") << "SELECT plaats FROM klanten GROUP BY plaats"
-                                  << "GROUP";
+        QTest::newRow("union") << "SELECT plaats FROM klanten UNION SELECT plaats FROM orders"
+                               << "UNION";
         QTest::newRow("comment") << "SELECT naam -- de naam\nFROM klanten"
                                  << "-- de naam";
         QTest::newRow("join not on equality") << "SELECT * FROM a INNER JOIN b ON a.x > b.x"

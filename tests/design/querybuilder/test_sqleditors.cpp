@@ -261,23 +261,23 @@ private Q_SLOTS:
         QCOMPARE(normalised(form.mmSQL->toPlainText()), QString("SELECT * FROM klanten"));
         QVERIFY(!form.mmSQL->document()->isModified());
 
-        const QString grouped = "SELECT plaats FROM klanten\nGROUP BY plaats";
+        const QString united = "SELECT plaats FROM klanten\nUNION SELECT plaats FROM klanten";
         form.mmSQL->selectAll();
         QTest::keyClicks(form.mmSQL, "SELECT plaats FROM klanten");
         QTest::keyClick(form.mmSQL, Qt::Key_Return);
-        QTest::keyClicks(form.mmSQL, "GROUP BY plaats");
-        QCOMPARE(form.mmSQL->toPlainText(), grouped);
+        QTest::keyClicks(form.mmSQL, "UNION SELECT plaats FROM klanten");
+        QCOMPARE(form.mmSQL->toPlainText(), united);
         form.Pages->setCurrentWidget(form.tsBuilder);
         QCOMPARE(form.Pages->currentWidget(), form.tsSQL); // refused
         QCOMPARE(prompts.errors.size(), 1);
-        QCOMPARE(form.mmSQL->textCursor().selectedText(), QString("GROUP"));
+        QCOMPARE(form.mmSQL->textCursor().selectedText(), QString("UNION"));
         QVERIFY(form.mmSQL->document()->isModified());
         // It still runs, and OK keeps the text as it stands.
         form.btnExecute->click();
         QCOMPARE(form.DBGrid->grid()->model()->rowCount(), 2);
         form.Pages->setCurrentWidget(form.tsSQL);
         form.accept();
-        QCOMPARE(form.sql(), grouped);
+        QCOMPARE(form.sql(), united);
 
         // Given such a text, the editor opens on the SQL page with the token selected.
         prompts.errors.clear();
