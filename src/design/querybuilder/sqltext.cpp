@@ -1,5 +1,7 @@
 #include "design/querybuilder/sqltext.h"
 
+#include "design/querybuilder/querymodel.h"
+
 #include <QRegularExpression>
 #include <QSet>
 
@@ -355,7 +357,10 @@ QString formatTokens(const std::vector<SqlToken>& tokens, size_t begin, size_t e
             if (!tight)
                 text += u' ';
         }
-        text += written(token, dialect);
+        const bool aggregateCall = token.kind == SqlToken::Kind::Word && i + 1 < end &&
+                                   tokens[i + 1].isSymbol(u"(") &&
+                                   aggregateNamed(token.text) != Aggregate::None;
+        text += aggregateCall ? token.text.toUpper() : written(token, dialect);
     }
     return text;
 }
