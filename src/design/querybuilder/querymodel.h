@@ -55,7 +55,9 @@ Aggregate aggregateNamed(const QString& name);
 struct QueryColumn {
     QStringList qualifier; // the table's alias or name as the SQL writes it; empty when none
     QString field;         // a field name or "*"; empty for a calculated column
-    QString expression;    // the SQL of a calculated column
+    bool fieldQuoted =
+        false; // written between quotes: it stays so (SQLite takes a "name" it cannot find for a text)
+    QString expression; // the SQL of a calculated column
     QString alias;
     Aggregate aggregate = Aggregate::None; // of the field or the expression
     bool output = true;

@@ -9,8 +9,11 @@ namespace ordexa::querybuilder {
 
 namespace {
 
-QString fieldSql(const QStringList& qualifier, const QString& field, const SqlDialect& dialect) {
-    const QString name = field == u"*" ? field : quoteIdentifier(field, dialect);
+QString fieldSql(const QStringList& qualifier, const QString& field, const SqlDialect& dialect,
+                 bool quoted = false) {
+    const QString name = field == u"*" ? field
+                         : quoted      ? dialect.quoted(field)
+                                       : quoteIdentifier(field, dialect);
     return qualifier.isEmpty() ? name : quoteName(qualifier, dialect) + u'.' + name;
 }
 
@@ -179,7 +182,8 @@ QString orderByClause(const QueryModel& model, const SqlDialect& dialect) {
 } // namespace
 
 QString columnValueSql(const QueryColumn& column, const SqlDialect& dialect) {
-    return column.isField() ? fieldSql(column.qualifier, column.field, dialect) : column.expression;
+    return column.isField() ? fieldSql(column.qualifier, column.field, dialect, column.fieldQuoted)
+                            : column.expression;
 }
 
 QString columnSql(const QueryColumn& column, const SqlDialect& dialect) {

@@ -47,7 +47,8 @@ bool isName(const SqlToken& token) {
 
 class Parser {
 public:
-    Parser(const QString& sql, const SqlDialect& dialect) : m_tokens(tokenizeSql(sql)), m_dialect(dialect) {
+    Parser(const QString& sql, const SqlDialect& dialect)
+        : m_tokens(tokenizeSql(sql, dialect.doubleQuotedText)), m_dialect(dialect) {
         for (const SqlToken& token : m_tokens)
             if (token.kind == SqlToken::Kind::Comment)
                 failAt(token, QStringLiteral("The diagram cannot keep comments"));
@@ -269,6 +270,7 @@ private:
             QStringList parts = chainParts(begin, end);
             column.field = parts.takeLast();
             column.qualifier = parts;
+            column.fieldQuoted = m_tokens[end - 1].kind == SqlToken::Kind::Quoted;
         } else {
             column.expression = formatTokens(m_tokens, begin, end, m_dialect);
         }

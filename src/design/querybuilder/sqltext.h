@@ -21,9 +21,9 @@ QString quoteIdentifier(const QString& name, const SqlDialect& dialect);
 // A qualified name ("dbo", "orders") written with its parts quoted.
 QString quoteName(const QStringList& parts, const SqlDialect& dialect);
 // The tokens [begin, end) written out the way the generator writes SQL: single spaces between
-// tokens, none around "." and inside parentheses, reserved words and aggregates in capitals. A quoted name stays
-// quoted, in the dialect's quotes: unquoted it could read differently (SQLite takes a "name" it
-// cannot find for a text).
+// tokens, none around "." and inside parentheses, reserved words and aggregates in capitals. A quoted name
+// stays quoted, in the dialect's quotes: unquoted it could read differently (SQLite takes a "name" it cannot
+// find for a text).
 QString formatTokens(const std::vector<SqlToken>& tokens, size_t begin, size_t end,
                      const SqlDialect& dialect);
 

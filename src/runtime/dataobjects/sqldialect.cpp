@@ -46,6 +46,9 @@ SqlDialect sqlDialectOf(const QSqlDatabase& db) {
     case QSqlDriver::PostgreSQL:
         dialect.plainCase = SqlDialect::PlainCase::Lower;
         break;
+    case QSqlDriver::MySqlServer:
+        dialect.doubleQuotedText = true;
+        break;
     case QSqlDriver::Oracle:
     case QSqlDriver::DB2:
     case QSqlDriver::Interbase:

@@ -18,11 +18,12 @@ struct SqlDialect {
     QChar open = u'[';
     QChar close = u']';
     PlainCase plainCase = PlainCase::AsWritten;
+    bool doubleQuotedText = false; // "..." is a text, not a name (MySQL)
 
     // The SQL Server dialect, also the one written without a connection.
     static SqlDialect sqlServer() { return {}; }
-    static SqlDialect postgreSql() { return {u'"', u'"', PlainCase::Lower}; }
-    static SqlDialect sqlite() { return {u'"', u'"', PlainCase::AsWritten}; }
+    static SqlDialect postgreSql() { return {u'"', u'"', PlainCase::Lower, false}; }
+    static SqlDialect sqlite() { return {u'"', u'"', PlainCase::AsWritten, false}; }
 
     // The name the database makes of `name` written without quotes.
     QString plainName(const QString& name) const;

@@ -75,10 +75,6 @@ class TestQueryBuilderSession : public QObject {
         QTest::newRow(qPrintable("ODBC" + suffix)) << odbcConnection();
         QTest::newRow(qPrintable("PostgreSQL" + suffix)) << m_postgres;
     }
-    void skipWithoutServer(const QString& connectionString) {
-        if (connectionString.isEmpty())
-            QSKIP(qPrintable(m_postgresNote));
-    }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -120,7 +116,8 @@ private Q_SLOTS:
         QFETCH(QString, connectionString);
         QFETCH(QString, quotes);
         QFETCH(bool, lowerCase);
-        skipWithoutServer(connectionString);
+        if (connectionString.isEmpty())
+            QSKIP(qPrintable(m_postgresNote));
         QueryBuilderSession session;
         QCOMPARE(session.design().dialect(), SqlDialect::sqlServer()); // until connected
         session.connect(connectionString);
@@ -136,7 +133,8 @@ private Q_SLOTS:
     }
     void builderSqlRunsOnEachDatabase() {
         QFETCH(QString, connectionString);
-        skipWithoutServer(connectionString);
+        if (connectionString.isEmpty())
+            QSKIP(qPrintable(m_postgresNote));
         QueryBuilderSession session;
         session.connect(connectionString);
         QVERIFY(session.tableNames().contains("Order Details"));
@@ -205,6 +203,9 @@ private Q_SLOTS:
             QTest::newRow(qPrintable(database + ": brackets"))
                 << connection
                 << "SELECT [Order Details].aantal FROM [Order Details] ORDER BY [Order Details].aantal";
+            QTest::newRow(qPrintable(database + ": double quotes SQLite reads as a text"))
+                << connection
+                << "SELECT \"Jansen\" AS tekst, naam FROM klanten WHERE naam = \"Jansen\" ORDER BY \"x\"";
             QTest::newRow(qPrintable(database + ": back-quotes"))
                 << connection << "SELECT `naam` FROM `klanten` WHERE `plaats` = 'Gent' ORDER BY `naam`";
         }
@@ -218,7 +219,8 @@ private Q_SLOTS:
     void workingSqlKeepsWorking() {
         QFETCH(QString, connectionString);
         QFETCH(QString, sql);
-        skipWithoutServer(connectionString);
+        if (connectionString.isEmpty())
+            QSKIP(qPrintable(m_postgresNote));
         QueryBuilderSession session;
         session.connect(connectionString);
         QCOMPARE(session.run(sql), QueryBuilderSession::RunResult::Ran);

@@ -87,7 +87,7 @@ private Q_SLOTS:
         canonical("join written before the table it needs", "SELECT * FROM a, b INNER JOIN c ON a.x = c.x",
                   "SELECT * FROM a INNER JOIN c ON a.x = c.x, b");
         canonical("double quotes and back-quotes", "SELECT `naam`, \"Unit Price\" FROM `Order Details`",
-                  "SELECT naam, [Unit Price] FROM [Order Details]");
+                  "SELECT [naam], [Unit Price] FROM [Order Details]");
 
         same("group by with aggregates and having",
              "SELECT k.plaats, COUNT(*) AS aantal, SUM(o.nummer) AS totaal FROM klanten k "
@@ -179,7 +179,7 @@ private Q_SLOTS:
             "dbo.\"user\"");
         row("PostgreSQL: plain names lower case as the database reads them", "PostgreSQL",
             "SELECT K.Naam, \"plaats\" FROM Klanten K ORDER BY K.Naam",
-            "SELECT k.naam, plaats FROM klanten k ORDER BY k.naam");
+            "SELECT k.naam, \"plaats\" FROM klanten k ORDER BY k.naam");
         row("PostgreSQL: a quoted name in a condition stays quoted", "PostgreSQL",
             "SELECT * FROM klanten WHERE \"plaats\" = 'Gent' OR [Naam] LIKE 'J%'",
             "SELECT * FROM klanten WHERE \"plaats\" = 'Gent' OR \"Naam\" LIKE 'J%'");
@@ -193,9 +193,11 @@ private Q_SLOTS:
         row("SQLite: mixed case plain, brackets become double quotes", "SQLite",
             "SELECT Naam, [Order Details].[Unit Price] FROM Klanten, [Order Details]",
             "SELECT Naam, \"Order Details\".\"Unit Price\" FROM Klanten, \"Order Details\"");
-        row("back-quotes", "MySQL", "SELECT [a b], \"order\" FROM t", "SELECT `a b`, `order` FROM t");
-        row("upper case database", "Oracle", "SELECT naam, \"Naam\", \"NAAM\" FROM klanten",
-            "SELECT NAAM, \"Naam\", NAAM FROM KLANTEN");
+        row("back-quotes", "MySQL", "SELECT [a b], `order` FROM [t]", "SELECT `a b`, `order` FROM t");
+        row("upper case database", "Oracle", "SELECT naam, \"Naam\" FROM \"KLANTEN\", orders",
+            "SELECT NAAM, \"Naam\" FROM KLANTEN, ORDERS");
+        row("double quotes hold a text", "MySQL", "SELECT \"x\" AS a, `b c` FROM t WHERE naam = \"J\"\"s\"",
+            "SELECT \"x\" AS a, `b c` FROM t WHERE naam = \"J\"\"s\"");
         row("SQL Server", "SQL Server", "SELECT \"a\"\"b\", `c]d` FROM \"Order Details\"",
             "SELECT [a\"b], [c]]d] FROM [Order Details]");
     }
@@ -206,8 +208,8 @@ private Q_SLOTS:
         const QMap<QString, SqlDialect> dialects{
             {"PostgreSQL", SqlDialect::postgreSql()},
             {"SQLite", SqlDialect::sqlite()},
-            {"MySQL", {u'`', u'`', SqlDialect::PlainCase::AsWritten}},
-            {"Oracle", {u'"', u'"', SqlDialect::PlainCase::Upper}},
+            {"MySQL", {u'`', u'`', SqlDialect::PlainCase::AsWritten, true}},
+            {"Oracle", {u'"', u'"', SqlDialect::PlainCase::Upper, false}},
             {"SQL Server", SqlDialect::sqlServer()},
         };
         QueryDesign design;
