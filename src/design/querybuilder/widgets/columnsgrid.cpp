@@ -15,15 +15,14 @@ const QStringList& sortNames() {
     return names;
 }
 
-// In the order of Aggregate.
-const QStringList& aggregateCaptions() {
-    static const QStringList names{QString(),
-                                   QStringLiteral("Count"),
-                                   QStringLiteral("Sum"),
-                                   QStringLiteral("Min"),
-                                   QStringLiteral("Max"),
-                                   QStringLiteral("Avg")};
-    return names;
+// "Count" for COUNT, in the order of Aggregate.
+QStringList aggregateCaptions() {
+    QStringList captions;
+    for (int aggregate = int(Aggregate::None); aggregate <= int(Aggregate::Avg); ++aggregate) {
+        const QString name = aggregateName(Aggregate(aggregate));
+        captions << name.left(1) + name.mid(1).toLower();
+    }
+    return captions;
 }
 
 QComboBox* choiceBox(const QStringList& choices, int current) {
