@@ -5,16 +5,20 @@
 
 namespace ordexa::dataobjects {
 
+// Only the letters A to Z change case, as PostgreSQL folds a name in a multi-byte encoding.
 QString SqlDialect::plainName(const QString& name) const {
-    switch (plainCase) {
-    case PlainCase::Lower:
-        return name.toLower();
-    case PlainCase::Upper:
-        return name.toUpper();
-    case PlainCase::AsWritten:
-        break;
+    if (plainCase == PlainCase::AsWritten)
+        return name;
+    const bool lower = plainCase == PlainCase::Lower;
+    QString folded = name;
+    for (QChar& c : folded) {
+        const char16_t code = c.unicode();
+        if (lower && code >= u'A' && code <= u'Z')
+            c = QChar(code + (u'a' - u'A'));
+        else if (!lower && code >= u'a' && code <= u'z')
+            c = QChar(code - (u'a' - u'A'));
     }
-    return name;
+    return folded;
 }
 
 QString SqlDialect::quoted(const QString& name) const {

@@ -25,7 +25,7 @@ struct SqlDialect {
     static SqlDialect postgreSql() { return {u'"', u'"', PlainCase::Lower, false}; }
     static SqlDialect sqlite() { return {u'"', u'"', PlainCase::AsWritten, false}; }
 
-    // The name the database makes of `name` written without quotes.
+    // The name the database makes of `name` written without quotes (only A to Z change case).
     QString plainName(const QString& name) const;
     // `name` between the quotes, a closing quote inside it doubled.
     QString quoted(const QString& name) const;

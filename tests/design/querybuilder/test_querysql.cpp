@@ -180,6 +180,8 @@ private Q_SLOTS:
         row("PostgreSQL: plain names lower case as the database reads them", "PostgreSQL",
             "SELECT K.Naam, \"plaats\" FROM Klanten K ORDER BY K.Naam",
             "SELECT k.naam, \"plaats\" FROM klanten k ORDER BY k.naam");
+        row("PostgreSQL: only A to Z fold", "PostgreSQL", "SELECT ÉCOLE FROM Straße",
+            "SELECT \"École\" FROM \"straße\"");
         row("PostgreSQL: a quoted name in a condition stays quoted", "PostgreSQL",
             "SELECT * FROM klanten WHERE \"plaats\" = 'Gent' OR [Naam] LIKE 'J%'",
             "SELECT * FROM klanten WHERE \"plaats\" = 'Gent' OR \"Naam\" LIKE 'J%'");
