@@ -57,23 +57,54 @@ QStringList resultLines(const data::MemoryDataset& rows) {
 } // namespace
 
 // The query builder's work on real databases: SQLite with the fixture's tables and view, and
-// for the dialects the same file through ODBC and the private PostgreSQL server.
+// for the dialects the same file through ODBC and the private PostgreSQL server, directly and
+// through ODBC.
 class TestQueryBuilderSession : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
     QString m_connection;
     QString m_postgres;     // empty without a server
-    QString m_postgresNote; // why there is none
+    QString m_postgresOdbc; // empty without the server or its ODBC driver
+    QString m_missing;      // why a server's rows are skipped
 
     QString odbcConnection() const { return "Driver=SQLite3;Database=" + m_dir.filePath("k.db"); }
 
-    // A data row for each database.
-    void addDatabaseRows(const QString& what = QString()) {
-        const QString suffix = what.isEmpty() ? QString() : ": " + what;
-        QTest::newRow(qPrintable("SQLite" + suffix)) << m_connection;
-        QTest::newRow(qPrintable("ODBC" + suffix)) << odbcConnection();
-        QTest::newRow(qPrintable("PostgreSQL" + suffix)) << m_postgres;
+    // Each database by name, in the data rows' order.
+    QList<std::pair<QString, QString>> databases() const {
+        return {{"SQLite", m_connection},
+                {"ODBC", odbcConnection()},
+                {"PostgreSQL", m_postgres},
+                {"PostgreSQL through ODBC", m_postgresOdbc}};
+    }
+    void openPostgres() {
+        const QString server = dbfixture::postgresConnectionString();
+        if (server.isEmpty()) {
+            m_missing = "No PostgreSQL server: PGHOST and PGPORT are not set (scripts/test.sh starts one)";
+            return;
+        }
+        try {
+            SqlConnection admin;
+            admin.open(server);
+            if (admin.select("SELECT 1 FROM pg_database WHERE datname = 'ordexa_querybuilder'").isEmpty())
+                admin.execute("CREATE DATABASE ordexa_querybuilder");
+            m_postgres = dbfixture::postgresConnectionString("ordexa_querybuilder");
+            fillQuotedTables(m_postgres);
+        } catch (const Exception& error) {
+            m_postgres.clear();
+            m_missing = "PostgreSQL server not usable: " + error.message();
+            return;
+        }
+        const QString odbc =
+            QString("Driver={PostgreSQL Unicode};Server=%1;Port=%2;Database=ordexa_querybuilder;UID=%3")
+                .arg(qEnvironmentVariable("PGHOST"), qEnvironmentVariable("PGPORT"),
+                     qEnvironmentVariable("PGUSER", "ordexa_test"));
+        try {
+            SqlConnection().open(odbc);
+            m_postgresOdbc = odbc;
+        } catch (const Exception& error) {
+            m_missing = "PostgreSQL through ODBC (odbc-postgresql): " + error.message();
+        }
     }
 
 private Q_SLOTS:
@@ -85,39 +116,23 @@ private Q_SLOTS:
         connection.execute("CREATE TABLE Adressen (klant_id INTEGER, straat VARCHAR(40))");
         connection.execute("CREATE INDEX adressen_klant ON Adressen (klant_id)");
         dbfixture::registerSqliteOdbcDriver(m_dir);
-
         // A database of its own on the server: other tests fill the fixture's tables meanwhile.
-        const QString server = dbfixture::postgresConnectionString();
-        m_postgresNote = "No PostgreSQL server: PGHOST and PGPORT are not set (scripts/test.sh starts one)";
-        if (server.isEmpty())
-            return;
-        try {
-            SqlConnection admin;
-            admin.open(server);
-            if (admin.select("SELECT 1 FROM pg_database WHERE datname = 'ordexa_querybuilder'").isEmpty())
-                admin.execute("CREATE DATABASE ordexa_querybuilder");
-            m_postgres = dbfixture::postgresConnectionString("ordexa_querybuilder");
-            fillQuotedTables(m_postgres);
-        } catch (const Exception& error) {
-            m_postgres.clear();
-            m_postgresNote = "PostgreSQL server not usable: " + error.message();
-        }
+        openPostgres();
     }
 
     void dialectOfEachDatabase_data() {
         QTest::addColumn<QString>("connectionString");
         QTest::addColumn<QString>("quotes");
         QTest::addColumn<bool>("lowerCase");
-        QTest::newRow("SQLite") << m_connection << "\"\"" << false;
-        QTest::newRow("ODBC") << odbcConnection() << "\"\"" << false;
-        QTest::newRow("PostgreSQL") << m_postgres << "\"\"" << true;
+        for (const auto& [name, connection] : databases())
+            QTest::newRow(qPrintable(name)) << connection << "\"\"" << name.startsWith("PostgreSQL");
     }
     void dialectOfEachDatabase() {
         QFETCH(QString, connectionString);
         QFETCH(QString, quotes);
         QFETCH(bool, lowerCase);
         if (connectionString.isEmpty())
-            QSKIP(qPrintable(m_postgresNote));
+            QSKIP(qPrintable(m_missing));
         QueryBuilderSession session;
         QCOMPARE(session.design().dialect(), SqlDialect::sqlServer()); // until connected
         session.connect(connectionString);
@@ -129,12 +144,13 @@ private Q_SLOTS:
     // Tables dropped from the list and edited in the grids give SQL that runs there.
     void builderSqlRunsOnEachDatabase_data() {
         QTest::addColumn<QString>("connectionString");
-        addDatabaseRows();
+        for (const auto& [name, connection] : databases())
+            QTest::newRow(qPrintable(name)) << connection;
     }
     void builderSqlRunsOnEachDatabase() {
         QFETCH(QString, connectionString);
         if (connectionString.isEmpty())
-            QSKIP(qPrintable(m_postgresNote));
+            QSKIP(qPrintable(m_missing));
         QueryBuilderSession session;
         session.connect(connectionString);
         QVERIFY(session.tableNames().contains("Order Details"));
@@ -179,13 +195,12 @@ private Q_SLOTS:
     void workingSqlKeepsWorking_data() {
         QTest::addColumn<QString>("connectionString");
         QTest::addColumn<QString>("sql");
-        const auto everywhere = [this](const char* what, const char* sql) {
-            for (const QString& database : {QString("SQLite"), QString("ODBC"), QString("PostgreSQL")})
-                QTest::newRow(qPrintable(database + ": " + what)) << (database == "SQLite" ? m_connection
-                                                                      : database == "ODBC" ? odbcConnection()
-                                                                                           : m_postgres)
-                                                                  << sql;
+        const auto on = [this](const QString& databasePrefix, const char* what, const char* sql) {
+            for (const auto& [name, connection] : databases())
+                if (name.startsWith(databasePrefix))
+                    QTest::newRow(qPrintable(name + ": " + what)) << connection << sql;
         };
+        const auto everywhere = [&on](const char* what, const char* sql) { on(QString(), what, sql); };
         everywhere("a name with a blank", "SELECT \"Order Details\".nummer, \"Order Details\".aantal "
                                           "FROM \"Order Details\" ORDER BY \"Order Details\".aantal");
         everywhere("mixed case", "SELECT s.\"Naam\", s.\"Land\" FROM \"Shippers\" s "
@@ -198,29 +213,24 @@ private Q_SLOTS:
                    "ORDER BY aantal DESC");
         everywhere("group by a column not shown, a reserved word as alias",
                    "SELECT MAX(nummer) AS \"order\" FROM orders GROUP BY klant_id ORDER BY MAX(nummer)");
-        for (const QString& connection : {m_connection, odbcConnection()}) {
-            const QString database = connection == m_connection ? "SQLite" : "ODBC";
-            QTest::newRow(qPrintable(database + ": brackets"))
-                << connection
-                << "SELECT [Order Details].aantal FROM [Order Details] ORDER BY [Order Details].aantal";
-            QTest::newRow(qPrintable(database + ": double quotes SQLite reads as a text"))
-                << connection
-                << "SELECT \"Jansen\" AS tekst, naam FROM klanten WHERE naam = \"Jansen\" ORDER BY \"x\"";
-            QTest::newRow(qPrintable(database + ": back-quotes"))
-                << connection << "SELECT `naam` FROM `klanten` WHERE `plaats` = 'Gent' ORDER BY `naam`";
+        for (const char* sqlite : {"SQLite", "ODBC"}) {
+            on(sqlite, "brackets",
+               "SELECT [Order Details].aantal FROM [Order Details] ORDER BY [Order Details].aantal");
+            on(sqlite, "double quotes SQLite reads as a text",
+               "SELECT \"Jansen\" AS tekst, naam FROM klanten WHERE naam = \"Jansen\" ORDER BY \"x\"");
+            on(sqlite, "back-quotes", "SELECT `naam` FROM `klanten` WHERE `plaats` = 'Gent' ORDER BY `naam`");
         }
-        QTest::newRow("PostgreSQL: plain names in mixed case")
-            << m_postgres << "SELECT K.Naam FROM Klanten K WHERE K.Plaats = 'Gent' ORDER BY K.Naam";
-        QTest::newRow("PostgreSQL: mixed case joined")
-            << m_postgres
-            << "SELECT \"Shippers\".\"Naam\", k.naam FROM \"Shippers\" INNER JOIN klanten k "
-               "ON k.id = \"Shippers\".id WHERE \"Shippers\".\"Naam\" LIKE 'S%'";
+        on("PostgreSQL", "plain names in mixed case",
+           "SELECT K.Naam FROM Klanten K WHERE K.Plaats = 'Gent' ORDER BY K.Naam");
+        on("PostgreSQL", "mixed case joined",
+           "SELECT \"Shippers\".\"Naam\", k.naam FROM \"Shippers\" INNER JOIN klanten k "
+           "ON k.id = \"Shippers\".id WHERE \"Shippers\".\"Naam\" LIKE 'S%'");
     }
     void workingSqlKeepsWorking() {
         QFETCH(QString, connectionString);
         QFETCH(QString, sql);
         if (connectionString.isEmpty())
-            QSKIP(qPrintable(m_postgresNote));
+            QSKIP(qPrintable(m_missing));
         QueryBuilderSession session;
         session.connect(connectionString);
         QCOMPARE(session.run(sql), QueryBuilderSession::RunResult::Ran);
