@@ -18,6 +18,7 @@ void QueryBuilderSession::connect(const QString& connectionString,
     m_catalog.reset();
     m_connection.open(connectionString);
     m_catalog.emplace(m_connection);
+    m_design.setDialect(m_connection.dialect());
     closeQuery();
     QStringList names;
     for (const dataobjects::SqlConnection::CatalogEntry& entry : m_connection.catalog()) {
@@ -38,11 +39,8 @@ QString QueryBuilderSession::fieldQuery(const QString& table) {
 
 QStringList QueryBuilderSession::fieldsOf(const QString& table) {
     closeQuery();
-    const QStringList parts = table.split(u'.');
-    const bool plain = std::all_of(parts.begin(), parts.end(),
-                                   [](const QString& part) { return quoteIdentifier(part) == part; });
     const data::MemoryDataset fields =
-        m_connection.select(fieldQuery(plain ? table : m_connection.quotedTableName(table)));
+        m_connection.select(fieldQuery(quoteName(table.split(u'.'), m_connection.dialect())));
     QStringList names;
     for (int i = 0; i < fields.fieldCount(); ++i)
         names << fields.fieldDef(i).name;

@@ -20,7 +20,8 @@ public:
     QueryDesign& design() { return m_design; }
     const QueryDesign& design() const { return m_design; }
 
-    // Connects, then lists the tables and views and empties the design. `betweenEntries` runs
+    // Connects, then lists the tables and views and empties the design, which reads and writes
+    // the database's dialect from then on. `betweenEntries` runs
     // between two catalog entries (the window handles its events there). EDatabaseError when
     // the connection cannot be opened.
     void connect(const QString& connectionString, const std::function<void()>& betweenEntries = {});
@@ -30,9 +31,9 @@ public:
 
     // The statement that reads a table's fields, with the name as it stands in the statement.
     static QString fieldQuery(const QString& table);
-    // Runs the field query with the name as the catalog gives it; only a name that cannot stand
-    // there plainly (a blank in it, a reserved word) is quoted for the database. EDatabaseError
-    // when the field query fails.
+    // Runs the field query with the name as the catalog gives it; only a name that the database
+    // cannot read plainly (a blank in it, a reserved word, mixed case on PostgreSQL) is quoted, in
+    // the database's quotes. EDatabaseError when the field query fails.
     QStringList fieldsOf(const QString& table);
     // The fields of the field query with their types and key marks from the database's catalog.
     std::vector<ColumnInfo> columnsOf(const QString& table);

@@ -22,7 +22,7 @@ bool QueryDesign::setSql(const QString& sql) {
     QueryModel model;
     try {
         if (!sql.trimmed().isEmpty())
-            model = parseQuery(sql);
+            model = parseQuery(sql, m_dialect);
     } catch (const ESqlParseError& error) {
         // The boxes stay as they are until the text reads again.
         m_unreadText = sql;
@@ -60,7 +60,7 @@ bool QueryDesign::setSql(const QString& sql) {
 }
 
 QString QueryDesign::sql() const {
-    return m_unreadText ? *m_unreadText : generateSql(m_model);
+    return m_unreadText ? *m_unreadText : generateSql(m_model, m_dialect);
 }
 
 QStringList QueryDesign::tableFields(int index) const {
@@ -199,7 +199,8 @@ int QueryDesign::columnTable(const QueryColumn& column) const {
 int QueryDesign::findColumn(int table, const QString& field) const {
     for (size_t i = 0; i < m_model.columns.size(); ++i) {
         const QueryColumn& column = m_model.columns[i];
-        if (column.isField() && sameName(column.field, field) && columnTable(column) == table)
+        if (column.isField() && column.aggregate == Aggregate::None && sameName(column.field, field) &&
+            columnTable(column) == table)
             return int(i);
     }
     return -1;
@@ -223,16 +224,26 @@ void QueryDesign::setFieldOutput(int table, const QString& field, bool output) {
         }
     } else if (index >= 0) {
         QueryColumn& column = m_model.columns[size_t(index)];
-        if (column.sort == SortDirection::None)
+        column.output = false;
+        if (!column.isUsed())
             m_model.columns.erase(m_model.columns.begin() + index);
-        else
-            column.output = false;
     }
     edited();
 }
 
 void QueryDesign::setColumn(int index, const QueryColumn& column) {
-    m_model.columns.at(size_t(index)) = column;
+    std::vector<QueryColumn>& columns = m_model.columns;
+    const bool firstAggregate = column.aggregate != Aggregate::None &&
+                                columns.at(size_t(index)).aggregate == Aggregate::None &&
+                                std::none_of(columns.begin(), columns.end(), [](const QueryColumn& each) {
+                                    return each.groupBy || each.aggregate != Aggregate::None;
+                                });
+    columns.at(size_t(index)) = column;
+    if (firstAggregate)
+        for (QueryColumn& other : columns)
+            if (&other != &columns[size_t(index)] && other.output && other.aggregate == Aggregate::None &&
+                other.field != u"*")
+                other.groupBy = true;
     edited();
 }
 
@@ -246,18 +257,19 @@ void QueryDesign::setDistinct(bool distinct) {
     edited();
 }
 
-void QueryDesign::addCondition(const QueryCondition& condition) {
-    m_model.conditions.push_back(condition);
+void QueryDesign::addCondition(const QueryCondition& condition, ConditionClause clause) {
+    m_model.conditionsOf(clause).push_back(condition);
     edited();
 }
 
-void QueryDesign::setCondition(int index, const QueryCondition& condition) {
-    m_model.conditions.at(size_t(index)) = condition;
+void QueryDesign::setCondition(int index, const QueryCondition& condition, ConditionClause clause) {
+    m_model.conditionsOf(clause).at(size_t(index)) = condition;
     edited();
 }
 
-void QueryDesign::removeCondition(int index) {
-    m_model.conditions.erase(m_model.conditions.begin() + index);
+void QueryDesign::removeCondition(int index, ConditionClause clause) {
+    std::vector<QueryCondition>& conditions = m_model.conditionsOf(clause);
+    conditions.erase(conditions.begin() + index);
     edited();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/querybuilder/querymodel.h"
+#include "design/querybuilder/sqltext.h"
 
 #include <QHash>
 #include <QObject>
@@ -29,6 +30,10 @@ public:
     static constexpr int kMaxBoxHeight = kTitleHeight + 12 * kLineHeight;
 
     void setFieldSource(FieldSource source) { m_fieldSource = std::move(source); }
+    // The dialect the diagram reads and writes; the SQL Server dialect until set. Set it before
+    // the SQL: the diagram is not read again.
+    void setDialect(const SqlDialect& dialect) { m_dialect = dialect; }
+    const SqlDialect& dialect() const { return m_dialect; }
 
     // Rebuilds the diagram from `sql` (empty text: an empty diagram); a table that was in the
     // diagram already keeps its box's place and size. Returns and records whether the diagram
@@ -63,15 +68,18 @@ public:
     // The table a column of the grid belongs to, or -1 (a calculated column, an unknown table).
     int columnTable(const QueryColumn& column) const;
     bool isFieldOutput(int table, const QString& field) const;
-    // Ticks or unticks a field of a box: adds its column, or removes it unless it sorts.
+    // Ticks or unticks a field of a box: adds its column, or removes it unless it sorts or groups.
     void setFieldOutput(int table, const QString& field, bool output);
+    // The first aggregate in a statement without groups groups by every other shown column
+    // that has none, as the statement then needs.
     void setColumn(int index, const QueryColumn& column);
     void removeColumn(int index);
 
     void setDistinct(bool distinct);
-    void addCondition(const QueryCondition& condition);
-    void setCondition(int index, const QueryCondition& condition);
-    void removeCondition(int index);
+    void addCondition(const QueryCondition& condition, ConditionClause clause = ConditionClause::Where);
+    void setCondition(int index, const QueryCondition& condition,
+                      ConditionClause clause = ConditionClause::Where);
+    void removeCondition(int index, ConditionClause clause = ConditionClause::Where);
 
 Q_SIGNALS:
     // Anything of the diagram changed: redraw.
@@ -92,6 +100,7 @@ private:
     void edited();
 
     FieldSource m_fieldSource;
+    SqlDialect m_dialect = SqlDialect::sqlServer();
     QueryModel m_model;
     std::vector<Box> m_boxes;
     bool m_parsed = true;

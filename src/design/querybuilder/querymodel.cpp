@@ -13,6 +13,16 @@ bool sameParts(const QStringList& a, const QStringList& b) {
     return true;
 }
 
+const QStringList& aggregateNames() {
+    static const QStringList names{QString(),
+                                   QStringLiteral("COUNT"),
+                                   QStringLiteral("SUM"),
+                                   QStringLiteral("MIN"),
+                                   QStringLiteral("MAX"),
+                                   QStringLiteral("AVG")};
+    return names;
+}
+
 } // namespace
 
 std::vector<ColumnInfo> columnsNamed(const QStringList& names) {
@@ -20,6 +30,15 @@ std::vector<ColumnInfo> columnsNamed(const QStringList& names) {
     for (const QString& name : names)
         columns.push_back({name, {}, false, false});
     return columns;
+}
+
+QString aggregateName(Aggregate aggregate) {
+    return aggregateNames().value(int(aggregate));
+}
+
+Aggregate aggregateNamed(const QString& name) {
+    const qsizetype index = name.isEmpty() ? -1 : aggregateNames().indexOf(name.toUpper());
+    return index < 0 ? Aggregate::None : Aggregate(index);
 }
 
 bool QueryTable::answersTo(const QStringList& qualifier) const {

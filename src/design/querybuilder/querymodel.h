@@ -55,17 +55,32 @@ struct QueryJoin {
 
 enum class SortDirection { None, Ascending, Descending };
 
-// A row of the columns grid: shown in the result when `output` is set, sorted when `sort` is.
+// The aggregate a column computes over the rows of a group; None for a plain column.
+enum class Aggregate { None, Count, Sum, Min, Max, Avg };
+
+// The aggregate's SQL function ("COUNT"); empty for None.
+QString aggregateName(Aggregate aggregate);
+// The aggregate a function name stands for (without regard to case); None for any other name.
+Aggregate aggregateNamed(const QString& name);
+
+// A row of the columns grid: shown in the result when `output` is set, sorted when `sort` is,
+// a group's key when `groupBy` is.
 struct QueryColumn {
     QStringList qualifier; // the table's alias or name as the SQL writes it; empty when none
     QString field;         // a field name or "*"; empty for a calculated column
-    QString expression;    // the SQL of a calculated column
+    bool fieldQuoted =
+        false; // written between quotes: it stays so (SQLite takes a "name" it cannot find for a text)
+    QString expression; // the SQL of a calculated column
     QString alias;
+    Aggregate aggregate = Aggregate::None; // of the field or the expression
     bool output = true;
     SortDirection sort = SortDirection::None;
     int sortOrder = 0; // the place among the sorted columns, from 1
+    bool groupBy = false;
 
     bool isField() const { return expression.isEmpty(); }
+    // Whether the column does anything: shown, sorted or grouped by.
+    bool isUsed() const { return output || sort != SortDirection::None || groupBy; }
 };
 
 enum class Connective { And, Or };
@@ -84,12 +99,23 @@ struct QueryCondition {
     bool operator==(const QueryCondition&) const = default;
 };
 
+// The clause a condition belongs to: WHERE over the rows, HAVING over the groups.
+enum class ConditionClause { Where, Having };
+
 struct QueryModel {
     bool distinct = false;
     std::vector<QueryTable> tables; // in the FROM clause's order
     std::vector<QueryJoin> joins;
     std::vector<QueryColumn> columns;
     std::vector<QueryCondition> conditions;
+    std::vector<QueryCondition> having;
+
+    const std::vector<QueryCondition>& conditionsOf(ConditionClause clause) const {
+        return clause == ConditionClause::Having ? having : conditions;
+    }
+    std::vector<QueryCondition>& conditionsOf(ConditionClause clause) {
+        return clause == ConditionClause::Having ? having : conditions;
+    }
 
     // The last table among the first `count` (all by default) that answers to `qualifier`, or -1.
     int findTable(const QStringList& qualifier, int count = -1) const;

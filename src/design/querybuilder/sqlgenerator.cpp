@@ -9,19 +9,22 @@ namespace ordexa::querybuilder {
 
 namespace {
 
-QString fieldSql(const QStringList& qualifier, const QString& field) {
-    const QString name = field == u"*" ? field : quoteIdentifier(field);
-    return qualifier.isEmpty() ? name : quoteName(qualifier) + u'.' + name;
+QString fieldSql(const QStringList& qualifier, const QString& field, const SqlDialect& dialect,
+                 bool quoted = false) {
+    const QString name = field == u"*" ? field
+                         : quoted      ? dialect.quoted(field)
+                                       : quoteIdentifier(field, dialect);
+    return qualifier.isEmpty() ? name : quoteName(qualifier, dialect) + u'.' + name;
 }
 
-QString selectList(const QueryModel& model) {
+QString selectList(const QueryModel& model, const SqlDialect& dialect) {
     QStringList items;
     for (const QueryColumn& column : model.columns) {
         if (!column.output)
             continue;
-        QString item = columnSql(column);
+        QString item = columnSql(column, dialect);
         if (!column.alias.isEmpty())
-            item += QStringLiteral(" AS ") + quoteIdentifier(column.alias);
+            item += QStringLiteral(" AS ") + quoteIdentifier(column.alias, dialect);
         items << item;
     }
     if (items.isEmpty())
@@ -30,13 +33,13 @@ QString selectList(const QueryModel& model) {
            items.join(QStringLiteral(", "));
 }
 
-QString tableSql(const QueryTable& table) {
-    return table.alias.isEmpty() ? quoteName(table.name)
-                                 : quoteName(table.name) + u' ' + quoteIdentifier(table.alias);
+QString tableSql(const QueryTable& table, const SqlDialect& dialect) {
+    const QString name = quoteName(table.name, dialect);
+    return table.alias.isEmpty() ? name : name + u' ' + quoteIdentifier(table.alias, dialect);
 }
 
-QString joinEndSql(const QueryModel& model, const JoinEnd& end) {
-    return fieldSql(model.tables[size_t(end.table)].reference(), end.field);
+QString joinEndSql(const QueryModel& model, const JoinEnd& end, const SqlDialect& dialect) {
+    return fieldSql(model.tables[size_t(end.table)].reference(), end.field, dialect);
 }
 
 // The JOIN keywords for table `joined` by `join`, the other end being a table placed before it.
@@ -57,7 +60,7 @@ QString joinKeywords(const QueryJoin& join, int joined) {
 
 // Tables in diagram order, except that a table joined to one already written comes before one
 // that is not: every ON then names tables written before it.
-QString fromClause(const QueryModel& model) {
+QString fromClause(const QueryModel& model, const SqlDialect& dialect) {
     const int count = int(model.tables.size());
     std::vector<bool> placed(size_t(count), false);
     const auto linksToPlaced = [&](int table) {
@@ -71,7 +74,7 @@ QString fromClause(const QueryModel& model) {
         }
         return links;
     };
-    QString from = QStringLiteral("FROM ") + tableSql(model.tables[0]);
+    QString from = QStringLiteral("FROM ") + tableSql(model.tables[0], dialect);
     placed[0] = true;
     for (int written = 1; written < count; ++written) {
         int next = -1;
@@ -85,15 +88,16 @@ QString fromClause(const QueryModel& model) {
         }
         if (next < 0) {
             next = int(std::find(placed.begin(), placed.end(), false) - placed.begin());
-            from += QStringLiteral(", ") + tableSql(model.tables[size_t(next)]);
+            from += QStringLiteral(", ") + tableSql(model.tables[size_t(next)], dialect);
         } else {
             QStringList equalities;
             for (const QueryJoin* join : links)
-                equalities << joinEndSql(model, join->left) + QStringLiteral(" = ") +
-                                  joinEndSql(model, join->right);
-            from += QStringLiteral("\n  %1 %2 ON %3")
-                        .arg(joinKeywords(*links.front(), next), tableSql(model.tables[size_t(next)]),
-                             equalities.join(QStringLiteral(" AND ")));
+                equalities << joinEndSql(model, join->left, dialect) + QStringLiteral(" = ") +
+                                  joinEndSql(model, join->right, dialect);
+            from +=
+                QStringLiteral("\n  %1 %2 ON %3")
+                    .arg(joinKeywords(*links.front(), next), tableSql(model.tables[size_t(next)], dialect),
+                         equalities.join(QStringLiteral(" AND ")));
         }
         placed[size_t(next)] = true;
     }
@@ -128,11 +132,12 @@ QString conditionSql(const QueryCondition& condition) {
     return text;
 }
 
-QString whereClause(const QueryModel& model) {
+// "\nWHERE ..." or "\nHAVING ...": the complete conditions; nothing when there are none.
+QString conditionsClause(const QString& keyword, const std::vector<QueryCondition>& conditions) {
     QString where;
     int depth = 0;
     const QueryCondition* previous = nullptr;
-    for (const QueryCondition& condition : model.conditions) {
+    for (const QueryCondition& condition : conditions) {
         if (!isComplete(condition))
             continue;
         if (previous)
@@ -147,10 +152,18 @@ QString whereClause(const QueryModel& model) {
     }
     if (where.isEmpty())
         return {};
-    return QStringLiteral("\nWHERE ") + where + QString(depth, u')');
+    return u'\n' + keyword + u' ' + where + QString(depth, u')');
 }
 
-QString orderByClause(const QueryModel& model) {
+QString groupByClause(const QueryModel& model, const SqlDialect& dialect) {
+    QStringList items;
+    for (const QueryColumn& column : model.columns)
+        if (column.groupBy)
+            items << columnValueSql(column, dialect);
+    return items.isEmpty() ? QString() : QStringLiteral("\nGROUP BY ") + items.join(QStringLiteral(", "));
+}
+
+QString orderByClause(const QueryModel& model, const SqlDialect& dialect) {
     std::vector<const QueryColumn*> sorted;
     for (const QueryColumn& column : model.columns)
         if (column.sort != SortDirection::None)
@@ -161,21 +174,30 @@ QString orderByClause(const QueryModel& model) {
                      [](const QueryColumn* a, const QueryColumn* b) { return a->sortOrder < b->sortOrder; });
     QStringList items;
     for (const QueryColumn* column : sorted)
-        items << columnSql(*column) +
+        items << columnSql(*column, dialect) +
                      (column->sort == SortDirection::Descending ? QStringLiteral(" DESC") : QString());
     return QStringLiteral("\nORDER BY ") + items.join(QStringLiteral(", "));
 }
 
 } // namespace
 
-QString columnSql(const QueryColumn& column) {
-    return column.isField() ? fieldSql(column.qualifier, column.field) : column.expression;
+QString columnValueSql(const QueryColumn& column, const SqlDialect& dialect) {
+    return column.isField() ? fieldSql(column.qualifier, column.field, dialect, column.fieldQuoted)
+                            : column.expression;
 }
 
-QString generateSql(const QueryModel& model) {
+QString columnSql(const QueryColumn& column, const SqlDialect& dialect) {
+    const QString value = columnValueSql(column, dialect);
+    return column.aggregate == Aggregate::None ? value
+                                               : aggregateName(column.aggregate) + u'(' + value + u')';
+}
+
+QString generateSql(const QueryModel& model, const SqlDialect& dialect) {
     if (model.tables.empty())
         return {};
-    return selectList(model) + u'\n' + fromClause(model) + whereClause(model) + orderByClause(model);
+    return selectList(model, dialect) + u'\n' + fromClause(model, dialect) +
+           conditionsClause(QStringLiteral("WHERE"), model.conditions) + groupByClause(model, dialect) +
+           conditionsClause(QStringLiteral("HAVING"), model.having) + orderByClause(model, dialect);
 }
 
 } // namespace ordexa::querybuilder

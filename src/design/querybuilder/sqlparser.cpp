@@ -3,6 +3,7 @@
 #include "design/querybuilder/conditionoperators.h"
 #include "design/querybuilder/sqltext.h"
 
+#include <functional>
 #include <optional>
 
 namespace ordexa::querybuilder {
@@ -46,7 +47,8 @@ bool isName(const SqlToken& token) {
 
 class Parser {
 public:
-    explicit Parser(const QString& sql) : m_tokens(tokenizeSql(sql)) {
+    Parser(const QString& sql, const SqlDialect& dialect)
+        : m_tokens(tokenizeSql(sql, dialect.doubleQuotedText)), m_dialect(dialect) {
         for (const SqlToken& token : m_tokens)
             if (token.kind == SqlToken::Kind::Comment)
                 failAt(token, QStringLiteral("The diagram cannot keep comments"));
@@ -62,7 +64,15 @@ public:
         expectWord(u"FROM");
         fromClause();
         if (acceptWord(u"WHERE"))
-            whereClause();
+            conditions(m_model.conditions);
+        if (acceptWord(u"GROUP")) {
+            expectWord(u"BY");
+            do
+                groupItem();
+            while (acceptSymbol(u","));
+        }
+        if (acceptWord(u"HAVING"))
+            conditions(m_model.having);
         if (acceptWord(u"ORDER")) {
             expectWord(u"BY");
             int order = 0;
@@ -71,8 +81,7 @@ public:
             while (acceptSymbol(u","));
         }
         acceptSymbol(u";");
-        static const QStringList clauses{QStringLiteral("GROUP"),     QStringLiteral("HAVING"),
-                                         QStringLiteral("UNION"),     QStringLiteral("EXCEPT"),
+        static const QStringList clauses{QStringLiteral("UNION"), QStringLiteral("EXCEPT"),
                                          QStringLiteral("INTERSECT"), QStringLiteral("OPTION"),
                                          QStringLiteral("FOR")};
         if (current().kind == SqlToken::Kind::Word && clauses.contains(current().text, Qt::CaseInsensitive))
@@ -116,17 +125,22 @@ private:
         if (!acceptSymbol(symbol))
             expected(u'"' + symbol.toString() + u'"');
     }
+    // The name as the database stores it: a plain name in the letter case the database gives it
+    // (lower case on PostgreSQL), so that it is quoted again only where it has to be.
+    QString nameValue(const SqlToken& token) const {
+        return token.kind == SqlToken::Kind::Quoted ? token.value : m_dialect.plainName(token.text);
+    }
     QString expectName() {
         if (!isName(current()))
             expected(QStringLiteral("A name"));
-        return advance().value;
+        return nameValue(advance());
     }
     // name ("." name)*
     QStringList nameChain() {
         QStringList parts{expectName()};
         while (current().isSymbol(u".") && isName(peek(1))) {
             advance();
-            parts << advance().value;
+            parts << nameValue(advance());
         }
         return parts;
     }
@@ -145,7 +159,7 @@ private:
     }
     QString operandText() {
         const auto [begin, end] = operand();
-        return formatTokens(m_tokens, begin, end);
+        return formatTokens(m_tokens, begin, end, m_dialect);
     }
 
     void value() {
@@ -216,19 +230,49 @@ private:
     QStringList chainParts(size_t begin, size_t end) const {
         QStringList parts;
         for (size_t i = begin; i < end; i += 2)
-            parts << m_tokens[i].value;
+            parts << nameValue(m_tokens[i]);
         return parts;
     }
 
-    // The column a qualified name or an expression reads.
+    // Whether the tokens [begin, end) are an aggregate's call: COUNT(...) and the like, the
+    // parenthesis after the name closing at the end, over one value (not DISTINCT).
+    bool isAggregateCall(size_t begin, size_t end) const {
+        if (end - begin < 4 || m_tokens[begin].kind != SqlToken::Kind::Word ||
+            aggregateNamed(m_tokens[begin].text) == Aggregate::None || !m_tokens[begin + 1].isSymbol(u"(") ||
+            m_tokens[begin + 2].isWord(u"DISTINCT") || m_tokens[begin + 2].isWord(u"ALL"))
+            return false;
+        int depth = 0;
+        for (size_t i = begin + 1; i < end; ++i) {
+            depth += m_tokens[i].isSymbol(u"(") ? 1 : m_tokens[i].isSymbol(u")") ? -1 : 0;
+            if (depth == 0)
+                return i == end - 1;
+            if (depth == 1 && m_tokens[i].isSymbol(u","))
+                return false;
+        }
+        return false;
+    }
+
+    // The column a qualified name or an expression reads, possibly within an aggregate.
     QueryColumn columnOf(size_t begin, size_t end) const {
+        if (!isAggregateCall(begin, end))
+            return valueColumn(begin, end);
+        QueryColumn column;
+        if (end - begin == 4 && m_tokens[begin + 2].isSymbol(u"*"))
+            column.field = QStringLiteral("*");
+        else
+            column = valueColumn(begin + 2, end - 1);
+        column.aggregate = aggregateNamed(m_tokens[begin].text);
+        return column;
+    }
+    QueryColumn valueColumn(size_t begin, size_t end) const {
         QueryColumn column;
         if (isNameChain(begin, end)) {
             QStringList parts = chainParts(begin, end);
             column.field = parts.takeLast();
             column.qualifier = parts;
+            column.fieldQuoted = m_tokens[end - 1].kind == SqlToken::Kind::Quoted;
         } else {
-            column.expression = formatTokens(m_tokens, begin, end);
+            column.expression = formatTokens(m_tokens, begin, end, m_dialect);
         }
         return column;
     }
@@ -258,7 +302,7 @@ private:
         if (acceptWord(u"AS"))
             column.alias = expectName();
         else if (isName(current()))
-            column.alias = advance().value;
+            column.alias = nameValue(advance());
         m_model.columns.push_back(column);
     }
 
@@ -268,7 +312,7 @@ private:
         if (acceptWord(u"AS"))
             table.alias = expectName();
         else if (isName(current()))
-            table.alias = advance().value;
+            table.alias = nameValue(advance());
         m_model.tables.push_back(table);
     }
 
@@ -357,7 +401,7 @@ private:
         m_model.joins.push_back(join);
     }
 
-    void whereClause() {
+    void conditions(std::vector<QueryCondition>& into) {
         int depth = 0;
         while (true) {
             QueryCondition condition;
@@ -374,7 +418,7 @@ private:
             const bool more = current().isWord(u"AND") || current().isWord(u"OR");
             if (more)
                 condition.next = advance().isWord(u"OR") ? Connective::Or : Connective::And;
-            m_model.conditions.push_back(condition);
+            into.push_back(condition);
             if (!more)
                 break;
         }
@@ -431,7 +475,8 @@ private:
         else
             acceptWord(u"ASC");
         QueryColumn sorted = columnOf(begin, end);
-        QueryColumn* column = sortedColumn(sorted);
+        QueryColumn* column =
+            namedColumn(sorted, [](const QueryColumn& each) { return each.sort == SortDirection::None; });
         if (!column) {
             sorted.output = false;
             m_model.columns.push_back(sorted);
@@ -441,19 +486,37 @@ private:
         column->sortOrder = order;
     }
 
-    // The column of the SELECT list that an ORDER BY item names (by itself or by its alias).
-    QueryColumn* sortedColumn(const QueryColumn& sorted) {
+    // A GROUP BY item marks the column it names, or adds one that is not shown.
+    void groupItem() {
+        const auto [begin, end] = operand();
+        QueryColumn grouped = columnOf(begin, end);
+        QueryColumn* column = namedColumn(grouped, [](const QueryColumn& each) {
+            return !each.groupBy && each.aggregate == Aggregate::None;
+        });
+        if (!column) {
+            grouped.output = false;
+            m_model.columns.push_back(grouped);
+            column = &m_model.columns.back();
+        }
+        column->groupBy = true;
+    }
+
+    // The first column of those `free` accepts that an ORDER BY or GROUP BY item names, by its
+    // value or by its alias.
+    QueryColumn* namedColumn(const QueryColumn& named, const std::function<bool(const QueryColumn&)>& free) {
         for (QueryColumn& column : m_model.columns) {
-            if (column.sort != SortDirection::None)
+            if (!free(column))
                 continue;
-            const bool same = sorted.isField()
-                                  ? column.isField() &&
-                                        column.field.compare(sorted.field, Qt::CaseInsensitive) == 0 &&
-                                        column.qualifier.join(u'.').compare(sorted.qualifier.join(u'.'),
-                                                                            Qt::CaseInsensitive) == 0
-                                  : column.expression == sorted.expression;
-            const bool byAlias = sorted.isField() && sorted.qualifier.isEmpty() && !column.alias.isEmpty() &&
-                                 column.alias.compare(sorted.field, Qt::CaseInsensitive) == 0;
+            const bool same =
+                column.aggregate == named.aggregate &&
+                (named.isField()
+                     ? column.isField() && column.field.compare(named.field, Qt::CaseInsensitive) == 0 &&
+                           column.qualifier.join(u'.').compare(named.qualifier.join(u'.'),
+                                                               Qt::CaseInsensitive) == 0
+                     : column.expression == named.expression);
+            const bool byAlias = named.isField() && named.aggregate == Aggregate::None &&
+                                 named.qualifier.isEmpty() && !column.alias.isEmpty() &&
+                                 column.alias.compare(named.field, Qt::CaseInsensitive) == 0;
             if (same || byAlias)
                 return &column;
         }
@@ -461,14 +524,15 @@ private:
     }
 
     std::vector<SqlToken> m_tokens;
+    const SqlDialect& m_dialect;
     size_t m_at = 0;
     QueryModel m_model;
 };
 
 } // namespace
 
-QueryModel parseQuery(const QString& sql) {
-    return Parser(sql).run();
+QueryModel parseQuery(const QString& sql, const SqlDialect& dialect) {
+    return Parser(sql, dialect).run();
 }
 
 } // namespace ordexa::querybuilder

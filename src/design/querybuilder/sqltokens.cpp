@@ -16,7 +16,7 @@ bool isWordChar(QChar c) {
 
 class Tokenizer {
 public:
-    explicit Tokenizer(const QString& sql) : m_sql(sql) {}
+    Tokenizer(const QString& sql, bool doubleQuotedText) : m_sql(sql), m_doubleQuotedText(doubleQuotedText) {}
 
     std::vector<SqlToken> run() {
         std::vector<SqlToken> tokens;
@@ -86,14 +86,19 @@ private:
             readQuoted(u'\'', start, QStringLiteral("text"));
             return make(SqlToken::Kind::String, start);
         }
+        if (c == u'"' && m_doubleQuotedText) {
+            ++m_at;
+            readQuoted(u'"', start, QStringLiteral("text"));
+            return make(SqlToken::Kind::String, start);
+        }
         if (c == u'[') {
             ++m_at;
             const QString value = readQuoted(u']', start, QStringLiteral("name"));
             return make(SqlToken::Kind::Quoted, start, value);
         }
-        if (c == u'"') {
+        if (c == u'"' || c == u'`') {
             ++m_at;
-            const QString value = readQuoted(u'"', start, QStringLiteral("name"));
+            const QString value = readQuoted(c, start, QStringLiteral("name"));
             return make(SqlToken::Kind::Quoted, start, value);
         }
         if (c.isDigit() || (c == u'.' && at(1).isDigit()))
@@ -146,13 +151,14 @@ private:
     }
 
     const QString& m_sql;
+    const bool m_doubleQuotedText;
     qsizetype m_at = 0;
 };
 
 } // namespace
 
-std::vector<SqlToken> tokenizeSql(const QString& sql) {
-    return Tokenizer(sql).run();
+std::vector<SqlToken> tokenizeSql(const QString& sql, bool doubleQuotedText) {
+    return Tokenizer(sql, doubleQuotedText).run();
 }
 
 void failAt(const SqlToken& token, const QString& message) {

@@ -25,8 +25,8 @@ private:
 struct SqlToken {
     enum class Kind {
         Word,   // a plain identifier or keyword
-        Quoted, // [name] or "name"
-        String, // 'text' or N'text', as written
+        Quoted, // [name], "name" or `name`, whatever the dialect
+        String, // 'text' or N'text' (or "text" where that is a text), as written
         Number,
         Parameter, // :name or @name
         Symbol,    // operators and punctuation: = <> <= >= != !< !> ( ) , . ; + - * / % & | ^ ~
@@ -47,9 +47,10 @@ struct SqlToken {
     bool isIdentifier() const { return kind == Kind::Word || kind == Kind::Quoted; }
 };
 
-// The statement's tokens, comments included, ending with one End token. ESqlParseError for an
-// unterminated quote or comment and for a character that belongs to no token.
-std::vector<SqlToken> tokenizeSql(const QString& sql);
+// The statement's tokens, comments included, ending with one End token; "..." a name, or a
+// String where the database reads it as a text. ESqlParseError for an unterminated quote or
+// comment and for a character that belongs to no token.
+std::vector<SqlToken> tokenizeSql(const QString& sql, bool doubleQuotedText = false);
 
 // An ESqlParseError that points at `token`.
 [[noreturn]] void failAt(const SqlToken& token, const QString& message);

@@ -69,8 +69,10 @@ void SqlConnection::open(const QString& connectionString) {
         db.setPort(settings.port);
         db.setUserName(settings.user);
         db.setPassword(settings.password);
-        if (db.open())
+        if (db.open()) {
+            m_dialect = sqlDialectOf(db);
             return;
+        }
     }
     const QString driverText = QSqlDatabase::database(m_name, false).lastError().text();
     close();
@@ -108,26 +110,10 @@ std::vector<SqlConnection::CatalogEntry> SqlConnection::catalog() const {
 // Every part is quoted, whatever it holds: a name that looks quoted already, or that holds
 // a quote or SQL of its own, still names a table and never becomes part of the statement.
 QString SqlConnection::quotedTableName(const QString& table) const {
-    const auto [open, close] = identifierQuotes();
     QStringList parts = table.split(u'.');
-    for (QString& part : parts) {
-        part.replace(close, QString(2, close));
-        part = open + part + close;
-    }
+    for (QString& part : parts)
+        part = m_dialect.quoted(part);
     return parts.join(u'.');
-}
-
-std::pair<QChar, QChar> SqlConnection::identifierQuotes() const {
-    constexpr std::pair<QChar, QChar> standard{u'"', u'"'}; // SQLite and PostgreSQL
-    const QSqlDatabase db = QSqlDatabase::database(m_name, false);
-    if (db.driverName() != u"QODBC" || !db.driver())
-        return standard;
-    // An ODBC driver names its own quote character, which Qt's driver puts around a plain name.
-    const QString probe = db.driver()->escapeIdentifier(QStringLiteral("x"), QSqlDriver::TableName);
-    const auto isQuote = [](QChar c) { return !c.isLetterOrNumber() && !c.isSpace(); };
-    if (probe.size() == 3 && probe[1] == u'x' && isQuote(probe[0]) && isQuote(probe[2]))
-        return {probe[0], probe[2]};
-    return standard;
 }
 
 QSqlQuery SqlConnection::run(const QString& sql, const QVariantList& values) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/dataset.h"
+#include "runtime/dataobjects/sqldialect.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -30,6 +31,8 @@ public:
     // Qt's driver of the open connection: "QSQLITE", "QPSQL" or "QODBC"; empty when closed.
     QString driverName() const;
 
+    // How the open connection's database reads names.
+    const SqlDialect& dialect() const { return m_dialect; }
     // Tables first, then views, each in the driver's order.
     std::vector<CatalogEntry> catalog() const;
     // A table name ("orders" or "schema.orders") quoted for the connection's SQL dialect: each
@@ -40,12 +43,12 @@ public:
     void execute(const QString& sql, const QVariantList& values = {}) const;
 
 private:
-    std::pair<QChar, QChar> identifierQuotes() const; // opening and closing
     QSqlQuery run(const QString& sql, const QVariantList& values) const;
     [[noreturn]] void fail(const QString& what, const QString& driverText) const;
 
     QString m_name; // Qt's connection name, unique per object
     QString m_password;
+    SqlDialect m_dialect;
 };
 
 } // namespace ordexa::dataobjects

@@ -1,7 +1,9 @@
 #include "../../runtime/dataobjects/databasefixture.h"
 #include "design/querybuilder/builderstate.h"
+#include "design/querybuilder/conditionoperators.h"
 #include "design/querybuilder/querybuildersession.h"
 #include "design/querybuilder/querysqledit.h"
+#include "design/querybuilder/sqlgenerator.h"
 #include "runtime/dataobjects/kvncomponents.h"
 #include "runtime/dataobjects/kvndatabase.h"
 #include "runtime/dataobjects/kvnquery.h"
@@ -14,23 +16,233 @@ using namespace ordexa;
 using namespace ordexa::dataobjects;
 using namespace ordexa::querybuilder;
 
-// The query builder's work on a real database (SQLite, with the fixture's tables and view).
+namespace {
+
+// Beside the fixture's tables, names that only stand quoted: a blank in one, mixed case in the
+// other (on PostgreSQL, "Shippers" is no shippers).
+const char* const kQuotedTables[] = {
+    "DROP TABLE IF EXISTS \"Order Details\"",
+    "DROP TABLE IF EXISTS \"Shippers\"",
+    "CREATE TABLE \"Order Details\" (nummer INTEGER, aantal INTEGER)",
+    "CREATE TABLE \"Shippers\" (id INTEGER, \"Naam\" VARCHAR(40), \"Land\" VARCHAR(40))",
+    "INSERT INTO \"Order Details\" VALUES (101, 2)",
+    "INSERT INTO \"Order Details\" VALUES (101, 3)",
+    "INSERT INTO \"Order Details\" VALUES (301, 1)",
+    "INSERT INTO \"Shippers\" VALUES (1, 'Snel', 'BE')",
+    "INSERT INTO \"Shippers\" VALUES (2, 'Traag', 'NL')",
+    "INSERT INTO \"Shippers\" VALUES (3, 'Vlot', 'BE')",
+};
+
+void fillQuotedTables(const QString& connectionString) {
+    dbfixture::fill(connectionString);
+    SqlConnection connection;
+    connection.open(connectionString);
+    for (const char* statement : kQuotedTables)
+        connection.execute(QString::fromLatin1(statement));
+}
+
+// The rows of a result as text, its field names first.
+QStringList resultLines(const data::MemoryDataset& rows) {
+    QStringList names;
+    for (int i = 0; i < rows.fieldCount(); ++i)
+        names << rows.fieldDef(i).name;
+    QStringList lines{names.join('|')};
+    for (int record = 0; record < rows.recordCount(); ++record) {
+        QStringList values;
+        for (int i = 0; i < rows.fieldCount(); ++i)
+            values << rows.valueAt(record, i).toString();
+        lines << values.join('|');
+    }
+    return lines;
+}
+
+} // namespace
+
+// The query builder's work on real databases: SQLite with the fixture's tables and view, and
+// for the dialects the same file through ODBC and the private PostgreSQL server, directly and
+// through ODBC.
 class TestQueryBuilderSession : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
     QString m_connection;
     const TfrKVNComponents m_dataObjects;
+    QString m_postgres;     // empty without a server
+    QString m_postgresOdbc; // empty without the server or its ODBC driver
+    QString m_missing;      // why a server's rows are skipped
+
+    QString odbcConnection() const { return "Driver=SQLite3;Database=" + m_dir.filePath("k.db"); }
+
+    // Each database by name, in the data rows' order.
+    QList<std::pair<QString, QString>> databases() const {
+        return {{"SQLite", m_connection},
+                {"ODBC", odbcConnection()},
+                {"PostgreSQL", m_postgres},
+                {"PostgreSQL through ODBC", m_postgresOdbc}};
+    }
+    void openPostgres() {
+        const QString server = dbfixture::postgresConnectionString();
+        if (server.isEmpty()) {
+            m_missing = "No PostgreSQL server: PGHOST and PGPORT are not set (scripts/test.sh starts one)";
+            return;
+        }
+        try {
+            SqlConnection admin;
+            admin.open(server);
+            if (admin.select("SELECT 1 FROM pg_database WHERE datname = 'ordexa_querybuilder'").isEmpty())
+                admin.execute("CREATE DATABASE ordexa_querybuilder");
+            m_postgres = dbfixture::postgresConnectionString("ordexa_querybuilder");
+            fillQuotedTables(m_postgres);
+        } catch (const Exception& error) {
+            m_postgres.clear();
+            m_missing = "PostgreSQL server not usable: " + error.message();
+            return;
+        }
+        const QString odbc =
+            QString("Driver={PostgreSQL Unicode};Server=%1;Port=%2;Database=ordexa_querybuilder;UID=%3")
+                .arg(qEnvironmentVariable("PGHOST"), qEnvironmentVariable("PGPORT"),
+                     qEnvironmentVariable("PGUSER", "ordexa_test"));
+        try {
+            SqlConnection().open(odbc);
+            m_postgresOdbc = odbc;
+        } catch (const Exception& error) {
+            m_missing = "PostgreSQL through ODBC (odbc-postgresql): " + error.message();
+        }
+    }
 
 private Q_SLOTS:
     void initTestCase() {
         m_connection = "Provider=SQLite;Data Source=" + m_dir.filePath("k.db");
-        dbfixture::fill(m_connection);
+        fillQuotedTables(m_connection);
         SqlConnection connection;
         connection.open(m_connection);
         connection.execute("CREATE TABLE Adressen (klant_id INTEGER, straat VARCHAR(40))");
         connection.execute("CREATE INDEX adressen_klant ON Adressen (klant_id)");
-        connection.execute("CREATE TABLE [Order Details] (nummer INTEGER)");
+        dbfixture::registerSqliteOdbcDriver(m_dir);
+        // A database of its own on the server: other tests fill the fixture's tables meanwhile.
+        openPostgres();
+    }
+
+    void dialectOfEachDatabase_data() {
+        QTest::addColumn<QString>("connectionString");
+        QTest::addColumn<QString>("quotes");
+        QTest::addColumn<bool>("lowerCase");
+        for (const auto& [name, connection] : databases())
+            QTest::newRow(qPrintable(name)) << connection << "\"\"" << name.startsWith("PostgreSQL");
+    }
+    void dialectOfEachDatabase() {
+        QFETCH(QString, connectionString);
+        QFETCH(QString, quotes);
+        QFETCH(bool, lowerCase);
+        if (connectionString.isEmpty())
+            QSKIP(qPrintable(m_missing));
+        QueryBuilderSession session;
+        QCOMPARE(session.design().dialect(), SqlDialect::sqlServer()); // until connected
+        session.connect(connectionString);
+        const SqlDialect& dialect = session.design().dialect();
+        QCOMPARE(QString(dialect.open) + dialect.close, quotes);
+        QCOMPARE(dialect.plainCase == SqlDialect::PlainCase::Lower, lowerCase);
+    }
+
+    // Tables dropped from the list and edited in the grids give SQL that runs there.
+    void builderSqlRunsOnEachDatabase_data() {
+        QTest::addColumn<QString>("connectionString");
+        for (const auto& [name, connection] : databases())
+            QTest::newRow(qPrintable(name)) << connection;
+    }
+    void builderSqlRunsOnEachDatabase() {
+        QFETCH(QString, connectionString);
+        if (connectionString.isEmpty())
+            QSKIP(qPrintable(m_missing));
+        QueryBuilderSession session;
+        session.connect(connectionString);
+        QVERIFY(session.tableNames().contains("Order Details"));
+        QVERIFY(session.tableNames().contains("Shippers"));
+        QueryDesign& design = session.design();
+
+        const int shippers = session.dropTable("Shippers");
+        QCOMPARE(design.tableFields(shippers), QStringList({"id", "Naam", "Land"}));
+        design.setFieldOutput(shippers, "Naam", true);
+        QueryColumn land;
+        land.qualifier = design.table(shippers).reference();
+        land.field = "Land";
+        design.addCondition(
+            {0, columnSql(land, design.dialect()), findConditionOperator("="), "'BE'", "", 0});
+        QCOMPARE(session.run(design.sql()), QueryBuilderSession::RunResult::Ran);
+        QCOMPARE(resultLines(session.rows()), QStringList({"Naam", "Snel", "Vlot"}));
+
+        // Grouped over a table whose name has a blank, joined to another.
+        design.clear();
+        const int orders = session.dropTable("orders");
+        const int details = session.dropTable("Order Details");
+        QCOMPARE(design.tableFields(details), QStringList({"nummer", "aantal"}));
+        design.addJoin({orders, "nummer"}, {details, "nummer"});
+        design.setFieldOutput(orders, "klant_id", true);
+        design.setFieldOutput(details, "aantal", true);
+        QueryColumn total = design.model().columns[1];
+        total.aggregate = Aggregate::Sum;
+        total.alias = "totaal";
+        total.sort = SortDirection::Descending;
+        total.sortOrder = 1;
+        design.setColumn(1, total);
+        QCOMPARE(session.run(design.sql()), QueryBuilderSession::RunResult::Ran);
+        QCOMPARE(resultLines(session.rows()), QStringList({"klant_id|totaal", "1|5", "3|1"}));
+        design.addCondition({0, columnSql(design.model().columns[1], design.dialect()),
+                             findConditionOperator(">"), "1", "", 0},
+                            ConditionClause::Having);
+        QCOMPARE(session.run(design.sql()), QueryBuilderSession::RunResult::Ran);
+        QCOMPARE(resultLines(session.rows()), QStringList({"klant_id|totaal", "1|5"}));
+    }
+
+    // OK in the builder writes the diagram's SQL: what ran before runs after, with the same rows.
+    void workingSqlKeepsWorking_data() {
+        QTest::addColumn<QString>("connectionString");
+        QTest::addColumn<QString>("sql");
+        const auto on = [this](const QString& databasePrefix, const char* what, const char* sql) {
+            for (const auto& [name, connection] : databases())
+                if (name.startsWith(databasePrefix))
+                    QTest::newRow(qPrintable(name + ": " + what)) << connection << sql;
+        };
+        const auto everywhere = [&on](const char* what, const char* sql) { on(QString(), what, sql); };
+        everywhere("a name with a blank", "SELECT \"Order Details\".nummer, \"Order Details\".aantal "
+                                          "FROM \"Order Details\" ORDER BY \"Order Details\".aantal");
+        everywhere("mixed case", "SELECT s.\"Naam\", s.\"Land\" FROM \"Shippers\" s "
+                                 "WHERE s.\"Land\" = 'BE' ORDER BY s.\"Naam\"");
+        everywhere("quoted alias, lower-case name quoted", "SELECT naam AS \"Klant\" FROM \"klanten\" "
+                                                           "WHERE \"plaats\" IN ('Gent') ORDER BY naam");
+        everywhere("group by and having",
+                   "SELECT k.plaats, COUNT(*) AS aantal, SUM(o.nummer) AS totaal FROM klanten k "
+                   "INNER JOIN orders o ON k.id = o.klant_id GROUP BY k.plaats HAVING COUNT(*) > 1 "
+                   "ORDER BY aantal DESC");
+        everywhere("group by a column not shown, a reserved word as alias",
+                   "SELECT MAX(nummer) AS \"order\" FROM orders GROUP BY klant_id ORDER BY MAX(nummer)");
+        for (const char* sqlite : {"SQLite", "ODBC"}) {
+            on(sqlite, "brackets",
+               "SELECT [Order Details].aantal FROM [Order Details] ORDER BY [Order Details].aantal");
+            on(sqlite, "double quotes SQLite reads as a text",
+               "SELECT \"Jansen\" AS tekst, naam FROM klanten WHERE naam = \"Jansen\" ORDER BY \"x\"");
+            on(sqlite, "back-quotes", "SELECT `naam` FROM `klanten` WHERE `plaats` = 'Gent' ORDER BY `naam`");
+        }
+        on("PostgreSQL", "plain names in mixed case",
+           "SELECT K.Naam FROM Klanten K WHERE K.Plaats = 'Gent' ORDER BY K.Naam");
+        on("PostgreSQL", "mixed case joined",
+           "SELECT \"Shippers\".\"Naam\", k.naam FROM \"Shippers\" INNER JOIN klanten k "
+           "ON k.id = \"Shippers\".id WHERE \"Shippers\".\"Naam\" LIKE 'S%'");
+    }
+    void workingSqlKeepsWorking() {
+        QFETCH(QString, connectionString);
+        QFETCH(QString, sql);
+        if (connectionString.isEmpty())
+            QSKIP(qPrintable(m_missing));
+        QueryBuilderSession session;
+        session.connect(connectionString);
+        QCOMPARE(session.run(sql), QueryBuilderSession::RunResult::Ran);
+        const QStringList before = resultLines(session.rows());
+        QVERIFY(session.design().setSql(sql));
+        const QString written = session.design().sql();
+        QVERIFY2(session.run(written) == QueryBuilderSession::RunResult::Ran,
+                 qPrintable(written + ": " + session.lastError()));
+        QCOMPARE(resultLines(session.rows()), before);
     }
 
     void connectListsTablesAndViewsSorted() {
@@ -39,8 +251,8 @@ private Q_SLOTS:
         int entries = 0;
         session.connect(m_connection, [&] { ++entries; });
         QCOMPARE(session.tableNames(),
-                 QStringList({"Adressen", "gentenaars", "klanten", "Order Details", "orders"}));
-        QCOMPARE(entries, 5);
+                 QStringList({"Adressen", "gentenaars", "klanten", "Order Details", "orders", "Shippers"}));
+        QCOMPARE(entries, 6);
         QCOMPARE(session.design().tableCount(), 0); // connecting clears the design
     }
 
@@ -56,7 +268,7 @@ private Q_SLOTS:
         session.connect(m_connection);
         QCOMPARE(session.fieldsOf("gentenaars"), QStringList({"naam"}));
         // A name that cannot stand plainly in the statement is quoted for the database.
-        QCOMPARE(session.fieldsOf("Order Details"), QStringList({"nummer"}));
+        QCOMPARE(session.fieldsOf("Order Details"), QStringList({"nummer", "aantal"}));
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, session.fieldsOf("bestaat_niet"));
     }
 

@@ -86,6 +86,27 @@ private Q_SLOTS:
                   "SELECT naam AS n FROM klanten ORDER BY naam");
         canonical("join written before the table it needs", "SELECT * FROM a, b INNER JOIN c ON a.x = c.x",
                   "SELECT * FROM a INNER JOIN c ON a.x = c.x, b");
+        canonical("double quotes and back-quotes", "SELECT `naam`, \"Unit Price\" FROM `Order Details`",
+                  "SELECT [naam], [Unit Price] FROM [Order Details]");
+
+        same("group by with aggregates and having",
+             "SELECT k.plaats, COUNT(*) AS aantal, SUM(o.nummer) AS totaal FROM klanten k "
+             "INNER JOIN orders o ON k.id = o.klant_id GROUP BY k.plaats "
+             "HAVING COUNT(*) > 1 AND SUM(o.nummer) < 1000 ORDER BY COUNT(*) DESC, k.plaats");
+        same("group by a column not shown", "SELECT MAX(nummer) AS hoogste FROM orders GROUP BY klant_id");
+        same("aggregates of expressions",
+             "SELECT klant_id, AVG(nummer * 2) AS gemiddeld, MIN(nummer), MAX(UPPER(naam)) FROM orders "
+             "GROUP BY klant_id HAVING (AVG(nummer * 2) >= 200 OR COUNT(nummer) = 1)");
+        same("having without group by", "SELECT COUNT(*) FROM klanten HAVING COUNT(*) > 2");
+        same("calculations over aggregates stay calculated columns",
+             "SELECT plaats, COUNT(DISTINCT naam) AS namen, SUM(id) * 2 AS dubbel FROM klanten GROUP BY "
+             "plaats");
+        canonical("group by in the columns' order, aggregates in any case",
+                  "select naam, plaats, count(id) from klanten group by plaats, naam having count(id)>1",
+                  "SELECT naam, plaats, COUNT(id) FROM klanten GROUP BY naam, plaats HAVING COUNT(id) > 1");
+        canonical("group by and order by an alias",
+                  "SELECT plaats AS stad, COUNT(*) AS n FROM klanten GROUP BY stad ORDER BY n DESC",
+                  "SELECT plaats AS stad, COUNT(*) AS n FROM klanten GROUP BY plaats ORDER BY COUNT(*) DESC");
     }
     void roundTrip() {
         QFETCH(QString, sql);
@@ -102,8 +123,8 @@ private Q_SLOTS:
     void unreadableSqlIsKept_data() {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("token");
-        QTest::newRow("group by") << "SELECT plaats FROM klanten GROUP BY plaats"
-                                  << "GROUP";
+        QTest::newRow("union") << "SELECT plaats FROM klanten UNION SELECT plaats FROM orders"
+                               << "UNION";
         QTest::newRow("comment") << "SELECT naam -- de naam\nFROM klanten"
                                  << "-- de naam";
         QTest::newRow("join not on equality") << "SELECT * FROM a INNER JOIN b ON a.x > b.x"
@@ -188,6 +209,106 @@ private Q_SLOTS:
         QCOMPARE(design.tableGeometry(1).top(), 16);
         QCOMPARE(normalised(design.sql()),
                  QString("SELECT o.nummer FROM orders o INNER JOIN producten p ON p.id = o.nummer"));
+    }
+
+    // How each database gets its names: plain where it reads them so, otherwise in its quotes.
+    void dialects_data() {
+        QTest::addColumn<QString>("dialect");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("generated");
+        const auto row = [](const char* name, const char* dialect, const char* sql, const char* generated) {
+            QTest::newRow(name) << dialect << sql << generated;
+        };
+        row("PostgreSQL: mixed case, spaces and reserved words quoted", "PostgreSQL",
+            "SELECT s.\"Naam\", [user], o.\"limit\" FROM \"Shippers\" s, [Order Details] o, dbo.[user]",
+            "SELECT s.\"Naam\", \"user\", o.\"limit\" FROM \"Shippers\" s, \"Order Details\" o, "
+            "dbo.\"user\"");
+        row("PostgreSQL: plain names lower case as the database reads them", "PostgreSQL",
+            "SELECT K.Naam, \"plaats\" FROM Klanten K ORDER BY K.Naam",
+            "SELECT k.naam, \"plaats\" FROM klanten k ORDER BY k.naam");
+        row("PostgreSQL: only A to Z fold", "PostgreSQL", "SELECT ÉCOLE FROM Straße",
+            "SELECT \"École\" FROM \"straße\"");
+        row("PostgreSQL: a quoted name in a condition stays quoted", "PostgreSQL",
+            "SELECT * FROM klanten WHERE \"plaats\" = 'Gent' OR [Naam] LIKE 'J%'",
+            "SELECT * FROM klanten WHERE \"plaats\" = 'Gent' OR \"Naam\" LIKE 'J%'");
+        row("PostgreSQL: a quote inside a name", "PostgreSQL", "SELECT [a\"b], \"c]d\" FROM t",
+            "SELECT \"a\"\"b\", \"c]d\" FROM t");
+        row("PostgreSQL: group by", "PostgreSQL",
+            "SELECT \"Land\", COUNT(\"Naam\") AS \"Aantal\" FROM \"Shippers\" GROUP BY \"Land\" "
+            "HAVING COUNT(\"Naam\") > 1",
+            "SELECT \"Land\", COUNT(\"Naam\") AS \"Aantal\" FROM \"Shippers\" GROUP BY \"Land\" "
+            "HAVING COUNT(\"Naam\") > 1");
+        row("SQLite: mixed case plain, brackets become double quotes", "SQLite",
+            "SELECT Naam, [Order Details].[Unit Price] FROM Klanten, [Order Details]",
+            "SELECT Naam, \"Order Details\".\"Unit Price\" FROM Klanten, \"Order Details\"");
+        row("back-quotes", "MySQL", "SELECT [a b], `order` FROM [t]", "SELECT `a b`, `order` FROM t");
+        row("upper case database", "Oracle", "SELECT naam, \"Naam\" FROM \"KLANTEN\", orders",
+            "SELECT NAAM, \"Naam\" FROM KLANTEN, ORDERS");
+        row("double quotes hold a text", "MySQL", "SELECT \"x\" AS a, `b c` FROM t WHERE naam = \"J\"\"s\"",
+            "SELECT \"x\" AS a, `b c` FROM t WHERE naam = \"J\"\"s\"");
+        row("SQL Server", "SQL Server", "SELECT \"a\"\"b\", `c]d` FROM \"Order Details\"",
+            "SELECT [a\"b], [c]]d] FROM [Order Details]");
+    }
+    void dialects() {
+        QFETCH(QString, dialect);
+        QFETCH(QString, sql);
+        QFETCH(QString, generated);
+        const QMap<QString, SqlDialect> dialects{
+            {"PostgreSQL", SqlDialect::postgreSql()},
+            {"SQLite", SqlDialect::sqlite()},
+            {"MySQL", {u'`', u'`', SqlDialect::PlainCase::AsWritten, true}},
+            {"Oracle", {u'"', u'"', SqlDialect::PlainCase::Upper, false}},
+            {"SQL Server", SqlDialect::sqlServer()},
+        };
+        QueryDesign design;
+        design.setDialect(dialects.value(dialect));
+        QVERIFY(design.setSql(sql));
+        QCOMPARE(normalised(design.sql()), generated);
+        QVERIFY(design.setSql(design.sql()));
+        QCOMPARE(normalised(design.sql()), generated);
+    }
+
+    void groupingInTheDiagram() {
+        QueryDesign design;
+        const int klanten = design.addTable("klanten", fixtureFields("klanten"));
+        const int orders = design.addTable("orders", fixtureFields("orders"));
+        design.addJoin({klanten, "id"}, {orders, "klant_id"});
+        design.setFieldOutput(klanten, "plaats", true);
+        design.setFieldOutput(klanten, "naam", true);
+        design.setFieldOutput(orders, "nummer", true);
+        // The first aggregate groups by the other columns shown.
+        QueryColumn nummer = design.model().columns[2];
+        nummer.aggregate = Aggregate::Count;
+        nummer.alias = "aantal";
+        design.setColumn(2, nummer);
+        QVERIFY(!design.isFieldOutput(orders, "nummer")); // an aggregate is no tick of the field
+        QCOMPARE(normalised(design.sql()),
+                 QString("SELECT klanten.plaats, klanten.naam, COUNT(orders.nummer) AS aantal FROM klanten "
+                         "INNER JOIN orders ON klanten.id = orders.klant_id "
+                         "GROUP BY klanten.plaats, klanten.naam"));
+        // A grouped column that is no longer shown still groups; a second aggregate groups nothing more.
+        design.setFieldOutput(klanten, "naam", false);
+        design.setFieldOutput(orders, "klant_id", true);
+        QueryColumn klant = design.model().columns[3];
+        klant.aggregate = Aggregate::Max;
+        design.setColumn(3, klant);
+        design.addCondition({0, "COUNT(orders.nummer)", findConditionOperator(">"), "1", "", 0},
+                            ConditionClause::Having);
+        design.addCondition({0, "klanten.plaats", findConditionOperator("<>"), "'Gent'", "", 0});
+        const QString expected =
+            "SELECT klanten.plaats, COUNT(orders.nummer) AS aantal, MAX(orders.klant_id) "
+            "FROM klanten INNER JOIN orders ON klanten.id = orders.klant_id "
+            "WHERE klanten.plaats <> 'Gent' GROUP BY klanten.plaats, klanten.naam "
+            "HAVING COUNT(orders.nummer) > 1";
+        QCOMPARE(normalised(design.sql()), expected);
+        QVERIFY(design.setSql(design.sql()));
+        QCOMPARE(normalised(design.sql()), expected);
+        QCOMPARE(design.model().having.size(), size_t(1));
+        design.removeCondition(0, ConditionClause::Having);
+        QVERIFY(!design.sql().contains("HAVING"));
+        QCOMPARE(design.model().conditions.size(), size_t(1));
+        QCOMPARE(aggregateNamed("avg"), Aggregate::Avg);
+        QCOMPARE(aggregateNamed("upper"), Aggregate::None);
     }
 
     void diagramEditsMakeTheSql() {

@@ -276,6 +276,50 @@ private Q_SLOTS:
         QVERIFY(!design.sql().contains("WHERE"));
     }
 
+    void gridsGroupTheDesign() {
+        QueryDesign design;
+        design.setFieldSource([](const QString&) { return columnsNamed({"id", "naam", "plaats"}); });
+        design.setSql("SELECT plaats, id FROM klanten");
+        QueryBuilderWidget builder(design);
+        builder.show();
+        ColumnsGrid* columns = builder.columnsGrid();
+        auto* aggregate = qobject_cast<QComboBox*>(columns->cellWidget(1, ColumnsGrid::AggregateColumn));
+        QCOMPARE(aggregate->currentText(), QString());
+        aggregate->setCurrentIndex(int(Aggregate::Count));
+        Q_EMIT aggregate->activated(aggregate->currentIndex());
+        QCoreApplication::processEvents();
+        // The other column became the group's key; the grid names the column without its aggregate.
+        QCOMPARE(columns->item(0, ColumnsGrid::GroupByColumn)->checkState(), Qt::Checked);
+        QCOMPARE(columns->item(1, ColumnsGrid::NameColumn)->text(), QString("id"));
+        QCOMPARE(normalised(design.sql()), QString("SELECT plaats, COUNT(id) FROM klanten GROUP BY plaats"));
+        columns->item(0, ColumnsGrid::OutputColumn)->setCheckState(Qt::Unchecked); // still groups
+        QCoreApplication::processEvents();
+        QCOMPARE(normalised(design.sql()), QString("SELECT COUNT(id) FROM klanten GROUP BY plaats"));
+
+        ConditionsGrid* having = builder.havingGrid();
+        having->addRow();
+        QCoreApplication::processEvents();
+        auto* field = qobject_cast<QComboBox*>(having->cellWidget(0, ConditionsGrid::FieldColumn));
+        QCOMPARE(field->itemText(0), QString("COUNT(id)")); // the aggregates first, then the fields
+        QCOMPARE(field->count(), 4);
+        field->setCurrentIndex(0);
+        Q_EMIT field->activated(0);
+        QCoreApplication::processEvents();
+        auto* op = qobject_cast<QComboBox*>(having->cellWidget(0, ConditionsGrid::OperatorColumn));
+        op->setCurrentIndex(findConditionOperator(">="));
+        Q_EMIT op->activated(op->currentIndex());
+        having->item(0, ConditionsGrid::ValueColumn)->setText("2");
+        QCoreApplication::processEvents();
+        QCOMPARE(normalised(design.sql()),
+                 QString("SELECT COUNT(id) FROM klanten GROUP BY plaats HAVING COUNT(id) >= 2"));
+        QCOMPARE(builder.conditionsGrid()->rowCount(), 0); // WHERE has its own grid
+
+        columns->item(0, ColumnsGrid::GroupByColumn)->setCheckState(Qt::Unchecked); // does nothing now: gone
+        QCoreApplication::processEvents();
+        QCOMPARE(columns->rowCount(), 1);
+        QCOMPARE(normalised(design.sql()), QString("SELECT COUNT(id) FROM klanten HAVING COUNT(id) >= 2"));
+    }
+
     void tableListToggleAndDoubleClick() {
         ScriptedPrompts prompts;
         Tzrfr_KVNDBSQLEditorForm form(prompts);
@@ -314,23 +358,23 @@ private Q_SLOTS:
         QCOMPARE(normalised(form.mmSQL->toPlainText()), QString("SELECT * FROM klanten"));
         QVERIFY(!form.mmSQL->document()->isModified());
 
-        const QString grouped = "SELECT plaats FROM klanten\nGROUP BY plaats";
+        const QString united = "SELECT plaats FROM klanten\nUNION SELECT plaats FROM klanten";
         form.mmSQL->selectAll();
         QTest::keyClicks(form.mmSQL, "SELECT plaats FROM klanten");
         QTest::keyClick(form.mmSQL, Qt::Key_Return);
-        QTest::keyClicks(form.mmSQL, "GROUP BY plaats");
-        QCOMPARE(form.mmSQL->toPlainText(), grouped);
+        QTest::keyClicks(form.mmSQL, "UNION SELECT plaats FROM klanten");
+        QCOMPARE(form.mmSQL->toPlainText(), united);
         form.Pages->setCurrentWidget(form.tsBuilder);
         QCOMPARE(form.Pages->currentWidget(), form.tsSQL); // refused
         QCOMPARE(prompts.errors.size(), 1);
-        QCOMPARE(form.mmSQL->textCursor().selectedText(), QString("GROUP"));
+        QCOMPARE(form.mmSQL->textCursor().selectedText(), QString("UNION"));
         QVERIFY(form.mmSQL->document()->isModified());
         // It still runs, and OK keeps the text as it stands.
         form.btnExecute->click();
         QCOMPARE(form.DBGrid->grid()->model()->rowCount(), 2);
         form.Pages->setCurrentWidget(form.tsSQL);
         form.accept();
-        QCOMPARE(form.sql(), grouped);
+        QCOMPARE(form.sql(), united);
 
         // Given such a text, the editor opens on the SQL page with the token selected.
         prompts.errors.clear();

@@ -47,13 +47,13 @@ inline void registerSqliteOdbcDriver(const QTemporaryDir& dir) {
 }
 
 // The private server that scripts/test.sh starts; empty when the environment names none.
-inline QString postgresConnectionString() {
+inline QString postgresConnectionString(const QString& database = "postgres") {
     const QString host = qEnvironmentVariable("PGHOST");
     const QString port = qEnvironmentVariable("PGPORT");
     if (host.isEmpty() || port.isEmpty())
         return {};
-    return QString("Provider=PostgreSQL;Host=%1;Port=%2;Database=postgres;User ID=%3")
-        .arg(host, port, qEnvironmentVariable("PGUSER", "ordexa_test"));
+    return QString("Provider=PostgreSQL;Host=%1;Port=%2;Database=%3;User ID=%4")
+        .arg(host, port, database, qEnvironmentVariable("PGUSER", "ordexa_test"));
 }
 
 } // namespace dbfixture

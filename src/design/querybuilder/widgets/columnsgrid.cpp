@@ -15,16 +15,43 @@ const QStringList& sortNames() {
     return names;
 }
 
+// "Count" for COUNT, in the order of Aggregate.
+QStringList aggregateCaptions() {
+    QStringList captions;
+    for (int aggregate = int(Aggregate::None); aggregate <= int(Aggregate::Avg); ++aggregate) {
+        const QString name = aggregateName(Aggregate(aggregate));
+        captions << name.left(1) + name.mid(1).toLower();
+    }
+    return captions;
+}
+
+QComboBox* choiceBox(const QStringList& choices, int current) {
+    auto* box = new QComboBox;
+    box->addItems(choices);
+    box->setCurrentIndex(current);
+    return box;
+}
+
+QTableWidgetItem* checkItem(bool checked) {
+    auto* item = new QTableWidgetItem;
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+    item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    return item;
+}
+
 } // namespace
 
 ColumnsGrid::ColumnsGrid(QueryDesign& design, QWidget* parent)
     : DesignGrid(design,
                  {QStringLiteral("Output"), QStringLiteral("Column"), QStringLiteral("Alias"),
-                  QStringLiteral("Sort"), QStringLiteral("Sort order")},
+                  QStringLiteral("Aggregate"), QStringLiteral("Group by"), QStringLiteral("Sort"),
+                  QStringLiteral("Sort order")},
                  parent) {
     horizontalHeader()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
     horizontalHeader()->setSectionResizeMode(AliasColumn, QHeaderView::Stretch);
     setColumnWidth(OutputColumn, 60);
+    setColumnWidth(AggregateColumn, 90);
+    setColumnWidth(GroupByColumn, 70);
     setColumnWidth(SortColumn, 110);
     setColumnWidth(SortOrderColumn, 80);
     setSelectionBehavior(SelectRows);
@@ -36,22 +63,21 @@ void ColumnsGrid::fillRows() {
     setRowCount(int(columns.size()));
     for (int row = 0; row < rowCount(); ++row) {
         const QueryColumn& column = columns[size_t(row)];
-        auto* output = new QTableWidgetItem;
-        output->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
-        output->setCheckState(column.output ? Qt::Checked : Qt::Unchecked);
-        setItem(row, OutputColumn, output);
-        auto* name = new QTableWidgetItem(columnSql(column));
+        setItem(row, OutputColumn, checkItem(column.output));
+        setItem(row, GroupByColumn, checkItem(column.groupBy));
+        auto* name = new QTableWidgetItem(columnValueSql(column, design().dialect()));
         name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         setItem(row, NameColumn, name);
         setItem(row, AliasColumn, new QTableWidgetItem(column.alias));
         setItem(row, SortOrderColumn,
                 new QTableWidgetItem(column.sort == SortDirection::None ? QString()
                                                                         : QString::number(column.sortOrder)));
-        auto* sort = new QComboBox;
-        sort->addItems(sortNames());
-        sort->setCurrentIndex(int(column.sort));
-        connect(sort, &QComboBox::activated, this, [this, row] { applyRow(row); });
-        setCellWidget(row, SortColumn, sort);
+        for (auto [gridColumn, box] :
+             {std::pair{SortColumn, choiceBox(sortNames(), int(column.sort))},
+              std::pair{AggregateColumn, choiceBox(aggregateCaptions(), int(column.aggregate))}}) {
+            connect(box, &QComboBox::activated, this, [this, row] { applyRow(row); });
+            setCellWidget(row, gridColumn, box);
+        }
     }
 }
 
@@ -60,7 +86,9 @@ void ColumnsGrid::applyRow(int row) {
         return;
     QueryColumn column = design().model().columns[size_t(row)];
     column.output = item(row, OutputColumn)->checkState() == Qt::Checked;
+    column.groupBy = item(row, GroupByColumn)->checkState() == Qt::Checked;
     column.alias = item(row, AliasColumn)->text().trimmed();
+    column.aggregate = Aggregate(static_cast<QComboBox*>(cellWidget(row, AggregateColumn))->currentIndex());
     const auto sort = SortDirection(static_cast<QComboBox*>(cellWidget(row, SortColumn))->currentIndex());
     bool numbered = false;
     const int order = item(row, SortOrderColumn)->text().toInt(&numbered);
@@ -75,8 +103,8 @@ void ColumnsGrid::applyRow(int row) {
         column.sortOrder = sort == SortDirection::None ? 0 : order;
     }
     column.sort = sort;
-    if (!column.output && column.sort == SortDirection::None)
-        design().removeColumn(row); // neither shown nor sorted: it does nothing
+    if (!column.isUsed())
+        design().removeColumn(row); // neither shown, sorted nor grouped by: it does nothing
     else
         design().setColumn(row, column);
 }

@@ -10,12 +10,13 @@
 
 namespace ordexa::querybuilder {
 
-ConditionsGrid::ConditionsGrid(QueryDesign& design, QWidget* parent)
+ConditionsGrid::ConditionsGrid(QueryDesign& design, ConditionClause clause, QWidget* parent)
     : DesignGrid(design,
                  {QStringLiteral("("), QStringLiteral("Field"), QStringLiteral("Operator"),
                   QStringLiteral("Value"), QStringLiteral("And value"), QStringLiteral(")"),
                   QStringLiteral("Next")},
-                 parent) {
+                 parent),
+      m_clause(clause) {
     horizontalHeader()->setSectionResizeMode(FieldColumn, QHeaderView::Stretch);
     horizontalHeader()->setSectionResizeMode(ValueColumn, QHeaderView::Stretch);
     setColumnWidth(OpenColumn, 40);
@@ -26,20 +27,28 @@ ConditionsGrid::ConditionsGrid(QueryDesign& design, QWidget* parent)
     refresh();
 }
 
+const std::vector<QueryCondition>& ConditionsGrid::conditions() const {
+    return design().model().conditionsOf(m_clause);
+}
+
 QStringList ConditionsGrid::fieldChoices() const {
     QStringList choices;
+    if (m_clause == ConditionClause::Having)
+        for (const QueryColumn& column : design().model().columns)
+            if (column.aggregate != Aggregate::None)
+                choices << columnSql(column, design().dialect());
     for (int table = 0; table < design().tableCount(); ++table)
         for (const QString& field : design().tableFields(table)) {
             QueryColumn column;
             column.qualifier = design().table(table).reference();
             column.field = field;
-            choices << columnSql(column);
+            choices << columnSql(column, design().dialect());
         }
     return choices;
 }
 
 void ConditionsGrid::fillRows() {
-    const auto& conditions = design().model().conditions;
+    const auto& conditions = this->conditions();
     const QStringList fields = fieldChoices();
     setRowCount(int(conditions.size()));
     for (int row = 0; row < rowCount(); ++row) {
@@ -80,7 +89,7 @@ void ConditionsGrid::fillRows() {
 }
 
 void ConditionsGrid::applyRow(int row) {
-    if (refreshing() || row < 0 || row >= int(design().model().conditions.size()))
+    if (refreshing() || row < 0 || row >= int(conditions().size()))
         return;
     QueryCondition condition;
     condition.openParens = int(item(row, OpenColumn)->text().count(u'('));
@@ -92,17 +101,17 @@ void ConditionsGrid::applyRow(int row) {
     condition.next = static_cast<QComboBox*>(cellWidget(row, NextColumn))->currentIndex() == 1
                          ? Connective::Or
                          : Connective::And;
-    if (condition != design().model().conditions[size_t(row)])
-        design().setCondition(row, condition);
+    if (condition != conditions()[size_t(row)])
+        design().setCondition(row, condition, m_clause);
 }
 
 void ConditionsGrid::addRow() {
-    design().addCondition(QueryCondition());
+    design().addCondition(QueryCondition(), m_clause);
 }
 
 void ConditionsGrid::removeCurrentRow() {
-    if (currentRow() >= 0 && currentRow() < int(design().model().conditions.size()))
-        design().removeCondition(currentRow());
+    if (currentRow() >= 0 && currentRow() < int(conditions().size()))
+        design().removeCondition(currentRow(), m_clause);
 }
 
 } // namespace ordexa::querybuilder

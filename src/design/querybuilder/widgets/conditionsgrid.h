@@ -1,13 +1,14 @@
 #pragma once
 
+#include "design/querybuilder/querymodel.h"
 #include "design/querybuilder/widgets/designgrid.h"
 
 namespace ordexa::querybuilder {
 
-// The conditions grid: a row per condition with its opening parentheses, the field (any SQL
-// expression; the list offers the diagram's fields), the operator, its values, the closing
-// parentheses and how the next row combines with it. Values are SQL: 'text', numbers, fields;
-// for IN a comma list.
+// A conditions grid, of the WHERE or the HAVING clause: a row per condition with its opening
+// parentheses, the field (any SQL expression; the list offers the diagram's fields, and for
+// HAVING the aggregated columns), the operator, its values, the closing parentheses and how the
+// next row combines with it. Values are SQL: 'text', numbers, fields; for IN a comma list.
 class ConditionsGrid : public DesignGrid {
     Q_OBJECT
 public:
@@ -21,7 +22,8 @@ public:
         NextColumn
     };
 
-    explicit ConditionsGrid(QueryDesign& design, QWidget* parent = nullptr);
+    explicit ConditionsGrid(QueryDesign& design, ConditionClause clause = ConditionClause::Where,
+                            QWidget* parent = nullptr);
 
     void addRow();
     void removeCurrentRow();
@@ -32,6 +34,9 @@ protected:
 
 private:
     QStringList fieldChoices() const;
+    const std::vector<QueryCondition>& conditions() const;
+
+    ConditionClause m_clause;
 };
 
 } // namespace ordexa::querybuilder

@@ -14,30 +14,41 @@
 
 namespace ordexa::querybuilder {
 
+namespace {
+
+// A conditions grid with its buttons that add and remove rows.
+QWidget* conditionsPage(ConditionsGrid* grid, const QString& what) {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(grid);
+    auto* buttons = new QHBoxLayout;
+    auto* add = new QPushButton(QStringLiteral("Add ") + what);
+    auto* remove = new QPushButton(QStringLiteral("Remove ") + what);
+    buttons->addWidget(add);
+    buttons->addWidget(remove);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    QObject::connect(add, &QPushButton::clicked, grid, &ConditionsGrid::addRow);
+    QObject::connect(remove, &QPushButton::clicked, grid, &ConditionsGrid::removeCurrentRow);
+    return page;
+}
+
+} // namespace
+
 QueryBuilderWidget::QueryBuilderWidget(QueryDesign& design, QWidget* parent)
     : QWidget(parent), m_diagram(new QueryDiagram(design)), m_columns(new ColumnsGrid(design)),
-      m_conditions(new ConditionsGrid(design)), m_distinct(new QCheckBox(QStringLiteral("Distinct rows"))),
-      m_grids(new QTabWidget) {
+      m_conditions(new ConditionsGrid(design)), m_having(new ConditionsGrid(design, ConditionClause::Having)),
+      m_distinct(new QCheckBox(QStringLiteral("Distinct rows"))), m_grids(new QTabWidget) {
     auto* columnsPage = new QWidget;
     auto* columnsLayout = new QVBoxLayout(columnsPage);
     columnsLayout->setContentsMargins(4, 4, 4, 4);
     columnsLayout->addWidget(m_columns);
     columnsLayout->addWidget(m_distinct);
 
-    auto* conditionsPage = new QWidget;
-    auto* conditionsLayout = new QVBoxLayout(conditionsPage);
-    conditionsLayout->setContentsMargins(4, 4, 4, 4);
-    conditionsLayout->addWidget(m_conditions);
-    auto* buttons = new QHBoxLayout;
-    auto* add = new QPushButton(QStringLiteral("Add condition"));
-    auto* remove = new QPushButton(QStringLiteral("Remove condition"));
-    buttons->addWidget(add);
-    buttons->addWidget(remove);
-    buttons->addStretch();
-    conditionsLayout->addLayout(buttons);
-
     m_grids->addTab(columnsPage, QStringLiteral("Columns"));
-    m_grids->addTab(conditionsPage, QStringLiteral("Conditions"));
+    m_grids->addTab(conditionsPage(m_conditions, QStringLiteral("condition")), QStringLiteral("Conditions"));
+    m_grids->addTab(conditionsPage(m_having, QStringLiteral("group condition")), QStringLiteral("Having"));
 
     auto* splitter = new QSplitter(Qt::Vertical);
     splitter->addWidget(m_diagram);
@@ -48,8 +59,6 @@ QueryBuilderWidget::QueryBuilderWidget(QueryDesign& design, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);
 
-    connect(add, &QPushButton::clicked, m_conditions, &ConditionsGrid::addRow);
-    connect(remove, &QPushButton::clicked, m_conditions, &ConditionsGrid::removeCurrentRow);
     connect(m_distinct, &QCheckBox::toggled, this, [&design](bool on) {
         if (on != design.model().distinct)
             design.setDistinct(on);
