@@ -17,7 +17,7 @@ QString propertyDescription(const QString& name) {
         {QStringLiteral("Name"), "The name expressions and scripts use for it"},
         {QStringLiteral("Left"), "Distance from the left edge of its band (or form)"},
         {QStringLiteral("Top"), "Distance from the top of its band (or form)"},
-        {QStringLiteral("Width"), "Width"},
+        {QStringLiteral("Width"), "How wide it is"},
         {QStringLiteral("Height"), "Height; a band grows to hold what is placed in it"},
         {QStringLiteral("Visible"), "Printed (or shown) at all; a script may switch it"},
         {QStringLiteral("Stretched"), "Grows downwards to hold all its text"},
@@ -58,6 +58,7 @@ QString propertyDescription(const QString& name) {
         {QStringLiteral("Symbology"), "Kind of barcode"},
         {QStringLiteral("ShowText"), "The barcode's text is printed under it"},
         {QStringLiteral("BarColor"), "Colour of the bars"},
+        {QStringLiteral("Rotation"), "Turned by 0, 90, 180 or 270 degrees"},
         {QStringLiteral("Checked"), "Ticked"},
         {QStringLiteral("CheckStyle"), "Tick or cross"},
         {QStringLiteral("CheckColor"), "Colour of the tick"},
@@ -110,6 +111,7 @@ QString propertyDescription(const QString& name) {
         {QStringLiteral("IsEmpty"), "No records"},
         {QStringLiteral("SQL.Count"), "Number of SQL lines"},
         {QStringLiteral("BuilderState"), "The query builder's diagram"},
+        {QStringLiteral("BuilderStateMarker"), "1: BuilderState belongs to this query's SQL"},
     };
     const char* text = descriptions.value(name);
     return text ? QString::fromUtf8(text) : QString();

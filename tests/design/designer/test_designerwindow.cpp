@@ -524,6 +524,10 @@ private Q_SLOTS:
         designer.dialogs.saveFile = m_dir.filePath("Lijst.kvf");
         QVERIFY(designer.window->saveAs());
         QVERIFY(readFile(designer.dialogs.saveFile).contains("Left=\"368.5\""));
+        // Read again, it is the 130 mm typed.
+        QVERIFY(designer.window->openLayout(designer.dialogs.saveFile));
+        designer.window->select({designer.object("Memo1")});
+        QCOMPARE(qobject_cast<QDoubleSpinBox*>(designer.window->inspector().fieldOf("Left"))->text(), "130.00 mm");
         designer.window->command("preview")->trigger();
         QCOMPARE(title, "Lijst");
         QCOMPARE(PreviewWindow::captionFor(title), "Preview - Lijst");
@@ -546,6 +550,8 @@ private Q_SLOTS:
                               Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(&designer.canvas(), &wheel);
             QCOMPARE(designer.canvas().zoom(), 2.0);
+            designer.key(Qt::Key_Minus, Qt::ControlModifier);
+            QCOMPARE(designer.canvas().zoom(), 1.5);
 
             window.zoomToFit(DesignerWindow::Fit::PageWidth);
             const double portrait = designer.canvas().zoom();
@@ -567,6 +573,9 @@ private Q_SLOTS:
             designer.canvas().setSelection(memos);
             window.command("distribute-horizontally")->trigger();
             QCOMPARE(static_cast<ReportObject*>(memos[1])->rect().left(), 50.0);
+            window.document().setProperties({{memos[1], "Top", 30.0}, {memos[2], "Top", 40.0}});
+            window.command("distribute-vertically")->trigger();
+            QCOMPARE(static_cast<ReportObject*>(memos[1])->rect().top(), 20.0);
 
             QTreeWidgetItem* item = window.structure().itemFor(memos[2]);
             QVERIFY(item);
