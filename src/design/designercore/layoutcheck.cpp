@@ -126,7 +126,8 @@ private:
             if (!input.missing.isEmpty())
                 add(Severity::Error, object.name(), QStringLiteral("%1 %2").arg(input.name, input.missing));
             else if (const auto problem = expressionProblem(input.expression))
-                add(Severity::Error, object.name(), QStringLiteral("%1: %2").arg(input.name, problem->message));
+                add(Severity::Error, object.name(),
+                    QStringLiteral("%1: %2").arg(input.name, problem->message));
             else
                 checkReferences(object.name(), input.name, input.expression);
         }

@@ -86,11 +86,13 @@ QList<engine::ReportObject::Input> TfrKVNQuery::inputs() const {
                 input.missing = QStringLiteral("has no value: give it an expression, or its value from the "
                                                "master data set");
         } else if (master.isEmpty()) {
-            input.missing = QStringLiteral("takes its value from the master data set, but DataSource names none");
+            input.missing =
+                QStringLiteral("takes its value from the master data set, but DataSource names none");
         } else if (!findDataset(master)) {
-            input.missing = QStringLiteral("takes its value from the master data set, but DataSource names %1, "
-                                           "which is no data object of the layout")
-                                .arg(master);
+            input.missing =
+                QStringLiteral("takes its value from the master data set, but DataSource names %1, "
+                               "which is no data object of the layout")
+                    .arg(master);
         }
         inputs << input;
     }

@@ -343,7 +343,8 @@ private Q_SLOTS:
         Band* band = static_cast<Band*>(components.back());
         for (const ObjectClassInfo& info : objectClasses())
             components << (info.placement == ObjectPlacement::DialogPage
-                               ? document.insertObject({dialog, nullptr}, info.className, QRectF(0, 0, 30, 30))
+                               ? document.insertObject({dialog, nullptr}, info.className,
+                                                       QRectF(0, 0, 30, 30))
                                : document.insertObject({page, band}, info.className, QRectF(0, 0, 30, 30)));
         QStringList undescribed;
         for (const ReportComponent* component : components)

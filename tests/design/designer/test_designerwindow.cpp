@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -527,7 +528,8 @@ private Q_SLOTS:
         // Read again, it is the 130 mm typed.
         QVERIFY(designer.window->openLayout(designer.dialogs.saveFile));
         designer.window->select({designer.object("Memo1")});
-        QCOMPARE(qobject_cast<QDoubleSpinBox*>(designer.window->inspector().fieldOf("Left"))->text(), "130.00 mm");
+        QCOMPARE(qobject_cast<QDoubleSpinBox*>(designer.window->inspector().fieldOf("Left"))->text(),
+                 "130.00 mm");
         designer.window->command("preview")->trigger();
         QCOMPARE(title, "Lijst");
         QCOMPARE(PreviewWindow::captionFor(title), "Preview - Lijst");
@@ -583,7 +585,10 @@ private Q_SLOTS:
             Q_EMIT window.structure().itemClicked(item, 0);
             QCOMPARE(designer.canvas().selection(), QList<ReportComponent*>({memos[2]}));
 
-            QVERIFY(!window.dictionary().tree().findItems("(none yet)", Qt::MatchRecursive).isEmpty());
+            const QList<QTreeWidgetItem*> hint =
+                window.dictionary().tree().findItems("(none yet)", Qt::MatchRecursive);
+            QCOMPARE(hint.size(), qsizetype(1));
+            QCOMPARE(hint.front()->child(1)->text(0), "1. Page ▸ Add dialog page");
             window.command("unit-cm")->trigger();
             window.command("snap")->trigger();
         }
@@ -738,7 +743,13 @@ private Q_SLOTS:
         designer.window->zoomToPageWidth();
         QCOMPARE(designer.window->zoomBox().currentText(), "Page width");
 
+        // The mouse's place on a page says nothing once another page shows.
+        QSignalSpy place(&designer.canvas(), &DesignCanvas::mousePositionChanged);
+        Band* band = designer.window->document().insertBand(*designer.canvas().page(), BandType::PageHeader);
+        QTest::mouseMove(&designer.canvas(), designer.at(band, {20, 5}));
+        QVERIFY(!place.isEmpty() && place.last().front().toString().startsWith(band->name()));
         designer.window->command("add-dialog")->trigger();
+        QCOMPARE(place.last().front().toString(), "");
         QCOMPARE(designer.window->pageTabs().count(), 2);
         QCOMPARE(designer.canvas().page()->kind(), ReportPage::Kind::Dialog);
         QVERIFY(designer.window->command("tool-TfrKVNQuery")->isVisible());

@@ -115,15 +115,16 @@ private Q_SLOTS:
         // A query whose parameter :plaats is stored as given (nothing stored: an expression not yet
         // written).
         const auto query = [](const QString& params) {
-            return QString("<object class=\"TfrKVNDatabase\" name=\"Db\"/><object class=\"TfrKVNTable\" "
-                           "name=\"Klanten\" Database=\"Db\"/><object class=\"TfrKVNQuery\" name=\"Stad\" "
-                           "Database=\"Db\" %1><property name=\"SQL\">SELECT naam FROM klanten\nWHERE plaats = "
-                           ":plaats</property></object>")
+            return QString(
+                       "<object class=\"TfrKVNDatabase\" name=\"Db\"/><object class=\"TfrKVNTable\" "
+                       "name=\"Klanten\" Database=\"Db\"/><object class=\"TfrKVNQuery\" name=\"Stad\" "
+                       "Database=\"Db\" %1><property name=\"SQL\">SELECT naam FROM klanten\nWHERE plaats = "
+                       ":plaats</property></object>")
                 .arg(params);
         };
         const QString noBands = band("PageHeader", "Kop", 22.68, memo("M1", fits, "x"));
-        QTest::newRow("query parameter with its value") << layout(noBands, query("Params=\"plaats|8|1|'Ede'\""))
-                                                        << QString() << QStringList();
+        QTest::newRow("query parameter with its value")
+            << layout(noBands, query("Params=\"plaats|8|1|'Ede'\"")) << QString() << QStringList();
         QTest::newRow("query parameter from its master")
             << layout(noBands, query("DataSource=\"Klanten\" Params=\"plaats|8|0|\"")) << QString()
             << QStringList();
@@ -142,7 +143,8 @@ private Q_SLOTS:
                            "DataSource names Oud, which is no data object of the layout"};
         QTest::newRow("query parameter that does not parse")
             << layout(noBands, query("Params=\"plaats|8|1|1 +\"")) << QString()
-            << QStringList{"error: Stad: parameter :plaats: syntax error at position 4: an operand is missing"};
+            << QStringList{
+                   "error: Stad: parameter :plaats: syntax error at position 4: an operand is missing"};
         QTest::newRow("query parameter of an unknown data set")
             << layout(noBands, query("Params=\"plaats|8|1|[Adressen.&quot;Plaats&quot;]\"")) << QString()
             << QStringList{"error: Stad: parameter :plaats: the data set Adressen does not exist"};
