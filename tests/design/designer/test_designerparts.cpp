@@ -276,6 +276,15 @@ private Q_SLOTS:
         inspector.setComponents({group}, page);
         QVERIFY(shown("Condition") && shown("ReprintOnNewPage") && !shown("DataSet") &&
                 !shown("PrintOnFirstPage"));
+        // Each name shows whole, also in a large font.
+        auto* names = inspector.findChild<QTreeWidget*>();
+        QFont large = names->font();
+        large.setPixelSize(16);
+        names->setFont(large);
+        inspector.setComponents({header}, page);
+        inspector.setComponents({group}, page);
+        QVERIFY(names->columnWidth(0) > names->fontMetrics().horizontalAdvance("ReprintOnNewPage"));
+        names->setFont(QFont());
         inspector.setComponents({data}, page);
         QVERIFY(shown("DataSet") && !shown("Condition") && !shown("MasterFields"));
         // A value where the kind does not use it still shows, so nothing hides.
