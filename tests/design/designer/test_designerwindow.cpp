@@ -432,6 +432,16 @@ private Q_SLOTS:
         designer.canvas().setSelection({memo});
         designer.key(Qt::Key_Down);
         QCOMPARE(data->height(), roundedPoints(memo->rect().bottom()));
+        // Made taller, by the keys and by its bottom handle.
+        const double before = data->height();
+        designer.key(Qt::Key_Down, Qt::ShiftModifier);
+        QVERIFY(data->height() > before);
+        QCOMPARE(data->height(), roundedPoints(memo->rect().bottom()));
+        const QRectF shown = designer.canvas().canvasLayout().objectRect(*memo);
+        const QPoint handle(int(shown.center().x()), int(shown.bottom()));
+        designer.drag(handle, handle + QPoint(0, 40));
+        QVERIFY2(memo->rect().bottom() > before + 10, qPrintable(QString::number(memo->rect().bottom())));
+        QCOMPARE(data->height(), roundedPoints(memo->rect().bottom()));
 
         designer.window->document().setProperties({{data, "Height", 22.68}});
         designer.key(Qt::Key_F7);
