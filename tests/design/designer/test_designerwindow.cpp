@@ -601,9 +601,12 @@ private Q_SLOTS:
             QCOMPARE(hint.front()->child(1)->text(0), "1. Page ▸ Add dialog page");
             window.command("unit-cm")->trigger();
             window.command("snap")->trigger();
+            designer.dialogs.gridSize = 5.0;
+            window.command("grid-size")->trigger();
         }
         Designer again(nullptr, &preferences);
         QCOMPARE(again.window->settings().unit, LengthUnit::Centimetre);
+        QCOMPARE(again.window->settings().gridMillimetres, 5.0);
         QVERIFY(!again.window->settings().snapToGrid);
         QVERIFY(!again.window->command("snap")->isChecked());
     }
