@@ -39,7 +39,8 @@ const bool registered = registerCommand(
      runCheck,
      QStringLiteral("Checks a layout without printing it: objects out of their band or off the page, "
                     "texts over each other, unknown data sets and fields, expressions and scripts that "
-                    "do not parse, fonts that are not installed. Exit status 1 when it finds an error."),
+                    "do not parse, query parameters without a value, fonts that are not installed. Exit "
+                    "status 1 when it finds an error."),
      QStringLiteral("  LAYOUT            the .kvf layout\n"
                     "  --job FILE.kvx    a job whose fields the layout's file objects read, so that\n"
                     "                    the fields the layout names are checked\n"

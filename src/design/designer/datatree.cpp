@@ -94,9 +94,15 @@ void DataTree::fill(const engine::Report& report, const QString& sampleJob) {
         hint->setForeground(0, palette().color(QPalette::Disabled, QPalette::Text));
         hint->setToolTip(0, kNoDataHint);
         hint->setFirstColumnSpanned(true);
-        auto* how = new QTreeWidgetItem(hint, {kNoDataHint});
-        how->setFlags(Qt::ItemIsEnabled);
-        how->setFirstColumnSpanned(true);
+        // Short lines: a tree's row does not wrap, and the dock is narrow.
+        for (const char* line : {"Data comes from a dialog page:", "1. Page ▸ Add dialog page",
+                                 "2. a table, file or query object", "    from the palette",
+                                 "A file object reads the job;", "File ▸ Sample job… shows its fields"}) {
+            auto* how = new QTreeWidgetItem(hint, {QString::fromUtf8(line)});
+            how->setFlags(Qt::ItemIsEnabled);
+            how->setToolTip(0, kNoDataHint);
+            how->setFirstColumnSpanned(true);
+        }
     }
     QTreeWidgetItem* variables = group(QStringLiteral("Variables"));
     for (const auto& variable : dictionary.variables())

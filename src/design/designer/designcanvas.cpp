@@ -92,6 +92,7 @@ void DesignCanvas::setPage(ReportPage* page) {
     m_tool.clear();
     select({page});
     updateSize();
+    Q_EMIT mousePositionChanged(QString()); // a place on the page shown before means nothing here
 }
 
 void DesignCanvas::setZoom(double zoom) {
@@ -259,6 +260,11 @@ void DesignCanvas::mousePressEvent(QMouseEvent* event) {
     m_gesture = Gesture::Rubber;
 }
 
+void DesignCanvas::leaveEvent(QEvent* event) {
+    Q_EMIT mousePositionChanged(QString());
+    QWidget::leaveEvent(event);
+}
+
 void DesignCanvas::mouseMoveEvent(QMouseEvent* event) {
     if (!m_page)
         return;
@@ -271,6 +277,8 @@ void DesignCanvas::mouseMoveEvent(QMouseEvent* event) {
                                         .arg(toUnit(at.x(), m_settings.unit), 0, 'f', 1)
                                         .arg(toUnit(at.y(), m_settings.unit), 0, 'f', 1)
                                         .arg(unitSuffix(m_settings.unit)));
+    } else {
+        Q_EMIT mousePositionChanged(QString());
     }
     if (m_gesture == Gesture::None) {
         const Handle handle = handleAt(layout, point);
@@ -467,8 +475,10 @@ void DesignCanvas::paintEvent(QPaintEvent* event) {
                          QPointF(paper.right(), paper.top() + margins.top()));
         if (layout.strips().isEmpty()) {
             painter.setPen(QColor(0x7a, 0x84, 0x8e));
-            painter.drawText(paper.adjusted(0, margins.top() + 20, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
-                             QStringLiteral("Insert a band (Insert ▸ Band) to place objects on"));
+            painter.drawText(
+                paper.adjusted(0, margins.top() + 20, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
+                QStringLiteral("Insert a band (Insert ▸ Band) to place objects on,\nor drop a data "
+                               "set here from the dictionary"));
         }
     }
     for (const auto& strip : layout.strips())

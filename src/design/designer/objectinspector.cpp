@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -235,6 +236,14 @@ void ObjectInspector::rebuild() {
     }
     refresh();
     applySearch();
+    // Every name whole (ReprintOnNewPage was cut short), as long as the values keep room. The rows'
+    // size hints carry only their height, so the names are measured here.
+    int needed = 0;
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
+        needed = std::max(needed, m_tree->fontMetrics().horizontalAdvance(m_tree->topLevelItem(i)->text(0)));
+    needed += 3 * m_tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_tree) + 4;
+    m_tree->setColumnWidth(
+        0, std::max(m_tree->columnWidth(0), std::min(needed, m_tree->viewport()->width() * 3 / 5)));
     const QList<QTreeWidgetItem*> same = m_tree->findItems(topName, Qt::MatchExactly);
     if (!topName.isEmpty() && !same.isEmpty())
         m_tree->scrollToItem(same.front(), QAbstractItemView::PositionAtTop);

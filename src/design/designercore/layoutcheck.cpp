@@ -65,6 +65,8 @@ public:
             for (ReportComponent* component : componentsOf(*page)) {
                 checkSyntax(*component);
                 checkData(*component);
+                if (const auto* object = dynamic_cast<const ReportObject*>(component))
+                    checkInputs(*object);
             }
             if (page->kind() == ReportPage::Kind::Report)
                 checkPlacement(*page);
@@ -116,6 +118,18 @@ private:
             if (problem)
                 add(Severity::Error, component.name(),
                     QStringLiteral("%1: %2").arg(def.name, problem->message));
+        }
+    }
+
+    void checkInputs(const ReportObject& object) {
+        for (const ReportObject::Input& input : object.inputs()) {
+            if (!input.missing.isEmpty())
+                add(Severity::Error, object.name(), QStringLiteral("%1 %2").arg(input.name, input.missing));
+            else if (const auto problem = expressionProblem(input.expression))
+                add(Severity::Error, object.name(),
+                    QStringLiteral("%1: %2").arg(input.name, problem->message));
+            else
+                checkReferences(object.name(), input.name, input.expression);
         }
     }
 

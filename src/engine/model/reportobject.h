@@ -40,6 +40,17 @@ public:
     // Expressions the object evaluates (for finding aggregates and TOTALPAGES).
     virtual QStringList memoTexts() const { return {}; }
 
+    // A value the object needs while it prints that no property of its own holds as an
+    // expression (a query's parameter): what it is called, its expression, and what it lacks
+    // when it has no value to print with (empty: nothing).
+    struct Input {
+        QString name;
+        QString expression;
+        QString missing;
+    };
+    // What the layout check judges besides the properties.
+    virtual QList<Input> inputs() const { return {}; }
+
     // The whole layout has been read and every object exists: objects that name others (data
     // objects linked by name) resolve those names here.
     virtual void finishLoading(Report& report) { (void)report; }

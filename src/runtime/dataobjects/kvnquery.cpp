@@ -75,6 +75,30 @@ void TfrKVNQuery::setParameters(const std::vector<QueryParam>& params) {
     setProperty(QStringLiteral("Params"), paramListText(params));
 }
 
+QList<engine::ReportObject::Input> TfrKVNQuery::inputs() const {
+    const QString master = text(QStringLiteral("DataSource")).trimmed();
+    QList<Input> inputs;
+    for (const QueryParam& param : parameters()) {
+        Input input{QStringLiteral("parameter :%1").arg(param.name), QString(), QString()};
+        if (param.kind == ParamKind::Expression) {
+            input.expression = param.expression;
+            if (param.expression.trimmed().isEmpty())
+                input.missing = QStringLiteral("has no value: give it an expression, or its value from the "
+                                               "master data set");
+        } else if (master.isEmpty()) {
+            input.missing =
+                QStringLiteral("takes its value from the master data set, but DataSource names none");
+        } else if (!findDataset(master)) {
+            input.missing =
+                QStringLiteral("takes its value from the master data set, but DataSource names %1, "
+                               "which is no data object of the layout")
+                    .arg(master);
+        }
+        inputs << input;
+    }
+    return inputs;
+}
+
 void TfrKVNQuery::finishLoading(engine::Report& report) {
     if (property(kMarker).toInt() != kBuilderStateFollows) {
         // Written without a builder state: whatever stands there is not one.

@@ -24,6 +24,8 @@ public:
     void setParameters(const std::vector<QueryParam>& params);
     QString builderState() const { return text(QStringLiteral("BuilderState")); }
     void execSql();
+    // Each parameter, with what keeps it from having a value.
+    QList<Input> inputs() const override;
 
 protected:
     data::MemoryDataset fetch() override;

@@ -21,6 +21,7 @@ public:
     QString pictureFile;
     std::optional<ordexa::designer::PageSetup> setup;
     std::optional<QString> name;
+    std::optional<double> gridSize;
     std::function<void(ordexa::engine::Report&)> onPreview;
 
     QStringList shown; // every question and message, in order
@@ -81,7 +82,7 @@ public:
         return setup;
     }
     std::optional<QString> askName(const QString&, const QString&) override { return name; }
-    std::optional<double> askGridSize(double) override { return std::nullopt; }
+    std::optional<double> askGridSize(double) override { return gridSize; }
     // The context menu: what it offered (enabled ones, by name), and the one to choose.
     QStringList offered;
     QString choose;

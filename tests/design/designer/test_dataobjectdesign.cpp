@@ -9,6 +9,7 @@
 #include "design/dataobjecteditors/dataobjecteditors.h"
 #include "design/designer/datatree.h"
 #include "design/designer/dictionarypanel.h"
+#include "design/designer/layoutcheckpanel.h"
 #include "design/designer/objectinspector.h"
 #include "design/designercore/designerpreferences.h"
 #include "design/querybuilder/widgets/dbsqleditorform.h"
@@ -31,6 +32,7 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
+#include <QTreeWidget>
 
 using namespace designerfixture;
 using namespace ordexa::dataobjects;
@@ -456,6 +458,29 @@ private Q_SLOTS:
         QCOMPARE(designer.steps(), before + 1);
         designer.window->command("undo")->trigger();
         QCOMPARE(query->property("Params").toString(), params);
+    }
+
+    // A parameter the SQL names but no one gave a value is in the layout check, not first in a
+    // failed run; a double click on it shows the query, on its dialog page. Given its value, the
+    // finding goes.
+    void parameterWithoutAValueIsChecked() {
+        DataDesigner designer;
+        TfrKVNQuery* query = queryOnDatabase(designer, "SELECT naam FROM klanten WHERE plaats = :plaats");
+        designer.clickTab(0);
+        designer.key(Qt::Key_F7);
+        LayoutCheckPanel& check = designer.window->layoutCheck();
+        QTreeWidget& list = check.list();
+        QCOMPARE(list.topLevelItem(0)->text(0), query->name());
+        QCOMPARE(
+            list.topLevelItem(0)->text(1),
+            "parameter :plaats has no value: give it an expression, or its value from the master data set");
+        Q_EMIT list.itemDoubleClicked(list.topLevelItem(0), 0);
+        QCOMPARE(designer.canvas().selection(), QList<ReportComponent*>({query}));
+        QCOMPARE(designer.canvas().page()->kind(), ReportPage::Kind::Dialog);
+        designer.window->document().setProperties({{query, "Params", "plaats|8|1|'Ede'"}});
+        QTRY_VERIFY(std::none_of(
+            check.findings().cbegin(), check.findings().cend(),
+            [](const LayoutFinding& finding) { return finding.severity == LayoutFinding::Severity::Error; }));
     }
 };
 

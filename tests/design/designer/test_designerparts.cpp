@@ -10,6 +10,7 @@
 #include "design/designer/texteditdialog.h"
 #include "design/designer/widgetdesignerdialogs.h"
 #include "design/designercore/fontparts.h"
+#include "design/designercore/propertyguide.h"
 #include "design/designercore/recentfiles.h"
 #include "designerfixture.h"
 #include "runtime/dataobjects/kvncomponents.h"
@@ -213,7 +214,7 @@ private Q_SLOTS:
     // Several objects whose values differ: the fields show that (empty, "(different)", a
     // half-ticked box) instead of a made-up 0, black or unchecked, and a change sets only the
     // property changed. The arrows of a number that differs move each object's own value (one
-    // click on Width used to make all of them 1 mm wide).
+    // click on Width used to make all 14 of them 1 mm wide).
     void mixedValuesOfSeveralObjects() {
         InspectorBench bench;
         auto& [report, document, dialogs, editors, settings, inspector] = bench;
@@ -221,7 +222,7 @@ private Q_SLOTS:
         ReportPage* page = report.pages().front().get();
         Band* data = document.insertBand(*page, BandType::MasterData);
         QList<ReportComponent*> memos;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 14; ++i) {
             ReportObject* memo =
                 document.insertObject({page, data}, "Memo", QRectF(60 * i, 0, 30 + 10 * i, 12));
             document.setProperties(
@@ -242,7 +243,7 @@ private Q_SLOTS:
         width->stepUp();
         QCOMPARE(document.undoStack().count(), steps + 1);
         const double mm = 72 / 25.4;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 14; ++i) {
             const auto* memo = static_cast<ReportObject*>(memos[i]);
             QVERIFY2(qAbs(memo->rect().width() - (30 + 10 * i + mm)) < 0.01,
                      qPrintable(QString::number(memo->rect().width())));
@@ -279,6 +280,15 @@ private Q_SLOTS:
         inspector.setComponents({group}, page);
         QVERIFY(shown("Condition") && shown("ReprintOnNewPage") && !shown("DataSet") &&
                 !shown("PrintOnFirstPage"));
+        // Each name shows whole, also in a large font.
+        auto* names = inspector.findChild<QTreeWidget*>();
+        QFont large = names->font();
+        large.setPixelSize(16);
+        names->setFont(large);
+        inspector.setComponents({header}, page);
+        inspector.setComponents({group}, page);
+        QVERIFY(names->columnWidth(0) > names->fontMetrics().horizontalAdvance("ReprintOnNewPage"));
+        names->setFont(QFont());
         inspector.setComponents({data}, page);
         QVERIFY(shown("DataSet") && !shown("Condition") && !shown("MasterFields"));
         // A value where the kind does not use it still shows, so nothing hides.
@@ -331,6 +341,33 @@ private Q_SLOTS:
         Q_EMIT format->activated(money);
         QCOMPARE(b->property("DisplayFormat").toString(), "€ #,##0.00");
         QCOMPARE(format->currentText(), "€ #,##0.00");
+    }
+
+    // Every property the inspector lists, of every kind of object, band and page, says in one
+    // line what it does, rather than its name again.
+    void everyListedPropertyIsDescribed() {
+        Report report;
+        LayoutDocument document(report);
+        ReportPage* page = report.pages().front().get();
+        ReportPage* dialog = document.addPage(ReportPage::Kind::Dialog);
+        QList<ReportComponent*> components{page, dialog};
+        for (int type = 0; type <= int(BandType::Child); ++type)
+            components << document.insertBand(*page, BandType(type));
+        Band* band = static_cast<Band*>(components.back());
+        for (const ObjectClassInfo& info : objectClasses())
+            components << (info.placement == ObjectPlacement::DialogPage
+                               ? document.insertObject({dialog, nullptr}, info.className,
+                                                       QRectF(0, 0, 30, 30))
+                               : document.insertObject({page, band}, info.className, QRectF(0, 0, 30, 30)));
+        QStringList undescribed;
+        for (const ReportComponent* component : components)
+            for (const auto& def : component->propertyDefs()) {
+                const QString description = propertyDescription(def.name);
+                if (propertyShown(*component, def) &&
+                    (description.isEmpty() || description == def.name || description.contains('\n')))
+                    undescribed << component->className() + "." + def.name;
+            }
+        QVERIFY2(undescribed.isEmpty(), qPrintable(undescribed.join(", ")));
     }
 
     // A picture comes from a file, its bytes kept in the layout, and can be taken out again, each

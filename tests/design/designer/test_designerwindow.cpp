@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -431,6 +432,16 @@ private Q_SLOTS:
         designer.canvas().setSelection({memo});
         designer.key(Qt::Key_Down);
         QCOMPARE(data->height(), roundedPoints(memo->rect().bottom()));
+        // Made taller, by the keys and by its bottom handle.
+        const double before = data->height();
+        designer.key(Qt::Key_Down, Qt::ShiftModifier);
+        QVERIFY(data->height() > before);
+        QCOMPARE(data->height(), roundedPoints(memo->rect().bottom()));
+        const QRectF shown = designer.canvas().canvasLayout().objectRect(*memo);
+        const QPoint handle(int(shown.center().x()), int(shown.bottom()));
+        designer.drag(handle, handle + QPoint(0, 40));
+        QVERIFY2(memo->rect().bottom() > before + 10, qPrintable(QString::number(memo->rect().bottom())));
+        QCOMPARE(data->height(), roundedPoints(memo->rect().bottom()));
 
         designer.window->document().setProperties({{data, "Height", 22.68}});
         designer.key(Qt::Key_F7);
@@ -524,6 +535,11 @@ private Q_SLOTS:
         designer.dialogs.saveFile = m_dir.filePath("Lijst.kvf");
         QVERIFY(designer.window->saveAs());
         QVERIFY(readFile(designer.dialogs.saveFile).contains("Left=\"368.5\""));
+        // Read again, it is the 130 mm typed.
+        QVERIFY(designer.window->openLayout(designer.dialogs.saveFile));
+        designer.window->select({designer.object("Memo1")});
+        QCOMPARE(qobject_cast<QDoubleSpinBox*>(designer.window->inspector().fieldOf("Left"))->text(),
+                 "130.00 mm");
         designer.window->command("preview")->trigger();
         QCOMPARE(title, "Lijst");
         QCOMPARE(PreviewWindow::captionFor(title), "Preview - Lijst");
@@ -546,6 +562,8 @@ private Q_SLOTS:
                               Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(&designer.canvas(), &wheel);
             QCOMPARE(designer.canvas().zoom(), 2.0);
+            designer.key(Qt::Key_Minus, Qt::ControlModifier);
+            QCOMPARE(designer.canvas().zoom(), 1.5);
 
             window.zoomToFit(DesignerWindow::Fit::PageWidth);
             const double portrait = designer.canvas().zoom();
@@ -567,6 +585,9 @@ private Q_SLOTS:
             designer.canvas().setSelection(memos);
             window.command("distribute-horizontally")->trigger();
             QCOMPARE(static_cast<ReportObject*>(memos[1])->rect().left(), 50.0);
+            window.document().setProperties({{memos[1], "Top", 30.0}, {memos[2], "Top", 40.0}});
+            window.command("distribute-vertically")->trigger();
+            QCOMPARE(static_cast<ReportObject*>(memos[1])->rect().top(), 20.0);
 
             QTreeWidgetItem* item = window.structure().itemFor(memos[2]);
             QVERIFY(item);
@@ -574,12 +595,18 @@ private Q_SLOTS:
             Q_EMIT window.structure().itemClicked(item, 0);
             QCOMPARE(designer.canvas().selection(), QList<ReportComponent*>({memos[2]}));
 
-            QVERIFY(!window.dictionary().tree().findItems("(none yet)", Qt::MatchRecursive).isEmpty());
+            const QList<QTreeWidgetItem*> hint =
+                window.dictionary().tree().findItems("(none yet)", Qt::MatchRecursive);
+            QCOMPARE(hint.size(), qsizetype(1));
+            QCOMPARE(hint.front()->child(1)->text(0), "1. Page ▸ Add dialog page");
             window.command("unit-cm")->trigger();
             window.command("snap")->trigger();
+            designer.dialogs.gridSize = 5.0;
+            window.command("grid-size")->trigger();
         }
         Designer again(nullptr, &preferences);
         QCOMPARE(again.window->settings().unit, LengthUnit::Centimetre);
+        QCOMPARE(again.window->settings().gridMillimetres, 5.0);
         QVERIFY(!again.window->settings().snapToGrid);
         QVERIFY(!again.window->command("snap")->isChecked());
     }
@@ -729,7 +756,13 @@ private Q_SLOTS:
         designer.window->zoomToPageWidth();
         QCOMPARE(designer.window->zoomBox().currentText(), "Page width");
 
+        // The mouse's place on a page says nothing once another page shows.
+        QSignalSpy place(&designer.canvas(), &DesignCanvas::mousePositionChanged);
+        Band* band = designer.window->document().insertBand(*designer.canvas().page(), BandType::PageHeader);
+        QTest::mouseMove(&designer.canvas(), designer.at(band, {20, 5}));
+        QVERIFY(!place.isEmpty() && place.last().front().toString().startsWith(band->name()));
         designer.window->command("add-dialog")->trigger();
+        QCOMPARE(place.last().front().toString(), "");
         QCOMPARE(designer.window->pageTabs().count(), 2);
         QCOMPARE(designer.canvas().page()->kind(), ReportPage::Kind::Dialog);
         QVERIFY(designer.window->command("tool-TfrKVNQuery")->isVisible());

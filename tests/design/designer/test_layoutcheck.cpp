@@ -112,6 +112,42 @@ private Q_SLOTS:
             << QStringList{
                    "warning: Job: reads the job, but the layout has no variable DataSource to hand it "
                    "the job's file"};
+        // A query whose parameter :plaats is stored as given (nothing stored: an expression not yet
+        // written).
+        const auto query = [](const QString& params) {
+            return QString(
+                       "<object class=\"TfrKVNDatabase\" name=\"Db\"/><object class=\"TfrKVNTable\" "
+                       "name=\"Klanten\" Database=\"Db\"/><object class=\"TfrKVNQuery\" name=\"Stad\" "
+                       "Database=\"Db\" %1><property name=\"SQL\">SELECT naam FROM klanten\nWHERE plaats = "
+                       ":plaats</property></object>")
+                .arg(params);
+        };
+        const QString noBands = band("PageHeader", "Kop", 22.68, memo("M1", fits, "x"));
+        QTest::newRow("query parameter with its value")
+            << layout(noBands, query("Params=\"plaats|8|1|'Ede'\"")) << QString() << QStringList();
+        QTest::newRow("query parameter from its master")
+            << layout(noBands, query("DataSource=\"Klanten\" Params=\"plaats|8|0|\"")) << QString()
+            << QStringList();
+        QTest::newRow("query parameter never given a value")
+            << layout(noBands, query(QString())) << QString()
+            << QStringList{"error: Stad: parameter :plaats has no value: give it an expression, or its value "
+                           "from the master data set"};
+        QTest::newRow("query parameter from a master not named")
+            << layout(noBands, query("Params=\"plaats|8|0|\"")) << QString()
+            << QStringList{
+                   "error: Stad: parameter :plaats takes its value from the master data set, but DataSource "
+                   "names none"};
+        QTest::newRow("query parameter from a master that is gone")
+            << layout(noBands, query("DataSource=\"Oud\" Params=\"plaats|8|0|\"")) << QString()
+            << QStringList{"error: Stad: parameter :plaats takes its value from the master data set, but "
+                           "DataSource names Oud, which is no data object of the layout"};
+        QTest::newRow("query parameter that does not parse")
+            << layout(noBands, query("Params=\"plaats|8|1|1 +\"")) << QString()
+            << QStringList{
+                   "error: Stad: parameter :plaats: syntax error at position 4: an operand is missing"};
+        QTest::newRow("query parameter of an unknown data set")
+            << layout(noBands, query("Params=\"plaats|8|1|[Adressen.&quot;Plaats&quot;]\"")) << QString()
+            << QStringList{"error: Stad: parameter :plaats: the data set Adressen does not exist"};
         QTest::newRow("expression that does not parse")
             << layout(band("PageHeader", "Kop", 22.68, memo("M1", fits, "Totaal [1 + ]"))) << QString()
             << QStringList{"error: M1: Text: syntax error at position 13: an operand is missing"};
