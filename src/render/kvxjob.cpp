@@ -263,6 +263,10 @@ void KvxJobProcessor::printCopies(Job& job) {
             printing::SetColorMode(*m_printers, false);
         if (printed.contains(copy))
             continue;
+        if (printsCopies(job)) {
+            job.progress.copyIntended = copy;
+            m_journal->saveProgress(job.fileName, job.progress);
+        }
         printCopy(job, copy);
         if (printsCopies(job)) {
             job.progress.copiesAccepted.append(copy);
@@ -286,15 +290,14 @@ QSet<int> KvxJobProcessor::copiesOnTheirWay(Job& job) {
     if (progress.outputWentOut) {
         for (int copy = 1; copy <= job.settings.Exemplaren; ++copy)
             done.insert(copy);
-    } else if (progress.resumed) {
-        // Cut short between handing a copy over and recording it: the print system knows.
+    } else if (progress.resumed || progress.handOverOpen()) {
+        // Cut short between handing a copy over and recording it, or a hand-over whose answer
+        // never came (the server may have taken the copy all the same): the print system knows.
         done.unite(m_printers->copiesHeld(progress.token, progress.started));
         progress.copiesAccepted = done.values();
         std::sort(progress.copiesAccepted.begin(), progress.copiesAccepted.end());
-    }
-    // Before the first copy goes out, so that its token is known after any stop.
-    if (progress.file.isEmpty() || progress.resumed)
         m_journal->saveProgress(job.fileName, progress);
+    }
     return done;
 }
 
