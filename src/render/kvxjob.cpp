@@ -63,14 +63,17 @@ const QString kPdfFolder = QStringLiteral("PDF folder");
 // A file that cannot be written leaves the job waiting, saying what is wrong with the folder.
 void writePdf(engine::Report& report, const QString& folder, const QString& fileName,
               const engine::PdfOptions& options) {
+    std::optional<engine::PdfWriter> writer;
     try {
-        engine::PdfWriter writer(folder + fileName, options);
-        engine::BackgroundPageSink background(writer);
+        writer.emplace(folder + fileName, options);
+        engine::BackgroundPageSink background(*writer);
         report.PrepareReport(background);
         background.finish();
-        writer.finish();
+        writer->finish();
     } catch (const EFCreateError& error) {
-        rethrowFolderTrouble(kPdfFolder, folder, error);
+        const qint64 needed = writer ? writer->bytesWritten() : 0;
+        writer.reset(); // its temporary file goes, and with it the room it took
+        rethrowFolderTrouble(kPdfFolder, QDir::cleanPath(folder), error, needed);
     }
 }
 
