@@ -111,14 +111,15 @@ class TestKillTrial : public QObject {
         QCOMPARE(service.exitStatus(), step.isEmpty() ? QProcess::NormalExit : QProcess::CrashExit);
     }
 
-    // The copies of the job that the print queue holds with their document, by copy number.
+    // The copies of the job that the print queue holds with their document in the spool, by copy
+    // number.
     static QList<int> copiesPrinted(const Trial& trial, const QString& job) {
         QList<int> copies;
         for (const CapturedJob& captured : capturedJobs("Ordexa " + trial.layout + ' ' + job + " [")) {
             if (captured.attributes.value("job-state") == "canceled")
                 continue;
             // A job without its document counts as copy 0, which no job has.
-            const bool document = captured.attributes.value("number-of-documents") == "1";
+            const bool document = QFileInfo::exists(captured.documentFile());
             copies << (document
                            ? printing::copyTagOf(captured.name).value_or(printing::CopyTag{{}, 0, 0}).copy
                            : 0);
