@@ -14,11 +14,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -35,12 +37,23 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// Jobs still in the import folder, or records of jobs not finished yet.
+bool holdsFiles(const QString& folder, const QStringList& patterns) {
+    return !QDir(folder).entryList(patterns, QDir::Files).isEmpty();
+}
+
+// Jobs still in the import folder or claimed by a service (their records lie beside them), or
+// records of jobs not finished yet.
 bool workLeft(const QString& root) {
-    return !QDir(root + QStringLiteral("/import"))
-                .entryList({QStringLiteral("*.kvx")}, QDir::Files)
-                .isEmpty() ||
-           !QDir(root + QStringLiteral("/state/ordexa/ordexa-journal")).entryList(QDir::Files).isEmpty();
+    const QString import = root + QStringLiteral("/import");
+    if (holdsFiles(import, {QStringLiteral("*.kvx")}) ||
+        holdsFiles(root + QStringLiteral("/state/ordexa/ordexa-journal"), {}))
+        return true;
+    const QStringList services =
+        QDir(import + QStringLiteral("/.claims")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    return std::any_of(services.cbegin(), services.cend(), [&](const QString& service) {
+        return holdsFiles(import + QStringLiteral("/.claims/") + service,
+                          {QStringLiteral("*.kvx"), QStringLiteral("*.json")});
+    });
 }
 
 } // namespace
@@ -49,7 +62,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int jobs = argc > 1 ? QByteArray(argv[1]).toInt() : 500;
     const int kills = argc > 2 ? QByteArray(argv[2]).toInt() : 100;
-    if (qEnvironmentVariableIsEmpty("CUPS_SERVER")) {
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER") || qEnvironmentVariableIsEmpty("ORDEXA_CUPS_SPOOL")) {
         std::fprintf(stderr, "bench_killrun: needs the private cupsd (run it through scripts/bench.sh)\n");
         return 1;
     }
@@ -128,9 +141,15 @@ int main(int argc, char** argv) {
 
     QHash<QString, int> documents; // "<job> <copy>"
     int emptyJobsCancelled = 0;
+    int emptyJobsLeft = 0; // in the queue without their document, which would never print
     for (const CapturedJob& captured : capturedJobs(QStringLiteral("Ordexa Factuur ") + prefix)) {
         if (captured.attributes.value(QStringLiteral("job-state")) == u"canceled") {
             ++emptyJobsCancelled;
+            continue;
+        }
+        // A document counts once the spool holds it.
+        if (!QFileInfo::exists(captured.documentFile())) {
+            ++emptyJobsLeft;
             continue;
         }
         const auto tag = ordexa::printing::copyTagOf(captured.name);
@@ -155,7 +174,11 @@ int main(int argc, char** argv) {
                 jobs, kCopies, killed, seconds);
     std::printf("  copies asked %d, documents printed %d, printed twice %d, missing %d\n", jobs * kCopies,
                 printed, twice, missing);
-    std::printf("  jobs archived %d, hand-overs cut short and cancelled %d, jobs left %s\n", archived,
-                emptyJobsCancelled, workLeft(root) ? "yes" : "none");
-    return printed == jobs * kCopies && twice == 0 && missing == 0 && archived == jobs ? 0 : 1;
+    std::printf(
+        "  jobs archived %d, hand-overs cut short and cancelled %d, print jobs without document left %d, "
+        "jobs left %s\n",
+        archived, emptyJobsCancelled, emptyJobsLeft, workLeft(root) ? "yes" : "none");
+    return printed == jobs * kCopies && twice == 0 && missing == 0 && archived == jobs && emptyJobsLeft == 0
+               ? 0
+               : 1;
 }

@@ -73,6 +73,7 @@ struct CompletionJournal::Record {
             for (const int copy : progress.copiesAccepted)
                 copies.append(copy);
             o[u"copies"] = copies;
+            o[u"intended"] = progress.copyIntended;
             return QJsonDocument(o).toJson();
         }
         o[u"archive"] = steps.archivedName;
@@ -101,6 +102,7 @@ struct CompletionJournal::Record {
             r.stage = Stage::Progress;
             for (const QJsonValue copy : o[u"copies"].toArray())
                 r.progress.copiesAccepted.append(copy.toInt());
+            r.progress.copyIntended = o[u"intended"].toInt();
             // Written by an earlier version once all of the job's output was out.
             r.progress.outputWentOut = stage == u"output";
             return r;
@@ -154,7 +156,10 @@ JobProgress CompletionJournal::progressOf(const QString& jobFile) const {
                      .arg(jobFile));
         return progress;
     }
-    return {printing::newJobToken(), QDateTime::currentDateTimeUtc(), {}, false, false, {}};
+    JobProgress first;
+    first.token = printing::newJobToken();
+    first.started = QDateTime::currentDateTimeUtc();
+    return first;
 }
 
 void CompletionJournal::saveProgress(const QString& jobFile, JobProgress& progress) {
@@ -169,7 +174,7 @@ void CompletionJournal::saveProgress(const QString& jobFile, JobProgress& progre
     record.progress = progress;
     record.job = FileIdentity::of(jobFile);
     writeFileAtomically(progress.file, record.toJson());
-    passed(ClosingStep::Progress);
+    passed(progress.handOverOpen() ? ClosingStep::CopyIntended : ClosingStep::Progress);
 }
 
 QString CompletionJournal::mailRecordOf(const JobProgress& progress) const {

@@ -26,12 +26,17 @@ struct JobProgress {
     QString token;     // names the job's copies in the print queue and its mail
     QDateTime started; // when the token was made
     QList<int> copiesAccepted;
+    int copyIntended = 0;       // the copy last about to be handed over, recorded before it goes; 0: none
     bool outputWentOut = false; // all of its output went out (so an earlier version recorded it)
     bool resumed = false;       // an earlier process's run of this same job file was cut short
     QString file;               // the record; empty until it is written
+
+    // A copy was to be handed over and was not recorded as accepted: it may or may not have
+    // reached the print system, which is to be asked.
+    bool handOverOpen() const { return copyIntended > 0 && !copiesAccepted.contains(copyIntended); }
 };
 
-enum class ClosingStep { Progress, Recorded, Archived, JobInfoWritten, Dropped, MailStarted };
+enum class ClosingStep { Progress, Recorded, Archived, JobInfoWritten, Dropped, MailStarted, CopyIntended };
 
 // Makes a job's output and closing steps survive a stop at any moment, one record per job,
 // each written atomically. While the output goes out, the record says how far it got (a token
@@ -57,7 +62,8 @@ public:
     // The progress that an earlier, interrupted run of this very job file recorded (said in a
     // line for the log), or a new token for a first run.
     JobProgress progressOf(const QString& jobFile) const;
-    // Records it, before the output it names goes out and after each copy the printer accepted.
+    // Records it, before the output it names goes out: before each copy is handed over (the copy
+    // intended) and after each copy the printer accepted.
     // Nothing is written without a folder; EFCreateError when the record cannot be written,
     // since the output must then not go out.
     void saveProgress(const QString& jobFile, JobProgress& progress);

@@ -63,14 +63,17 @@ const QString kPdfFolder = QStringLiteral("PDF folder");
 // A file that cannot be written leaves the job waiting, saying what is wrong with the folder.
 void writePdf(engine::Report& report, const QString& folder, const QString& fileName,
               const engine::PdfOptions& options) {
+    std::optional<engine::PdfWriter> writer;
     try {
-        engine::PdfWriter writer(folder + fileName, options);
-        engine::BackgroundPageSink background(writer);
+        writer.emplace(folder + fileName, options);
+        engine::BackgroundPageSink background(*writer);
         report.PrepareReport(background);
         background.finish();
-        writer.finish();
+        writer->finish();
     } catch (const EFCreateError& error) {
-        rethrowFolderTrouble(kPdfFolder, folder, error);
+        const qint64 needed = writer ? writer->bytesWritten() : 0;
+        writer.reset(); // its temporary file goes, and with it the room it took
+        rethrowFolderTrouble(kPdfFolder, QDir::cleanPath(folder), error, needed);
     }
 }
 
@@ -263,6 +266,10 @@ void KvxJobProcessor::printCopies(Job& job) {
             printing::SetColorMode(*m_printers, false);
         if (printed.contains(copy))
             continue;
+        if (printsCopies(job)) {
+            job.progress.copyIntended = copy;
+            m_journal->saveProgress(job.fileName, job.progress);
+        }
         printCopy(job, copy);
         if (printsCopies(job)) {
             job.progress.copiesAccepted.append(copy);
@@ -286,15 +293,14 @@ QSet<int> KvxJobProcessor::copiesOnTheirWay(Job& job) {
     if (progress.outputWentOut) {
         for (int copy = 1; copy <= job.settings.Exemplaren; ++copy)
             done.insert(copy);
-    } else if (progress.resumed) {
-        // Cut short between handing a copy over and recording it: the print system knows.
+    } else if (progress.resumed || progress.handOverOpen()) {
+        // Cut short between handing a copy over and recording it, or a hand-over whose answer
+        // never came (the server may have taken the copy all the same): the print system knows.
         done.unite(m_printers->copiesHeld(progress.token, progress.started));
         progress.copiesAccepted = done.values();
         std::sort(progress.copiesAccepted.begin(), progress.copiesAccepted.end());
-    }
-    // Before the first copy goes out, so that its token is known after any stop.
-    if (progress.file.isEmpty() || progress.resumed)
         m_journal->saveProgress(job.fileName, progress);
+    }
     return done;
 }
 

@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -28,8 +30,27 @@ void requireWritableFolder(const QString& role, const QString& folder) {
         throw EFCreateError(QStringLiteral("%1 full (%2)").arg(role, folder));
 }
 
-void rethrowFolderTrouble(const QString& role, const QString& folder, const Exception& error) {
+namespace {
+
+// Whether the folder's file system can give a file of that many bytes now: asked by reserving
+// them for a moment in a file of its own.
+bool hasRoomFor(const QString& folder, qint64 bytes) {
+    QByteArray probe = QFile::encodeName(folder) + "/.ordexa-room-XXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0)
+        return true; // what cannot be asked is left to the write's own error
+    ::unlink(probe.constData());
+    const int result = ::posix_fallocate(fd, 0, off_t(bytes));
+    ::close(fd);
+    return result != ENOSPC && result != EDQUOT;
+}
+
+} // namespace
+
+void rethrowFolderTrouble(const QString& role, const QString& folder, const Exception& error, qint64 needed) {
     requireWritableFolder(role, folder);
+    if (needed > 0 && !hasRoomFor(folder, needed))
+        throw EFCreateError(QStringLiteral("%1 full (%2)").arg(role, folder));
     throw EFCreateError(error.message());
 }
 

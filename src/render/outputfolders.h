@@ -14,8 +14,11 @@ namespace ordexa::render {
 // fixed, so it is asked before anything of the job goes out.
 void requireWritableFolder(const QString& role, const QString& folder);
 
-// A write into the folder failed with `error`: the folder's own trouble when it has one (full,
-// not writable), else `error` itself; both leave the job waiting.
-[[noreturn]] void rethrowFolderTrouble(const QString& role, const QString& folder, const Exception& error);
+// A write of `needed` bytes into the folder failed with `error`: the folder's own trouble when it
+// has one (full, too little room for those bytes, not writable), else `error` itself; both leave
+// the job waiting. A disk seldom stays at its last block, as the failed file is removed, so the
+// room is tried for real.
+[[noreturn]] void rethrowFolderTrouble(const QString& role, const QString& folder, const Exception& error,
+                                       qint64 needed = 0);
 
 } // namespace ordexa::render

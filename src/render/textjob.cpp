@@ -2,6 +2,7 @@
 
 #include "printing/printersystem.h"
 #include "printing/printjobtag.h"
+#include "render/outputfolders.h"
 #include "render/textlines.h"
 #include "render/textpagelayout.h"
 #include "support/exceptions.h"
@@ -39,11 +40,16 @@ void TextJobPrinter::PrintTextJob(const QString& fileName, const SetupValues& se
         QByteArray text = readJobFile(fileName);
         text.removeIf([](char c) { return c == '\0'; });
         JobProgress progress = m_journal->progressOf(fileName);
-        // Cut short between handing the job over and recording it: the print system knows.
-        const bool printed =
-            progress.outputWentOut || !progress.copiesAccepted.isEmpty() ||
-            (progress.resumed && m_printers.copiesHeld(progress.token, progress.started).contains(1));
+        // Cut short between handing the job over and recording it, or a hand-over whose answer
+        // never came: the print system knows.
+        const bool printed = progress.outputWentOut || !progress.copiesAccepted.isEmpty() ||
+                             ((progress.resumed || progress.handOverOpen()) &&
+                              m_printers.copiesHeld(progress.token, progress.started).contains(1));
         if (!printed) {
+            // The printed job file is deleted from it: a folder that would keep it would have it
+            // printed again.
+            requireWritableFolder(QStringLiteral("Import folder"), QFileInfo(fileName).path());
+            progress.copyIntended = 1;
             m_journal->saveProgress(fileName, progress);
             PrintText(text, settings, printing::taggedJobName(JobTitle, {progress.token, 1, 1}));
         }

@@ -125,12 +125,12 @@ public:
 };
 
 // A folder that takes no new file, for as long as this lives: a small file system mounted there
-// and filled up, or, not writable, the folder mounted on itself read-only (root writes wherever
-// permissions say no) or with the write permission taken away (anyone else). `made` is false
+// and filled up (nearly: all but one block), or, not writable, the folder mounted on itself read-only (root
+// writes wherever permissions say no) or with the write permission taken away (anyone else). `made` is false
 // where this process can do neither.
 class TroubledFolder {
 public:
-    enum class Trouble { Full, NotWritable };
+    enum class Trouble { Full, NotWritable, NearlyFull };
 
     TroubledFolder(const QString& path, Trouble trouble) : m_path(QFile::encodeName(path)) {
         QDir().mkpath(path);
@@ -142,10 +142,14 @@ public:
             made = made && ::mount(nullptr, at, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
         } else {
             made = m_mounted = ::mount("tmpfs", at, "tmpfs", 0, "size=64k") == 0;
-            QFile filler(path + "/filler");
-            if (made && filler.open(QIODevice::WriteOnly))
-                while (filler.write(QByteArray(4096, 'x')) > 0 && filler.flush()) {
+            const QString filler = path + "/filler";
+            QFile file(filler);
+            if (made && file.open(QIODevice::WriteOnly))
+                while (file.write(QByteArray(4096, 'x')) > 0 && file.flush()) {
                 }
+            file.close(); // what did not fit is dropped
+            if (made && trouble == Trouble::NearlyFull)
+                made = QFile::resize(filler, QFileInfo(filler).size() - 4096);
         }
     }
     ~TroubledFolder() {

@@ -235,6 +235,9 @@ private Q_SLOTS:
         QTest::newRow("archive not writable")
             << "Archief/2024/maart" << notWritable << "Archive folder not writable (%1/Archief/2024/maart: ";
         QTest::newRow("PDF folder full") << "PDF" << full << "PDF folder full (%1/PDF)";
+        // Room for a block, not for the PDF.
+        QTest::newRow("PDF folder nearly full")
+            << "PDF" << int(TroubledFolder::Trouble::NearlyFull) << "PDF folder full (%1/PDF)";
         QTest::newRow("PDF folder not writable")
             << "PDF" << notWritable << "PDF folder not writable (%1/PDF: ";
         QTest::newRow("job-info folder cannot be made")
@@ -251,7 +254,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         Folders f;
         f.settings.pdfPermanent = true;
-        f.layout("Factuur", {{"DataSource", "''"}});
+        f.layout("Factuur", {{"DataSource", "''"}}, 40); // a PDF larger than a block
         QDir().mkpath(f.path("Archief/2024/maart"));
         const QString job = f.job("R0007.kvx", invoiceJob("Archief", "2024\\maart"));
         if (trouble < 0)

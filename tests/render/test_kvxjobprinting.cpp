@@ -1,4 +1,5 @@
 #include "../printing/cupsjobs.h"
+#include "../printing/forwardingprinters.h"
 #include "jobfixture.h"
 #include "printing/cupsprintersystem.h"
 #include "printing/printjobtag.h"
@@ -12,6 +13,28 @@
 
 using namespace jobfixture;
 using namespace ordexa::render;
+
+namespace {
+
+// The real printers, but the answer to the hand-over of copy `lost` never comes, once: the print
+// system took the copy, the handler hears a failure.
+class AnswerLost : public ForwardingPrinters {
+public:
+    AnswerLost(ordexa::printing::PrinterSystem& real, int lost) : ForwardingPrinters(real), m_lost(lost) {}
+
+    void print(const ordexa::engine::PreparedReport& report,
+               const ordexa::engine::PrintRequest& request) override {
+        real.print(report, request);
+        const auto tag = ordexa::printing::copyTagOf(request.queueName);
+        if (tag && tag->copy == m_lost && std::exchange(m_lost, 0) > 0)
+            throw ordexa::EPrinter("The print system's answer did not come");
+    }
+
+private:
+    int m_lost;
+};
+
+} // namespace
 
 // Forms-mode KVX jobs printed on the private cupsd: what reached the printer per copy.
 class TestKvxJobPrinting : public QObject {
@@ -342,7 +365,8 @@ private Q_SLOTS:
 
     // A job that waits after some of its copies went out (a copy that failed, a PDF that could
     // not be written) prints only the others when it is taken again; so does one cut short, whose
-    // program asks the print system what it holds.
+    // program asks the print system what it holds, and one whose copy the print system took
+    // without a word back, since the copy was recorded as about to go.
     void copiesThatWentOutAreNotPrintedAgain_data() {
         QTest::addColumn<QString>("trouble");
         QTest::addColumn<bool>("restarted"); // taken again by another process (a new journal)
@@ -350,6 +374,7 @@ private Q_SLOTS:
         QTest::newRow("third copy fails") << "copy" << false << 2;
         QTest::newRow("PDF cannot be written") << "pdf" << false << 4;
         QTest::newRow("third copy fails, program restarted") << "copy" << true << 2;
+        QTest::newRow("answer to the third copy lost") << "answer" << false << 3;
     }
 
     void copiesThatWentOutAreNotPrintedAgain() {
@@ -358,8 +383,7 @@ private Q_SLOTS:
         QFETCH(int, printedFirst);
         Folders f;
         f.settings.printerDefault = "Trays";
-        const QString layout =
-            QString("Weer%1%2").arg(QTest::currentDataTag()[0] == 't' ? "A" : "B").arg(restarted);
+        const QString layout = QString("Weer%1%2").arg(trouble).arg(restarted);
         f.layout(layout, {{"DataSource", "''"},
                           {"Exemplaar", "0"},
                           {"Fout", trouble == "copy" ? "1 div (3 - [Exemplaar])" : "0"}});
@@ -370,7 +394,8 @@ private Q_SLOTS:
         QStringList reported;
         journal->report = [&](const QString& line) { reported << line; };
         RecordingInteraction ui;
-        ordexa::printing::CupsPrinterSystem printers;
+        ordexa::printing::CupsPrinterSystem cups;
+        AnswerLost printers(cups, trouble == "answer" ? 3 : 0);
         KvxJobProcessor processor(RunMode::Forms, &printers, ui);
         processor.setJournal(*journal);
         QVERIFY_THROWS_EXCEPTION(ordexa::Exception, processor.ProcessKvxJob(job, true, false, f.settings));

@@ -1,4 +1,5 @@
 #include "../printing/cupsjobs.h"
+#include "jobfixture.h"
 #include "printing/cupsprintersystem.h"
 #include "render/textjob.h"
 #include "support/exceptions.h"
@@ -287,6 +288,30 @@ private Q_SLOTS:
         printer.onStatus = [&shown](const QString& text) { shown << text; };
         printer.PrintTextJob(jobFile("x"), m_settings);
         QCOMPARE(shown, QStringList({"R0001.kvt", ""}));
+    }
+
+    // A job file that could not be deleted once printed would be printed again: in an import
+    // folder that cannot be written the job waits, and nothing is printed.
+    void importFolderNotWritablePrintsNothing() {
+        const QString file = jobFile("tekst\r\n");
+        const qsizetype before = capturedJobs("Ordexa TXT").size();
+        {
+            const jobfixture::TroubledFolder folder(m_folder.path(),
+                                                    jobfixture::TroubledFolder::Trouble::NotWritable);
+            if (!folder.made)
+                QSKIP("this process can take no write permission away");
+            printing::CupsPrinterSystem printers;
+            const FixedTextPrintSwitches switches(false, false, false);
+            try {
+                TextJobPrinter(printers, switches).PrintTextJob(file, m_settings);
+                QFAIL("no error");
+            } catch (const EFCreateError& error) {
+                QVERIFY2(error.message().startsWith("Import folder not writable (" + m_folder.path() + ": "),
+                         qPrintable(error.message()));
+            }
+        }
+        QCOMPARE(capturedJobs("Ordexa TXT").size(), before);
+        QVERIFY(QFile::exists(file));
     }
 
     void toolPrintsAndDeletes_data() {

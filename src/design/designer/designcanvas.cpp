@@ -614,13 +614,8 @@ void DesignCanvas::paintPlaceholder(QPainter& painter, const QRectF& rect, const
         QFont font = painter.font();
         font.setPointSizeF(7.5);
         painter.setFont(font);
-        // An OLE object from a Windows layout prints only the picture it keeps; without one,
-        // say what it is rather than leave an empty box.
-        if (className == u"OLE")
-            painter.drawText(rect.adjusted(3, 0, -3, 0), Qt::AlignCenter | Qt::TextWordWrap,
-                             name + QStringLiteral("\nOLE object without picture"));
-        else
-            painter.drawText(rect.adjusted(3, 0, -3, 0), Qt::AlignCenter, name);
+        painter.drawText(rect.adjusted(3, 0, -3, 0), Qt::AlignCenter | Qt::TextWordWrap,
+                         placeholderText(object));
     }
     painter.restore();
 }

@@ -48,4 +48,10 @@ std::vector<engine::DisplayItem> designItems(const engine::ReportObject& object)
     return drawn;
 }
 
+QString placeholderText(const engine::ReportObject& object) {
+    if (object.className() == u"OLE")
+        return object.name() + QStringLiteral("\nOLE object without picture");
+    return object.name();
+}
+
 } // namespace ordexa::designer

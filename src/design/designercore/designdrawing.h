@@ -14,4 +14,8 @@ namespace ordexa::designer {
 // object), which the designer then marks in its own way.
 std::vector<engine::DisplayItem> designItems(const engine::ReportObject& object);
 
+// The words in the box of such an object: its name, and for an OLE object (of a layout made on
+// Windows, which prints only the picture it keeps) that it is one without a picture.
+QString placeholderText(const engine::ReportObject& object);
+
 } // namespace ordexa::designer

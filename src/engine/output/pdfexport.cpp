@@ -332,6 +332,7 @@ void PdfWriter::finish() {
     if (!s.surface)
         start(PreparedPage().size);
     cairo_surface_finish(s.surface.get());
+    m_bytesAtFinish = s.file.pos();
     const cairo_status_t status = cairo_surface_status(s.surface.get());
     if (status != CAIRO_STATUS_SUCCESS)
         throw createError(s.fileName, s.file.error() != QFileDevice::NoError
@@ -339,6 +340,10 @@ void PdfWriter::finish() {
                                           : QString::fromUtf8(cairo_status_to_string(status)));
     if (!s.file.commit())
         throw createError(s.fileName, s.file.errorString());
+}
+
+qint64 PdfWriter::bytesWritten() const {
+    return m_state->file.isOpen() ? m_state->file.pos() : m_bytesAtFinish;
 }
 
 void exportPdf(const PreparedReport& report, const QString& fileName, const PdfOptions& options) {

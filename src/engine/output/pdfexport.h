@@ -35,12 +35,16 @@ public:
     void addPage(PreparedPage page) override { write(page); }
     void finish();
     int pageCount() const { return m_pageCount; }
+    // How much of the file was handed over to be written, also after a failure: the room the
+    // file needed at least.
+    qint64 bytesWritten() const;
 
 private:
     struct State;
     void start(QSizeF firstSize);
     std::unique_ptr<State> m_state;
     int m_pageCount = 0;
+    qint64 m_bytesAtFinish = 0;
 };
 
 // Writes the report as a PDF with the fonts embedded as subsets and the text extractable. The

@@ -1,5 +1,6 @@
 #include "../../mail/smtpsink.h"
 #include "../../printing/cupsjobs.h"
+#include "../../printing/forwardingprinters.h"
 #include "../../render/jobfixture.h"
 #include "config/registrystore.h"
 #include "printing/cupsprintersystem.h"
@@ -28,7 +29,8 @@ namespace {
 using namespace ordexa;
 
 // The journal's steps in their order, then the step inside a copy's hand-over.
-const char* const kStepNames[] = {"progress", "recorded", "archived", "jobinfo", "dropped", "mail"};
+const char* const kStepNames[] = {"progress", "recorded", "archived", "jobinfo",
+                                  "dropped",  "mail",     "intended"};
 const QString kSubmit = QStringLiteral("submit");
 constexpr int kCopies = 2;
 
@@ -43,32 +45,20 @@ struct Trial {
 
 // The real printers, but the count-th copy handed over is cut short once the print queue holds
 // its job, before the document follows: as a stop in the middle of the hand-over leaves it.
-class KillingPrinters : public printing::PrinterSystem {
+class KillingPrinters : public ForwardingPrinters {
 public:
-    KillingPrinters(printing::PrinterSystem& real, int killAt) : m_real(real), m_killAt(killAt) {}
+    KillingPrinters(printing::PrinterSystem& real, int killAt) : ForwardingPrinters(real), m_killAt(killAt) {}
 
-    QStringList printerNames() override { return m_real.printerNames(); }
-    QString defaultPrinterName() override { return m_real.defaultPrinterName(); }
-    int currentIndex() override { return m_real.currentIndex(); }
-    void setCurrentIndex(int index) override { m_real.setCurrentIndex(index); }
-    QList<printing::PaperBin> paperBins(int index) override { return m_real.paperBins(index); }
-    printing::DeviceSettings& currentSettings() override { return m_real.currentSettings(); }
-    int printableHeight() override { return m_real.printableHeight(); }
-    printing::PageGeometry pageGeometry(bool landscape) override { return m_real.pageGeometry(landscape); }
-    QSet<int> copiesHeld(const QString& token, const QDateTime& since) override {
-        return m_real.copiesHeld(token, since);
-    }
     void print(const engine::PreparedReport& report, const engine::PrintRequest& request) override {
         if (--m_killAt == 0) {
-            cupsCreateJob(CUPS_HTTP_DEFAULT, m_real.currentName().toUtf8().constData(),
+            cupsCreateJob(CUPS_HTTP_DEFAULT, real.currentName().toUtf8().constData(),
                           request.queueName.toUtf8().constData(), 0, nullptr);
             ::raise(SIGKILL);
         }
-        m_real.print(report, request);
+        real.print(report, request);
     }
 
 private:
-    printing::PrinterSystem& m_real;
     int m_killAt;
 };
 
@@ -121,14 +111,15 @@ class TestKillTrial : public QObject {
         QCOMPARE(service.exitStatus(), step.isEmpty() ? QProcess::NormalExit : QProcess::CrashExit);
     }
 
-    // The copies of the job that the print queue holds with their document, by copy number.
+    // The copies of the job that the print queue holds with their document in the spool, by copy
+    // number.
     static QList<int> copiesPrinted(const Trial& trial, const QString& job) {
         QList<int> copies;
         for (const CapturedJob& captured : capturedJobs("Ordexa " + trial.layout + ' ' + job + " [")) {
             if (captured.attributes.value("job-state") == "canceled")
                 continue;
             // A job without its document counts as copy 0, which no job has.
-            const bool document = captured.attributes.value("number-of-documents") == "1";
+            const bool document = QFileInfo::exists(captured.documentFile());
             copies << (document
                            ? printing::copyTagOf(captured.name).value_or(printing::CopyTag{{}, 0, 0}).copy
                            : 0);
@@ -153,12 +144,14 @@ private Q_SLOTS:
     void noJobLostOrDoneTwiceWhereverTheServiceIsKilled_data() {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QStringList>("kills"); // step:count of each run, in order
-        // K1 is cut short after its first copy, then while its second is handed over, then after
-        // its second, and goes through; K2 after its first copy, then after its closing record,
-        // then twice while it is being finished; K3 after its last step.
+        // K1 is cut short once its first copy is to be handed over, then after its first copy,
+        // then while its second is handed over, then once its second is to be handed over (the
+        // print queue then holds a job without its document), then after its second, and goes
+        // through; K2 after its first copy, then after its closing record, then twice while it is
+        // being finished; K3 after its last step.
         QTest::newRow("forms: printed")
-            << "forms" << QStringList{"progress:2", "submit:1",   "progress:2", "progress:3",
-                                      "recorded:1", "archived:1", "jobinfo:1",  "dropped:2"};
+            << "forms" << QStringList{"intended:1", "progress:2", "submit:1",   "intended:1", "progress:2",
+                                      "progress:2", "recorded:1", "archived:1", "jobinfo:1",  "dropped:2"};
         // K1 is cut short once its mail program runs, twice; K2 before its mail program starts;
         // K3 after its closing record, then twice while it is being finished.
         QTest::newRow("pdf: mailed") << "pdf"

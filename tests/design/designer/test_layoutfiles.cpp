@@ -1,3 +1,4 @@
+#include "design/designercore/designdrawing.h"
 #include "design/designercore/layoutpassword.h"
 #include "design/designercore/recentfiles.h"
 #include "designerfixture.h"
@@ -178,6 +179,36 @@ private Q_SLOTS:
         const ReportPage page(ReportPage::Kind::Report);
         QCOMPARE(page.propertyDef("Orientation")->type.choices, QStringList({"Portrait", "Landscape"}));
         QCOMPARE(page.propertyDef("MarginLeft")->type.kind, PropertyKind::Length);
+    }
+
+    // A layout made on Windows with OLE objects opens in the designer: one with its picture shows
+    // the picture, one without says what it is; the palette's hint says what an OLE object does.
+    void oleObjectsOpenAndSayWhatTheyAre() {
+        const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20'>"
+                               "<rect width='40' height='20' fill='#c03020'/></svg>";
+        const QString path = m_dir.filePath("ole.kvf");
+        writeFile(path, "<layout version=\"1\"><page class=\"ReportPage\" name=\"Page1\">"
+                        "<band type=\"ReportTitle\" name=\"Titel\" Height=\"120\">"
+                        "<object class=\"OLE\" name=\"Grafiek\" Width=\"200\" Height=\"100\">"
+                        "<property name=\"Picture\" encoding=\"base64\">" +
+                            svg.toBase64() +
+                            "</property></object>"
+                            "<object class=\"OLE\" name=\"Werkblad\" Left=\"250\" Width=\"200\" "
+                            "Height=\"100\"/></band></page></layout>");
+        Report report;
+        LayoutDocument document(report);
+        QVERIFY(document.open(path));
+        const auto* pictured = dynamic_cast<const ReportObject*>(report.findComponent("Grafiek"));
+        const auto* bare = dynamic_cast<const ReportObject*>(report.findComponent("Werkblad"));
+        QVERIFY(pictured && bare);
+        QVERIFY(!designer::designItems(*pictured).empty());
+        QVERIFY(designer::designItems(*bare).empty());
+        QCOMPARE(designer::placeholderText(*bare), "Werkblad\nOLE object without picture");
+        const auto classes = objectClasses();
+        const auto ole = std::find_if(classes.cbegin(), classes.cend(),
+                                      [](const ObjectClassInfo& info) { return info.className == u"OLE"; });
+        QVERIFY(ole != classes.cend());
+        QCOMPARE(ole->hint, "OLE object of a Windows layout: prints its stored picture");
     }
 
     // Palette: every kind has a picture, a hint and its place.
