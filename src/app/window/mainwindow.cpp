@@ -7,6 +7,7 @@
 #include "app/window/dialogshellsettings.h"
 #include "app/window/programicons.h"
 #include "config/registrystorage.h"
+#include "design/dataobjectdialogs/windowsqlwaiter.h"
 #include "design/dataobjecteditors/dataobjecteditors.h"
 #include "design/designer/designerwindow.h"
 #include "design/designer/propertyeditors.h"
@@ -138,6 +139,10 @@ void TfrmMain::createDesignerEntries(const QString& storeName) {
         std::make_unique<designer::RecoveryCopies>(stateFolder() + QStringLiteral("/designer-recovery"));
     m_designerEntries = std::make_unique<designer::DesignerEntries>(
         frReport1(), *m_designerDialogs, [this](engine::Report& report) {
+            // The layout's database work (a connection that opens with it, "Active", the
+            // preview) keeps the designer's events going, with Cancel.
+            dataobjects::WindowSqlWaiter waiter(this);
+            const dataobjects::SqlWaitScope waiting(waiter);
             designer::DesignReport(report,
                                    {*m_designerDialogs, *m_propertyEditors, *m_recentFiles,
                                     m_recoveryCopies.get(), m_designerPreferences.get()},

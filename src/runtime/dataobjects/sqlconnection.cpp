@@ -1,8 +1,12 @@
 #include "runtime/dataobjects/sqlconnection.h"
 
 #include "runtime/dataobjects/connectionstring.h"
+#include "runtime/dataobjects/sqlitemoments.h"
+#include "runtime/dataobjects/sqlthread.h"
+#include "support/databasetimeouts.h"
 #include "support/exceptions.h"
 
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -47,75 +51,44 @@ QString uniqueConnectionName() {
     return QStringLiteral("ordexa-dataobjects-%1").arg(++counter);
 }
 
-} // namespace
-
-SqlConnection::SqlConnection() : m_name(uniqueConnectionName()) {}
-
-SqlConnection::~SqlConnection() {
-    close();
-}
-
-void SqlConnection::open(const QString& connectionString) {
-    close();
-    const SqlConnectionSettings settings = sqlConnectionSettings(connectionString);
-    if (!QSqlDatabase::isDriverAvailable(settings.driver))
-        throw EDatabaseError(QStringLiteral("No database driver %1 for \"%2\"")
-                                 .arg(settings.driver, ConnectionString::masked(connectionString)));
-    m_password = settings.password;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(settings.driver, m_name);
-        db.setDatabaseName(settings.databaseName);
-        db.setHostName(settings.host);
-        db.setPort(settings.port);
-        db.setUserName(settings.user);
-        db.setPassword(settings.password);
-        if (db.open())
-            return;
+// The driver's own limits, where it has them; the wait on the connection's thread stands in
+// for the rest.
+QString timeoutOptions(const QString& driver, const DatabaseTimeouts& timeouts) {
+    QStringList options;
+    if (driver == u"QPSQL") {
+        if (timeouts.connectSeconds > 0)
+            options << QStringLiteral("connect_timeout=%1").arg(timeouts.connectSeconds);
+        if (timeouts.statementSeconds > 0)
+            options
+                << QStringLiteral("options='-c statement_timeout=%1'").arg(timeouts.statementSeconds * 1000);
+    } else if (driver == u"QODBC") {
+        if (timeouts.connectSeconds > 0)
+            options << QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(timeouts.connectSeconds)
+                    << QStringLiteral("SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(timeouts.connectSeconds);
+    } else if (driver == u"QSQLITE") {
+        if (timeouts.statementSeconds > 0)
+            options << QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(timeouts.statementSeconds * 1000);
     }
-    const QString driverText = QSqlDatabase::database(m_name, false).lastError().text();
-    close();
-    fail(QStringLiteral("Cannot connect to \"%1\"").arg(ConnectionString::masked(connectionString)),
-         driverText);
+    return options.join(u';');
 }
 
-void SqlConnection::close() {
-    if (!QSqlDatabase::contains(m_name))
-        return;
-    QSqlDatabase::database(m_name, false).close();
-    QSqlDatabase::removeDatabase(m_name);
+// A path that names no file: SQLite would create an empty database there.
+bool isMissingSqliteFile(const QString& path) {
+    return !path.isEmpty() && path != u":memory:" && !path.startsWith(QStringLiteral("file:")) &&
+           !QFileInfo::exists(path);
 }
 
-bool SqlConnection::isOpen() const {
-    return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
+// Throws what failed with the driver's text; the password stays out of every message, as
+// drivers may echo what they were given.
+[[noreturn]] void fail(const QString& password, const QString& what, const QString& driverText) {
+    QString detail = driverText.trimmed();
+    if (!password.isEmpty())
+        detail.replace(password, QStringLiteral("***"));
+    throw EDatabaseError(detail.isEmpty() ? what : what + QStringLiteral(": ") + detail);
 }
 
-std::vector<SqlConnection::CatalogEntry> SqlConnection::catalog() const {
-    if (!isOpen())
-        throw EDatabaseError(QStringLiteral("The connection is not open"));
-    const QSqlDatabase db = QSqlDatabase::database(m_name, false);
-    std::vector<CatalogEntry> entries;
-    for (const QString& table : db.tables(QSql::Tables))
-        entries.push_back({table, QStringLiteral("TABLE")});
-    for (const QString& view : db.tables(QSql::Views))
-        entries.push_back({view, QStringLiteral("VIEW")});
-    return entries;
-}
-
-// Every part is quoted, whatever it holds: a name that looks quoted already, or that holds
-// a quote or SQL of its own, still names a table and never becomes part of the statement.
-QString SqlConnection::quotedTableName(const QString& table) const {
-    const auto [open, close] = identifierQuotes();
-    QStringList parts = table.split(u'.');
-    for (QString& part : parts) {
-        part.replace(close, QString(2, close));
-        part = open + part + close;
-    }
-    return parts.join(u'.');
-}
-
-std::pair<QChar, QChar> SqlConnection::identifierQuotes() const {
+std::pair<QChar, QChar> identifierQuotes(const QSqlDatabase& db) {
     constexpr std::pair<QChar, QChar> standard{u'"', u'"'}; // SQLite and PostgreSQL
-    const QSqlDatabase db = QSqlDatabase::database(m_name, false);
     if (db.driverName() != u"QODBC" || !db.driver())
         return standard;
     // An ODBC driver names its own quote character, which Qt's driver puts around a plain name.
@@ -126,58 +99,197 @@ std::pair<QChar, QChar> SqlConnection::identifierQuotes() const {
     return standard;
 }
 
-QSqlQuery SqlConnection::run(const QString& sql, const QVariantList& values) const {
-    if (!isOpen())
-        throw EDatabaseError(QStringLiteral("The connection is not open"));
-    QSqlQuery query(QSqlDatabase::database(m_name, false));
+QSqlQuery runStatement(const QString& connection, const QString& password, const QString& sql,
+                       const QVariantList& values) {
+    QSqlQuery query(QSqlDatabase::database(connection, false));
     query.setForwardOnly(true);
     // Without values the statement runs as it is: some servers cannot prepare every statement.
     if (values.isEmpty()) {
         if (!query.exec(sql))
-            fail(QStringLiteral("The statement failed"), query.lastError().text());
+            fail(password, QStringLiteral("The statement failed"), query.lastError().text());
         return query;
     }
     if (!query.prepare(sql))
-        fail(QStringLiteral("Cannot prepare the statement"), query.lastError().text());
+        fail(password, QStringLiteral("Cannot prepare the statement"), query.lastError().text());
     for (const QVariant& value : values)
         query.addBindValue(value);
     if (!query.exec())
-        fail(QStringLiteral("The statement failed"), query.lastError().text());
+        fail(password, QStringLiteral("The statement failed"), query.lastError().text());
     return query;
 }
 
-data::MemoryDataset SqlConnection::select(const QString& sql, const QVariantList& values) const {
-    QSqlQuery query = run(sql, values);
+data::MemoryDataset readRows(QSqlQuery& query, const QString& password) {
     const QSqlRecord record = query.record();
+    const SqliteMoments moments(query);
     data::MemoryDataset rows;
     for (int i = 0; i < record.count(); ++i) {
         const QSqlField field = record.field(i);
-        rows.addField({field.name(), fieldType(field.metaType()), std::max(0, field.length()),
-                       field.requiredStatus() != QSqlField::Required});
+        const auto moment = moments.typeOf(i);
+        rows.addField({field.name(), moment ? *moment : fieldType(field.metaType()),
+                       std::max(0, field.length()), field.requiredStatus() != QSqlField::Required});
     }
     while (query.next()) {
         std::vector<QVariant> values(size_t(record.count()));
         for (int i = 0; i < record.count(); ++i)
             if (!query.isNull(i))
-                values[size_t(i)] = query.value(i);
+                values[size_t(i)] = moments.value(i, query.value(i));
         rows.appendRecord(std::move(values));
     }
     if (query.lastError().isValid())
-        fail(QStringLiteral("Reading the rows failed"), query.lastError().text());
+        fail(password, QStringLiteral("Reading the rows failed"), query.lastError().text());
     rows.first();
     return rows;
 }
 
-void SqlConnection::execute(const QString& sql, const QVariantList& values) const {
-    run(sql, values);
+} // namespace
+
+SqlConnection::SqlConnection() = default;
+
+SqlConnection::~SqlConnection() {
+    close();
 }
 
-void SqlConnection::fail(const QString& what, const QString& driverText) const {
-    QString detail = driverText.trimmed();
-    // Drivers may echo what they were given; the password stays out of every message.
-    if (!m_password.isEmpty())
-        detail.replace(m_password, QStringLiteral("***"));
-    throw EDatabaseError(detail.isEmpty() ? what : what + QStringLiteral(": ") + detail);
+void SqlConnection::open(const QString& connectionString) {
+    close();
+    const SqlConnectionSettings settings = sqlConnectionSettings(connectionString);
+    const QString failure =
+        QStringLiteral("Cannot connect to \"%1\"").arg(ConnectionString::masked(connectionString));
+    if (!QSqlDatabase::isDriverAvailable(settings.driver))
+        throw EDatabaseError(QStringLiteral("No database driver %1 for \"%2\"")
+                                 .arg(settings.driver, ConnectionString::masked(connectionString)));
+    if (settings.driver == u"QSQLITE" && isMissingSqliteFile(settings.databaseName))
+        throw EDatabaseError(failure + QStringLiteral(": database file not found: ") + settings.databaseName);
+    m_connectionString = connectionString;
+    m_password = settings.password;
+    m_name = uniqueConnectionName();
+    m_thread = std::make_unique<SqlThread>();
+    auto quotes = std::make_shared<Quotes>(m_quotes);
+    const DatabaseTimeouts timeouts = databaseTimeouts();
+    const QString options = timeoutOptions(settings.driver, timeouts);
+    try {
+        call(QStringLiteral("Connecting to \"%1\"").arg(ConnectionString::masked(connectionString)), failure,
+             timeouts.connectSeconds, [name = m_name, settings, options, failure, quotes] {
+                 QString driverText;
+                 {
+                     QSqlDatabase db = QSqlDatabase::addDatabase(settings.driver, name);
+                     db.setDatabaseName(settings.databaseName);
+                     db.setHostName(settings.host);
+                     db.setPort(settings.port);
+                     db.setUserName(settings.user);
+                     db.setPassword(settings.password);
+                     db.setConnectOptions(options);
+                     if (db.open()) {
+                         *quotes = identifierQuotes(db);
+                         return;
+                     }
+                     driverText = db.lastError().text();
+                 }
+                 QSqlDatabase::removeDatabase(name);
+                 fail(settings.password, failure, driverText);
+             });
+    } catch (const Exception&) {
+        close();
+        throw;
+    }
+    m_quotes = *quotes;
+    m_open = true;
+    m_lost = false;
+}
+
+void SqlConnection::close() {
+    m_open = false;
+    m_lost = false;
+    if (!m_thread)
+        return;
+    m_thread->retire([name = m_name] {
+        if (QSqlDatabase::contains(name))
+            QSqlDatabase::database(name, false).close();
+        QSqlDatabase::removeDatabase(name);
+    });
+    m_thread.reset();
+}
+
+bool SqlConnection::isOpen() const {
+    return m_open;
+}
+
+void SqlConnection::call(const QString& description, const QString& failure, int seconds,
+                         std::function<void()> work) const {
+    auto pending = std::make_shared<SqlCall>(description, seconds > 0 ? seconds + 1 : 0);
+    m_thread->post(std::move(work), pending);
+    SqlWaiter* waiter = currentSqlWaiter();
+    const bool waited = waiter ? waiter->wait(*pending) : pending->waitUntilDeadline();
+    if (pending->isDone()) {
+        if (pending->error())
+            std::rethrow_exception(pending->error());
+        return;
+    }
+    abandon();
+    throw EDatabaseError(waited ? QStringLiteral("%1: no answer within %2 s").arg(failure).arg(seconds)
+                                : QStringLiteral("%1: cancelled").arg(failure));
+}
+
+void SqlConnection::abandon() const {
+    const bool wasOpen = m_open;
+    const_cast<SqlConnection*>(this)->close();
+    m_lost = wasOpen;
+}
+
+void SqlConnection::reopenWhenLost() const {
+    if (m_lost)
+        const_cast<SqlConnection*>(this)->open(m_connectionString);
+    if (!isOpen())
+        throw EDatabaseError(QStringLiteral("The connection is not open"));
+}
+
+std::vector<SqlConnection::CatalogEntry> SqlConnection::catalog() const {
+    reopenWhenLost();
+    auto entries = std::make_shared<std::vector<CatalogEntry>>();
+    call(QStringLiteral("Reading the tables"), QStringLiteral("The tables cannot be read"),
+         databaseTimeouts().statementSeconds, [name = m_name, entries] {
+             const QSqlDatabase db = QSqlDatabase::database(name, false);
+             for (const QString& table : db.tables(QSql::Tables))
+                 entries->push_back({table, QStringLiteral("TABLE")});
+             for (const QString& view : db.tables(QSql::Views))
+                 entries->push_back({view, QStringLiteral("VIEW")});
+         });
+    return *entries;
+}
+
+// Every part is quoted, whatever it holds: a name that looks quoted already, or that holds
+// a quote or SQL of its own, still names a table and never becomes part of the statement.
+QString SqlConnection::quotedTableName(const QString& table) const {
+    const auto [open, close] = m_quotes;
+    QStringList parts = table.split(u'.');
+    for (QString& part : parts) {
+        part.replace(close, QString(2, close));
+        part = open + part + close;
+    }
+    return parts.join(u'.');
+}
+
+void SqlConnection::run(const QString& sql, const QVariantList& values, data::MemoryDataset* rows) const {
+    reopenWhenLost();
+    auto result = std::make_shared<data::MemoryDataset>();
+    call(QStringLiteral("Running the statement"), QStringLiteral("The statement failed"),
+         databaseTimeouts().statementSeconds,
+         [name = m_name, password = m_password, sql, values, result, wanted = rows != nullptr] {
+             QSqlQuery query = runStatement(name, password, sql, values);
+             if (wanted)
+                 *result = readRows(query, password);
+         });
+    if (rows)
+        *rows = std::move(*result);
+}
+
+data::MemoryDataset SqlConnection::select(const QString& sql, const QVariantList& values) const {
+    data::MemoryDataset rows;
+    run(sql, values, &rows);
+    return rows;
+}
+
+void SqlConnection::execute(const QString& sql, const QVariantList& values) const {
+    run(sql, values, nullptr);
 }
 
 } // namespace ordexa::dataobjects

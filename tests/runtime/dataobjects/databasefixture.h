@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/dataobjects/connectionstring.h"
 #include "runtime/dataobjects/sqlconnection.h"
 
 #include <QFile>
@@ -28,7 +29,16 @@ inline const char* const kStatements[] = {
     "CREATE VIEW gentenaars AS SELECT naam FROM klanten WHERE plaats = 'Gent'",
 };
 
+// A connection never creates an SQLite file: the tests make theirs here.
+inline void createSqliteFile(const QString& path) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::Append));
+}
+
 inline void fill(const QString& connectionString) {
+    const auto settings = ordexa::dataobjects::sqlConnectionSettings(connectionString);
+    if (settings.driver == QLatin1String("QSQLITE"))
+        createSqliteFile(settings.databaseName);
     ordexa::dataobjects::SqlConnection connection;
     connection.open(connectionString);
     for (const char* statement : kStatements)
