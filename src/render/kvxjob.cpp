@@ -6,6 +6,7 @@
 #include "printing/printjobtag.h"
 #include "render/jobfiles.h"
 #include "render/outputfolders.h"
+#include "support/databasetimeouts.h"
 #include "support/kor.h"
 #include "support/mailrecord.h"
 
@@ -87,6 +88,8 @@ KvxJobProcessor::KvxJobProcessor(RunMode mode, printing::PrinterSystem* printers
 void KvxJobProcessor::ProcessKvxJob(const QString& fileName, bool unattended, bool mayAskDuplicate,
                                     const SetupValues& settings) {
     m_settings = &settings;
+    // The layout's database objects wait as long as the settings of this job say.
+    databaseTimeouts() = databaseTimeoutsOf(settings);
     Job job;
     job.fileName = fileName;
     job.unattended = unattended;

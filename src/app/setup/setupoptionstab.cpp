@@ -1,5 +1,6 @@
 // The "Opties" tab: the permanent PDF file, the settle time of job files, how the machines that
-// share the import folder tell each other apart, and the two desktop integrations.
+// share the import folder tell each other apart, how long a layout's database may take, and the
+// two desktop integrations.
 #include "app/desktop/autostart.h"
 #include "app/desktop/filetypes.h"
 #include "app/setup/failurereport.h"
@@ -67,6 +68,18 @@ QWidget* TfrmSetup::createOptiesTab() {
         named(new QLabel(QStringLiteral("Lease van de hartslag (seconden)")), "lblHeartbeatLease");
     edtHeartbeatLease = seconds("edtHeartbeatLease", 5, 3600, 30);
     lblHeartbeatLease->setBuddy(edtHeartbeatLease);
+    lblConnectTimeout =
+        named(new QLabel(QStringLiteral("Wachttijd verbinding database (seconden)")), "lblConnectTimeout");
+    edtConnectTimeout = seconds("edtConnectTimeout", 0, 3600, 10);
+    edtConnectTimeout->setToolTip(QStringLiteral("Zo lang mag het verbinden met de database van een "
+                                                 "layout duren; 0: zonder limiet"));
+    lblConnectTimeout->setBuddy(edtConnectTimeout);
+    lblStatementTimeout =
+        named(new QLabel(QStringLiteral("Wachttijd query database (seconden)")), "lblStatementTimeout");
+    edtStatementTimeout = seconds("edtStatementTimeout", 0, 86400, 60);
+    edtStatementTimeout->setToolTip(QStringLiteral("Zo lang mag een query van een layout met het lezen "
+                                                   "van zijn rijen duren; 0: zonder limiet"));
+    lblStatementTimeout->setBuddy(edtStatementTimeout);
     lblAutoExecute = named(new QLabel(QStringLiteral("AutoExecute Ordexa")), "lblAutoExecute");
     btnAutoExec = named(new QPushButton(QStringLiteral("Instellen")), "btnAutoExec");
     lblRegVerkenner = named(new QLabel(QStringLiteral("Rechter-muis klik uitbreiding in Windows Verkenner")),
@@ -84,11 +97,15 @@ QWidget* TfrmSetup::createOptiesTab() {
     grid->addWidget(edtHeartbeat, 4, 1);
     grid->addWidget(lblHeartbeatLease, 5, 0);
     grid->addWidget(edtHeartbeatLease, 5, 1);
-    grid->addWidget(lblAutoExecute, 6, 0);
-    grid->addWidget(btnAutoExec, 6, 1);
-    grid->addWidget(lblRegVerkenner, 7, 0);
-    grid->addWidget(btnRegVerkenner, 7, 1);
-    grid->setRowStretch(8, 1);
+    grid->addWidget(lblConnectTimeout, 6, 0);
+    grid->addWidget(edtConnectTimeout, 6, 1);
+    grid->addWidget(lblStatementTimeout, 7, 0);
+    grid->addWidget(edtStatementTimeout, 7, 1);
+    grid->addWidget(lblAutoExecute, 8, 0);
+    grid->addWidget(btnAutoExec, 8, 1);
+    grid->addWidget(lblRegVerkenner, 9, 0);
+    grid->addWidget(btnRegVerkenner, 9, 1);
+    grid->setRowStretch(10, 1);
     connect(btnAutoExec, &QPushButton::clicked, this, &TfrmSetup::btnAutoExecClick);
     connect(btnRegVerkenner, &QPushButton::clicked, this, &TfrmSetup::btnRegVerkennerClick);
     return tab;

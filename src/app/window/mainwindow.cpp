@@ -7,6 +7,7 @@
 #include "app/window/dialogshellsettings.h"
 #include "app/window/programicons.h"
 #include "config/registrystorage.h"
+#include "config/setupvalues.h"
 #include "design/dataobjectdialogs/windowsqlwaiter.h"
 #include "design/dataobjecteditors/dataobjecteditors.h"
 #include "design/designer/designerwindow.h"
@@ -138,7 +139,8 @@ void TfrmMain::createDesignerEntries(const QString& storeName) {
     m_recoveryCopies =
         std::make_unique<designer::RecoveryCopies>(stateFolder() + QStringLiteral("/designer-recovery"));
     m_designerEntries = std::make_unique<designer::DesignerEntries>(
-        frReport1(), *m_designerDialogs, [this](engine::Report& report) {
+        frReport1(), *m_designerDialogs, [this, storeName](engine::Report& report) {
+            databaseTimeouts() = databaseTimeoutsOf(loadSetupValues(storeName));
             // The layout's database work (a connection that opens with it, "Active", the
             // preview) keeps the designer's events going, with Cancel.
             dataobjects::WindowSqlWaiter waiter(this);

@@ -1,6 +1,7 @@
 #include "runtime/dataobjects/sqlconnection.h"
 
 #include "runtime/dataobjects/connectionstring.h"
+#include "runtime/dataobjects/sqlinterrupt.h"
 #include "runtime/dataobjects/sqlitemoments.h"
 #include "runtime/dataobjects/sqlthread.h"
 #include "support/databasetimeouts.h"
@@ -164,11 +165,12 @@ void SqlConnection::open(const QString& connectionString) {
     m_name = uniqueConnectionName();
     m_thread = std::make_unique<SqlThread>();
     auto quotes = std::make_shared<Quotes>(m_quotes);
+    auto interrupt = std::make_shared<std::function<void()>>();
     const DatabaseTimeouts timeouts = databaseTimeouts();
     const QString options = timeoutOptions(settings.driver, timeouts);
     try {
         call(QStringLiteral("Connecting to \"%1\"").arg(ConnectionString::masked(connectionString)), failure,
-             timeouts.connectSeconds, [name = m_name, settings, options, failure, quotes] {
+             timeouts.connectSeconds, [name = m_name, settings, options, failure, quotes, interrupt] {
                  QString driverText;
                  {
                      QSqlDatabase db = QSqlDatabase::addDatabase(settings.driver, name);
@@ -180,6 +182,7 @@ void SqlConnection::open(const QString& connectionString) {
                      db.setConnectOptions(options);
                      if (db.open()) {
                          *quotes = identifierQuotes(db);
+                         *interrupt = statementInterrupt(db);
                          return;
                      }
                      driverText = db.lastError().text();
@@ -192,6 +195,7 @@ void SqlConnection::open(const QString& connectionString) {
         throw;
     }
     m_quotes = *quotes;
+    m_interrupt = *interrupt;
     m_open = true;
     m_lost = false;
 }
@@ -199,6 +203,7 @@ void SqlConnection::open(const QString& connectionString) {
 void SqlConnection::close() {
     m_open = false;
     m_lost = false;
+    m_interrupt = {};
     if (!m_thread)
         return;
     m_thread->retire([name = m_name] {
@@ -218,19 +223,21 @@ void SqlConnection::call(const QString& description, const QString& failure, int
     auto pending = std::make_shared<SqlCall>(description, seconds > 0 ? seconds + 1 : 0);
     m_thread->post(std::move(work), pending);
     SqlWaiter* waiter = currentSqlWaiter();
-    const bool waited = waiter ? waiter->wait(*pending) : pending->waitUntilDeadline();
+    const bool cancelled = waiter ? !waiter->wait(*pending) : (pending->waitUntilDeadline(), false);
     if (pending->isDone()) {
         if (pending->error())
             std::rethrow_exception(pending->error());
         return;
     }
     abandon();
-    throw EDatabaseError(waited ? QStringLiteral("%1: no answer within %2 s").arg(failure).arg(seconds)
-                                : QStringLiteral("%1: cancelled").arg(failure));
+    throw EDatabaseError(cancelled ? QStringLiteral("%1: cancelled").arg(failure)
+                                   : QStringLiteral("%1: no answer within %2 s").arg(failure).arg(seconds));
 }
 
 void SqlConnection::abandon() const {
     const bool wasOpen = m_open;
+    if (wasOpen && m_interrupt)
+        m_interrupt(); // before the connection's close is queued behind the statement
     const_cast<SqlConnection*>(this)->close();
     m_lost = wasOpen;
 }

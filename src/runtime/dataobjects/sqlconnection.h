@@ -20,7 +20,7 @@ class SqlThread;
 // through the calling thread's SqlWaiter, at most the process-wide database timeouts (and a
 // second more, so that a driver that keeps the time itself says so first). A call whose time is
 // up, or that the person waiting cancels, leaves that thread behind and closes the connection;
-// the next call connects again.
+// the next call connects again. A statement given up on SQLite or PostgreSQL is stopped.
 class SqlConnection {
 public:
     struct CatalogEntry {
@@ -61,6 +61,7 @@ private:
     void run(const QString& sql, const QVariantList& values, data::MemoryDataset* rows) const;
 
     mutable std::unique_ptr<SqlThread> m_thread;
+    std::function<void()> m_interrupt; // stops a statement that was given up, where it can
     mutable bool m_open = false;
     mutable bool m_lost = false; // open until a call was given up
     QString m_connectionString;

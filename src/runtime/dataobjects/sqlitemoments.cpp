@@ -55,7 +55,8 @@ QVariant SqliteMoments::moment(data::FieldType type, const QString& text) {
     }
     if (iso.size() > 10 && iso[10] == u' ')
         iso[10] = u'T'; // SQLite's own functions write a blank between date and time
-    const QDate date = QDate::fromString(iso, Qt::ISODate);
+    // Qt reads the date at the front of a longer text too.
+    const QDate date = iso.size() == 10 ? QDate::fromString(iso, Qt::ISODate) : QDate();
     if (date.isValid())
         return type == data::FieldType::Date ? QVariant(date) : QVariant(date.startOfDay());
     const QDateTime moment = QDateTime::fromString(iso, Qt::ISODateWithMs);

@@ -1,6 +1,7 @@
 #include "../../engine/reportfixture.h"
 #include "data/recordsetwriter.h"
 #include "databasefixture.h"
+#include "dataobjectfixture.h"
 #include "runtime/dataobjects/formexport.h"
 #include "runtime/dataobjects/kvncomponents.h"
 #include "runtime/dataobjects/kvndatabase.h"
@@ -29,20 +30,8 @@ public:
     QStringList shown;
 };
 
-template <typename T>
-T* addObject(ReportPage* page, const QString& name, const QVariantMap& properties = {}) {
-    auto object = std::make_unique<T>();
-    object->setName(name);
-    for (auto it = properties.begin(); it != properties.end(); ++it)
-        object->setProperty(it.key(), it.value());
-    return static_cast<T*>(page->addObject(std::move(object)));
-}
-
-ReportPage* dialogPage(Report& report) {
-    auto* page = report.addPage(std::make_unique<ReportPage>(ReportPage::Kind::Dialog));
-    page->setName("DialogPage1");
-    return page;
-}
+using dofixture::addObject;
+using dofixture::dialogPage;
 
 // The database, the customers (Klanten) and their orders (Orders, a detail table).
 void addCustomersWithOrders(ReportPage* dialog, const QString& connectionString) {
