@@ -24,6 +24,10 @@ public:
     void setParameters(const std::vector<QueryParam>& params);
     QString builderState() const { return text(QStringLiteral("BuilderState")); }
     void execSql();
+    // Each parameter without value: an expression parameter with a blank expression, a master
+    // parameter without a master data set. The query runs with an empty value for it; while a
+    // report is prepared the report's errors name each once.
+    QStringList dataWarnings() const override;
 
 protected:
     data::MemoryDataset fetch() override;
@@ -37,6 +41,7 @@ private:
     void setSqlLines(const QStringList& lines);
 
     std::vector<QVariant> m_fetchedWith; // master values of the rows fetched last
+    bool m_warned = false;               // the report being prepared has its warnings
 };
 
 } // namespace ordexa::dataobjects

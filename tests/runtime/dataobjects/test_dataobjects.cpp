@@ -163,6 +163,37 @@ private Q_SLOTS:
         QCOMPARE(fixture::pageTexts(report->prepared().pages.back()), QStringList({"Claes", "Jansen"}));
     }
 
+    // A parameter without value leaves the query empty: the report says so once, however often
+    // the query runs, and the command line prints it as a warning.
+    void parameterWithoutValueIsReportedOnce() {
+        Report report;
+        ReportPage* dialog = dialogPage(report);
+        addCustomersWithOrders(dialog, sqliteConnection());
+        auto* query = addObject<TfrKVNQuery>(
+            dialog, "Stadgenoten",
+            {{"Database", "Database1"},
+             {"DataSource", "Klanten"},
+             {"SQL", "SELECT naam FROM klanten WHERE plaats = :plaats AND id <> :id"}});
+        query->setParameters({{"plaats", ParamType::String, ParamKind::Expression, " "},
+                              {"id", ParamType::Integer, ParamKind::MasterValue, ""}});
+        ReportPage* page = fixture::reportPage(report);
+        fixture::memo(fixture::band(page, BandType::MasterData, 20, "_Klanten"), "[_Klanten.\"naam\"]");
+        fixture::memo(fixture::band(page, BandType::DetailData, 20, "_Stadgenoten"),
+                      "[_Stadgenoten.\"naam\"]", 100);
+        report.PrepareReport();
+        QCOMPARE(fixture::allTexts(report.prepared()), QStringList({"Jansen", "Peeters", "Claes"}));
+        QCOMPARE(report.errors(), QStringList({"Stadgenoten: parameter plaats has no value"}));
+
+        report.SaveToFile(layoutPath());
+        QProcess tool;
+        tool.start(ORDEXA_BINARY_DIR "/bin/ordexa-tool",
+                   {"render", layoutPath(), "--pdf", m_dir.filePath("leeg.pdf")});
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(tool.readAllStandardError()),
+                 QString("warning: Stadgenoten: parameter plaats has no value\n"));
+    }
+
     void catalogListsTablesAndViews() {
         SqlConnection connection;
         connection.open(sqliteConnection());
