@@ -29,6 +29,16 @@ QDoubleSpinBox* seconds(const char* name, double minimum, double maximum, double
     return box;
 }
 
+// A database timeout ("edt" + name, from 0: no limit) with its label ("lbl" + name).
+QDoubleSpinBox* timeout(QLabel*& label, const char* name, const QString& caption, double maximum,
+                        double value, const QString& hint) {
+    label = named(new QLabel(caption), (QByteArray("lbl") + name).constData());
+    auto* box = seconds((QByteArray("edt") + name).constData(), 0, maximum, value);
+    box->setToolTip(hint);
+    label->setBuddy(box);
+    return box;
+}
+
 } // namespace
 
 QWidget* TfrmSetup::createOptiesTab() {
@@ -68,18 +78,15 @@ QWidget* TfrmSetup::createOptiesTab() {
         named(new QLabel(QStringLiteral("Lease van de hartslag (seconden)")), "lblHeartbeatLease");
     edtHeartbeatLease = seconds("edtHeartbeatLease", 5, 3600, 30);
     lblHeartbeatLease->setBuddy(edtHeartbeatLease);
-    lblConnectTimeout =
-        named(new QLabel(QStringLiteral("Wachttijd verbinding database (seconden)")), "lblConnectTimeout");
-    edtConnectTimeout = seconds("edtConnectTimeout", 0, 3600, 10);
-    edtConnectTimeout->setToolTip(QStringLiteral("Zo lang mag het verbinden met de database van een "
-                                                 "layout duren; 0: zonder limiet"));
-    lblConnectTimeout->setBuddy(edtConnectTimeout);
-    lblStatementTimeout =
-        named(new QLabel(QStringLiteral("Wachttijd query database (seconden)")), "lblStatementTimeout");
-    edtStatementTimeout = seconds("edtStatementTimeout", 0, 86400, 60);
-    edtStatementTimeout->setToolTip(QStringLiteral("Zo lang mag een query van een layout met het lezen "
-                                                   "van zijn rijen duren; 0: zonder limiet"));
-    lblStatementTimeout->setBuddy(edtStatementTimeout);
+    edtConnectTimeout = timeout(lblConnectTimeout, "ConnectTimeout",
+                                QStringLiteral("Wachttijd verbinding database (seconden)"), 3600, 10,
+                                QStringLiteral("Zo lang mag het verbinden met de database van een layout "
+                                               "duren; 0: zonder limiet"));
+    edtStatementTimeout =
+        timeout(lblStatementTimeout, "StatementTimeout",
+                QStringLiteral("Wachttijd query database (seconden)"), 86400, 60,
+                QStringLiteral("Zo lang mag een query van een layout met het lezen van zijn "
+                               "rijen duren; 0: zonder limiet"));
     lblAutoExecute = named(new QLabel(QStringLiteral("AutoExecute Ordexa")), "lblAutoExecute");
     btnAutoExec = named(new QPushButton(QStringLiteral("Instellen")), "btnAutoExec");
     lblRegVerkenner = named(new QLabel(QStringLiteral("Rechter-muis klik uitbreiding in Windows Verkenner")),

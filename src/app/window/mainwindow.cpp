@@ -143,7 +143,7 @@ void TfrmMain::createDesignerEntries(const QString& storeName) {
             databaseTimeouts() = databaseTimeoutsOf(loadSetupValues(storeName));
             // The layout's database work (a connection that opens with it, "Active", the
             // preview) keeps the designer's events going, with Cancel.
-            dataobjects::WindowSqlWaiter waiter(this);
+            dataobjects::WindowSqlWaiter waiter; // over the designer's window of the moment
             const dataobjects::SqlWaitScope waiting(waiter);
             designer::DesignReport(report,
                                    {*m_designerDialogs, *m_propertyEditors, *m_recentFiles,

@@ -16,10 +16,11 @@ constexpr int kPollMilliseconds = 20;
 bool WindowSqlWaiter::wait(const SqlCall& call) {
     if (call.waitFor(kUnseen))
         return true;
-    QProgressDialog busy(call.description(), QStringLiteral("Cancel"), 0, 0, m_window);
+    QWidget* window = m_window ? m_window : QApplication::activeWindow();
+    QProgressDialog busy(call.description(), QStringLiteral("Cancel"), 0, 0, window);
     busy.setObjectName(QStringLiteral("DatabaseBusy"));
     busy.setWindowTitle(QStringLiteral("Database"));
-    busy.setWindowModality(Qt::WindowModal);
+    busy.setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
     busy.setMinimumDuration(0);
     busy.setAutoClose(false);
     busy.setAutoReset(false);

@@ -10,7 +10,8 @@ namespace ordexa::dataobjects {
 // a moment a busy box over the window says what is being waited for and offers Cancel.
 class WindowSqlWaiter : public SqlWaiter {
 public:
-    explicit WindowSqlWaiter(QWidget* window) : m_window(window) {}
+    // Without a window the box goes over the window that is active when the wait begins.
+    explicit WindowSqlWaiter(QWidget* window = nullptr) : m_window(window) {}
 
     bool wait(const SqlCall& call) override;
 
