@@ -303,8 +303,7 @@ private Q_SLOTS:
         form.connectTo(m_connection);
         form.show();
         form.Pages->setCurrentWidget(form.tsSQL);
-        form.mmSQL->setPlainText(
-            "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c");
+        form.mmSQL->setPlainText(dbfixture::kEndless);
         bool cancelled = false;
         QTimer ticker;
         ticker.setInterval(50);

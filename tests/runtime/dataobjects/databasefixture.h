@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/dataobjects/connectionstring.h"
+#include "runtime/dataobjects/sqlcall.h"
 #include "runtime/dataobjects/sqlconnection.h"
 
 #include <QFile>
@@ -65,5 +66,19 @@ inline QString postgresConnectionString() {
     return QString("Provider=PostgreSQL;Host=%1;Port=%2;Database=postgres;User ID=%3")
         .arg(host, port, qEnvironmentVariable("PGUSER", "ordexa_test"));
 }
+
+// Gives up on a call that is not back within a moment, as a person pressing Cancel.
+class GivingUpWaiter : public ordexa::dataobjects::SqlWaiter {
+public:
+    bool wait(const ordexa::dataobjects::SqlCall& call) override {
+        gaveUp = !call.waitFor(std::chrono::milliseconds(300));
+        return !gaveUp;
+    }
+    bool gaveUp = false;
+};
+
+// A statement of SQLite that never ends by itself.
+inline const QString kEndless =
+    "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c";
 
 } // namespace dbfixture

@@ -32,19 +32,6 @@ private:
     DatabaseTimeouts m_previous;
 };
 
-// Gives up on a call that is not back within a moment, as a person pressing Cancel.
-class GivingUpWaiter : public SqlWaiter {
-public:
-    bool wait(const SqlCall& call) override {
-        gaveUp = !call.waitFor(std::chrono::milliseconds(300));
-        return !gaveUp;
-    }
-    bool gaveUp = false;
-};
-
-const QString kEndless =
-    "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c";
-
 } // namespace
 
 // Databases that do not answer, or answer too late, and a database file that is not there; the
@@ -135,8 +122,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<bool>("cancel");
         QTest::addColumn<QString>("message");
-        QTest::newRow("SQLite, time up") << kEndless << false << "no answer within 1 s";
-        QTest::newRow("SQLite, cancelled") << kEndless << true << "cancelled";
+        QTest::newRow("SQLite, time up") << dbfixture::kEndless << false << "no answer within 1 s";
+        QTest::newRow("SQLite, cancelled") << dbfixture::kEndless << true << "cancelled";
         QTest::newRow("PostgreSQL, time up") << "SELECT pg_sleep(30)" << false << "statement timeout";
         QTest::newRow("PostgreSQL, cancelled") << "SELECT pg_sleep(30)" << true << "cancelled";
     }
@@ -150,7 +137,7 @@ private Q_SLOTS:
         const TimeoutsScope timeouts(5, cancel ? 0 : 1);
         SqlConnection connection;
         connection.open(connectionString);
-        GivingUpWaiter waiter;
+        dbfixture::GivingUpWaiter waiter;
         try {
             std::optional<SqlWaitScope> waiting;
             if (cancel)
