@@ -201,17 +201,26 @@ void SqlConnection::open(const QString& connectionString) {
 }
 
 void SqlConnection::close() {
+    closeConnection(true);
+}
+
+// A healthy connection ends at once; waiting for it keeps a program that ends from taking Qt's
+// connections away under a thread that still closes one.
+void SqlConnection::closeConnection(bool wait) const {
+    constexpr std::chrono::seconds kClosing{5};
     m_open = false;
     m_lost = false;
     m_interrupt = {};
     if (!m_thread)
         return;
-    m_thread->retire([name = m_name] {
+    const std::shared_ptr<SqlCall> closed = m_thread->retire([name = m_name] {
         if (QSqlDatabase::contains(name))
             QSqlDatabase::database(name, false).close();
         QSqlDatabase::removeDatabase(name);
     });
     m_thread.reset();
+    if (wait)
+        closed->waitFor(kClosing);
 }
 
 bool SqlConnection::isOpen() const {
@@ -238,7 +247,7 @@ void SqlConnection::abandon() const {
     const bool wasOpen = m_open;
     if (wasOpen && m_interrupt)
         m_interrupt(); // before the connection's close is queued behind the statement
-    const_cast<SqlConnection*>(this)->close();
+    closeConnection(false);
     m_lost = wasOpen;
 }
 

@@ -56,12 +56,14 @@ private:
     // The connection's thread is left to itself; a connection that was open opens again at the
     // next call.
     void abandon() const;
+    // Ends the connection on its thread; waits a moment for that unless the thread is stuck.
+    void closeConnection(bool wait) const;
     void reopenWhenLost() const;
     // Runs a statement on the connection's thread; `rows` receives what it returns.
     void run(const QString& sql, const QVariantList& values, data::MemoryDataset* rows) const;
 
     mutable std::unique_ptr<SqlThread> m_thread;
-    std::function<void()> m_interrupt; // stops a statement that was given up, where it can
+    mutable std::function<void()> m_interrupt; // stops a statement that was given up, where it can
     mutable bool m_open = false;
     mutable bool m_lost = false; // open until a call was given up
     QString m_connectionString;

@@ -8,7 +8,7 @@ namespace ordexa::dataobjects {
 struct SqlThread::Queue {
     struct Item {
         std::function<void()> work;
-        std::shared_ptr<SqlCall> call; // null for the last work
+        std::shared_ptr<SqlCall> call;
     };
 
     std::mutex mutex;
@@ -33,8 +33,7 @@ struct SqlThread::Queue {
             } catch (...) {
                 error = std::current_exception();
             }
-            if (item.call)
-                item.call->finish(error);
+            item.call->finish(error);
         }
     }
 };
@@ -57,15 +56,16 @@ void SqlThread::post(std::function<void()> work, std::shared_ptr<SqlCall> call) 
     m_queue->posted.notify_one();
 }
 
-void SqlThread::retire(std::function<void()> last) {
+std::shared_ptr<SqlCall> SqlThread::retire(std::function<void()> last) {
+    auto call = std::make_shared<SqlCall>(QString(), 0);
     {
         const std::lock_guard lock(m_queue->mutex);
-        if (last)
-            m_queue->items.push_back({std::move(last), nullptr});
+        m_queue->items.push_back({last ? std::move(last) : [] {}, call});
         m_queue->retired = true;
     }
     m_queue->posted.notify_one();
     m_queue.reset();
+    return call;
 }
 
 } // namespace ordexa::dataobjects

@@ -22,7 +22,8 @@ public:
     // Runs `work` after what was posted before; `call` learns when it is done and how it ended.
     void post(std::function<void()> work, std::shared_ptr<SqlCall> call);
     // After everything posted, `last` runs and the thread ends; nothing can be posted any more.
-    void retire(std::function<void()> last);
+    // The call that tells when `last` is done.
+    std::shared_ptr<SqlCall> retire(std::function<void()> last);
 
 private:
     struct Queue;
