@@ -1,6 +1,8 @@
 #include "../../engine/reportfixture.h"
+#include "../../render/jobfixture.h"
 #include "databasefixture.h"
 #include "dataobjectfixture.h"
+#include "render/kvxjob.h"
 #include "runtime/dataobjects/kvncomponents.h"
 #include "runtime/dataobjects/kvndatabase.h"
 #include "runtime/dataobjects/kvnquery.h"
@@ -194,6 +196,36 @@ private Q_SLOTS:
         const QStringList texts = fixture::allTexts(printed.prepared());
         formatSettings() = formats;
         QCOMPARE(texts, QStringList({"03-09-2024|03-09-2024 10.15.00|10.15.00"}));
+    }
+
+    // A job takes the timeouts of its settings; a job whose data cannot be read fails as any
+    // job whose layout fails, its file kept.
+    void jobOnASilentServerFailsAsADataError() {
+        const TimeoutsScope restored(10, 60);
+        jobfixture::Folders f;
+        f.settings.pdfPermanent = true;
+        f.settings.connectTimeout = 0.5;
+        TfrKVNComponents components;
+        Report layout;
+        layout.dictionary().Set("DataSource", "''");
+        ReportPage* dialog = dofixture::dialogPage(layout);
+        dofixture::addObject<TfrKVNDatabase>(dialog, "Database1", {{"DatabaseName", silentPostgres()}});
+        dofixture::addObject<TfrKVNQuery>(dialog, "Q", {{"Database", "Database1"}, {"SQL", "SELECT 1 AS x"}});
+        fixture::memo(fixture::band(fixture::reportPage(layout), BandType::MasterData, 20, "_Q"),
+                      "[_Q.\"x\"]");
+        layout.SaveToFile(f.path("Layout/Stil.KVF"));
+        const QString job = f.job("R0001.kvx", {{"LayoutFile", "Stil"}});
+        jobfixture::RecordingInteraction ui;
+        render::KvxJobProcessor processor(render::RunMode::Pdf, nullptr, ui);
+        try {
+            processor.ProcessKvxJob(job, true, false, f.settings);
+            QFAIL("the job's data cannot be read");
+        } catch (const EDatabaseError& error) {
+            QVERIFY2(error.message().startsWith("Q: Cannot connect to"), qPrintable(error.message()));
+        }
+        QCOMPARE(databaseTimeouts().connectSeconds, 1);
+        QVERIFY(QFileInfo::exists(job));
+        QVERIFY(!QFileInfo::exists(f.path("PDF/R0001.pdf")));
     }
 
     // The command line waits as long as the settings say, and a layout whose data cannot be read
