@@ -75,8 +75,7 @@ QString timeoutOptions(const QString& driver, const DatabaseTimeouts& timeouts) 
 
 // A path that names no file: SQLite would create an empty database there.
 bool isMissingSqliteFile(const QString& path) {
-    return !path.isEmpty() && path != u":memory:" && !path.startsWith(QStringLiteral("file:")) &&
-           !QFileInfo::exists(path);
+    return path != u":memory:" && !QFileInfo::exists(path);
 }
 
 // Throws what failed with the driver's text; the password stays out of every message, as
