@@ -65,9 +65,6 @@ public:
             for (ReportComponent* component : componentsOf(*page)) {
                 checkSyntax(*component);
                 checkData(*component);
-                if (const auto* object = dynamic_cast<const ReportObject*>(component))
-                    for (const QString& warning : object->dataWarnings())
-                        add(Severity::Warning, component->name(), warning);
             }
             if (page->kind() == ReportPage::Kind::Report)
                 checkPlacement(*page);

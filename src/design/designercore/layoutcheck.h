@@ -24,8 +24,7 @@ struct LayoutFinding {
 // What would go wrong on paper, found without printing: objects that reach out of their band or
 // off the page, texts lying over each other, data sets and fields that do not exist, expressions
 // and scripts that do not parse, fonts that are not installed (and what prints instead), file
-// objects that read the job where the layout has no variable DataSource, what objects say would
-// leave their data empty (a query parameter without value). Fields are known for
+// objects that read the job where the layout has no variable DataSource. Fields are known for
 // open data objects, and for file objects that read the job when `sampleJob` names a job file.
 // Errors first, then warnings, then notes; each in the layout's order.
 QList<LayoutFinding> checkLayout(const engine::Report& report, const QString& sampleJob = QString());

@@ -112,14 +112,6 @@ private Q_SLOTS:
             << QStringList{
                    "warning: Job: reads the job, but the layout has no variable DataSource to hand it "
                    "the job's file"};
-        QTest::newRow("query parameters without value")
-            << layout(band("PageHeader", "Kop", 22.68, memo("M1", fits, "x")),
-                      "<object class=\"TfrKVNQuery\" name=\"Q\"><property name=\"SQL\">SELECT naam FROM "
-                      "klanten WHERE plaats = :plaats AND id = :id AND land = :land</property><property "
-                      "name=\"Params\">plaats|8|1| \nid|5|0|\nland|8|1|'BE'</property></object>")
-            << QString()
-            << QStringList{"warning: Q: parameter plaats has no value",
-                           "warning: Q: parameter id has no value"};
         QTest::newRow("expression that does not parse")
             << layout(band("PageHeader", "Kop", 22.68, memo("M1", fits, "Totaal [1 + ]"))) << QString()
             << QStringList{"error: M1: Text: syntax error at position 13: an operand is missing"};
