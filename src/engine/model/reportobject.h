@@ -39,9 +39,6 @@ public:
 
     // Expressions the object evaluates (for finding aggregates and TOTALPAGES).
     virtual QStringList memoTexts() const { return {}; }
-    // What leaves the object's data empty or wrong without stopping the report (a query
-    // parameter without value); the layout check names each as a warning.
-    virtual QStringList dataWarnings() const { return {}; }
 
     // The whole layout has been read and every object exists: objects that name others (data
     // objects linked by name) resolve those names here.

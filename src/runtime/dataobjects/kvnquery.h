@@ -24,10 +24,6 @@ public:
     void setParameters(const std::vector<QueryParam>& params);
     QString builderState() const { return text(QStringLiteral("BuilderState")); }
     void execSql();
-    // Each parameter without value: an expression parameter with a blank expression, a master
-    // parameter without a master data set. The query runs with an empty value for it; while a
-    // report is prepared the report's errors name each once.
-    QStringList dataWarnings() const override;
 
 protected:
     data::MemoryDataset fetch() override;
@@ -36,6 +32,10 @@ protected:
     void propertyChanged(const QString& name) override;
 
 private:
+    // Each parameter without value: an expression parameter with a blank expression, a master
+    // parameter without a master data set. The query runs with an empty value for it; while a
+    // report is prepared the report's errors name each once.
+    QStringList parametersWithoutValue() const;
     QVariantList boundValues(const QStringList& names);
     std::vector<QVariant> masterValues() const;
     void setSqlLines(const QStringList& lines);

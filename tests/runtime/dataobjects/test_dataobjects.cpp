@@ -182,7 +182,7 @@ private Q_SLOTS:
                       "[_Stadgenoten.\"naam\"]", 100);
         report.PrepareReport();
         QCOMPARE(fixture::allTexts(report.prepared()), QStringList({"Jansen", "Peeters", "Claes"}));
-        QCOMPARE(report.errors(), QStringList({"Stadgenoten: parameter plaats has no value"}));
+        QCOMPARE(report.errors(), QStringList({"Stadgenoten: parameter :plaats has no value"}));
 
         report.SaveToFile(layoutPath());
         QProcess tool;
@@ -191,7 +191,7 @@ private Q_SLOTS:
         QVERIFY(tool.waitForFinished(60000));
         QCOMPARE(tool.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(tool.readAllStandardError()),
-                 QString("warning: Stadgenoten: parameter plaats has no value\n"));
+                 QString("warning: Stadgenoten: parameter :plaats has no value\n"));
     }
 
     void catalogListsTablesAndViews() {
