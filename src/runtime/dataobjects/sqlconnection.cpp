@@ -160,6 +160,7 @@ void SqlConnection::open(const QString& connectionString) {
     if (settings.driver == u"QSQLITE" && isMissingSqliteFile(settings.databaseName))
         throw EDatabaseError(failure + QStringLiteral(": database file not found: ") + settings.databaseName);
     m_connectionString = connectionString;
+    m_driver = settings.driver;
     m_password = settings.password;
     m_name = uniqueConnectionName();
     m_thread = std::make_unique<SqlThread>();

@@ -37,6 +37,8 @@ public:
     void open(const QString& connectionString);
     void close();
     bool isOpen() const;
+    // Qt's driver of the open connection: "QSQLITE", "QPSQL" or "QODBC"; empty when closed.
+    QString driverName() const { return m_open ? m_driver : QString(); }
 
     // Tables first, then views, each in the driver's order.
     std::vector<CatalogEntry> catalog() const;
@@ -68,6 +70,7 @@ private:
     mutable bool m_lost = false; // open until a call was given up
     QString m_connectionString;
     QString m_name; // Qt's connection name, new with every connect
+    QString m_driver;
     QString m_password;
     Quotes m_quotes{u'"', u'"'};
 };

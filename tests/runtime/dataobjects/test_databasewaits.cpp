@@ -152,6 +152,9 @@ private Q_SLOTS:
         }
         QCOMPARE(waiter.gaveUp, cancel);
         QCOMPARE(connection.select("SELECT 1 AS x").fieldByName("x").asInteger(), 1);
+        QCOMPARE(connection.driverName(), connectionString.contains("SQLite") ? "QSQLITE" : "QPSQL");
+        connection.close();
+        QCOMPARE(connection.driverName(), QString());
     }
 
     void missingSqliteFileIsNeitherOpenedNorCreated() {
