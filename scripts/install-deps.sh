@@ -10,7 +10,7 @@ packages=(
   libcups2-dev cups-daemon cups-client cups-ipp-utils
   libcairo2-dev libfontconfig-dev libfreetype-dev fonts-liberation
   libzint-dev libcurl4-openssl-dev
-  unixodbc unixodbc-dev libsqliteodbc odbc-postgresql
+  unixodbc unixodbc-dev libsqliteodbc odbc-postgresql libsqlite3-dev libpq-dev
   poppler-utils zbar-tools python3-aiosmtpd postgresql
   dpkg-dev file
 )

@@ -4,6 +4,8 @@
 #include "support/formatsettings.h"
 #include "support/interaction.h"
 
+#include <cmath>
+
 namespace ordexa {
 
 namespace {
@@ -77,7 +79,14 @@ SetupValues loadSetupValues(const QString& storeName, SetupValues start) {
     r.text("Mail", "Host_TEXT", v.mailHost);
     r.text("Mail", "From_TEXT", v.mailFrom);
     r.text("Mail", "CC_TEXT", v.mailCC);
+    r.number("Database", "ConnectTimeout_VALUE", v.connectTimeout);
+    r.number("Database", "StatementTimeout_VALUE", v.statementTimeout);
     return v;
+}
+
+DatabaseTimeouts databaseTimeoutsOf(const SetupValues& values) {
+    const auto wholeSeconds = [](double seconds) { return seconds > 0 ? int(std::ceil(seconds)) : 0; };
+    return {wholeSeconds(values.connectTimeout), wholeSeconds(values.statementTimeout)};
 }
 
 } // namespace ordexa

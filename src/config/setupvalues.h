@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/databasetimeouts.h"
+
 #include <QString>
 
 namespace ordexa {
@@ -36,6 +38,9 @@ struct SetupValues {
     QString mailHost;
     QString mailFrom;
     QString mailCC;
+    // How long a layout's database may take: to connect, and for one statement (0: no limit).
+    double connectTimeout = 10;
+    double statementTimeout = 60;
 
     bool operator==(const SetupValues&) const = default;
 };
@@ -43,5 +48,8 @@ struct SetupValues {
 // The values stored under \SOFTWARE\Korvane\<storeName> (value names as the setup dialog stores
 // them); a value that is not stored keeps its value in `start`, as a control keeps its text.
 SetupValues loadSetupValues(const QString& storeName, SetupValues start = {});
+
+// The database timeouts the settings give, in whole seconds (a part of a second counts as one).
+DatabaseTimeouts databaseTimeoutsOf(const SetupValues& values);
 
 } // namespace ordexa

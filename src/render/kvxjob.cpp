@@ -6,6 +6,7 @@
 #include "printing/printjobtag.h"
 #include "render/jobfiles.h"
 #include "render/outputfolders.h"
+#include "support/databasetimeouts.h"
 #include "support/kor.h"
 #include "support/mailrecord.h"
 
@@ -27,6 +28,7 @@ struct KvxJobProcessor::Job {
     bool mayAskDuplicate = false;
     JobSettings settings;
     std::optional<data::JobRecord> record;
+    QStringList warnings; // logged already
     bool mailed = false;
     // What of the job's output went out already, in this run or an interrupted earlier one.
     JobProgress progress;
@@ -90,6 +92,8 @@ KvxJobProcessor::KvxJobProcessor(RunMode mode, printing::PrinterSystem* printers
 void KvxJobProcessor::ProcessKvxJob(const QString& fileName, bool unattended, bool mayAskDuplicate,
                                     const SetupValues& settings) {
     m_settings = &settings;
+    // The layout's database objects wait as long as the settings of this job say.
+    databaseTimeouts() = databaseTimeoutsOf(settings);
     Job job;
     job.fileName = fileName;
     job.unattended = unattended;
@@ -254,6 +258,7 @@ void KvxJobProcessor::printCopies(Job& job) {
         printing::SetColorMode(*m_printers, true);
     if (!job.unattended) {
         m_report.PrepareReport();
+        logReportWarnings(job);
         m_interaction.showPreview(m_report);
         return;
     }
@@ -312,6 +317,7 @@ void KvxJobProcessor::exportFormsPdf(Job& job) {
     const QString folder = Tkor::instance().AddBackslash(m_settings->pdfPath);
     try {
         writePdf(m_report, folder, s.PdfBaseName + QStringLiteral(".pdf"), m_pdfOptions);
+        logReportWarnings(job);
     } catch (const EFCreateError&) {
         throw;
     } catch (const Exception& error) {
@@ -347,6 +353,7 @@ void KvxJobProcessor::printCopy(Job& job, int copy) {
         if (hasVariable(kExemplaar))
             m_report.dictionary().Set(kExemplaar, QString::number(copy));
         m_report.PrepareReport();
+        logReportWarnings(job);
         const QString pages =
             pageList(m_report.PreparedPageCount(), hasVariable(QStringLiteral("LaatstePagina")));
         if (s.ShowPreview) {
@@ -368,6 +375,17 @@ void KvxJobProcessor::printCopy(Job& job, int copy) {
     }
 }
 
+// Each copy prepares the layout again; a problem is told once per job.
+void KvxJobProcessor::logReportWarnings(Job& job) {
+    for (const QString& problem : m_report.errors()) {
+        if (job.warnings.contains(problem))
+            continue;
+        job.warnings << problem;
+        if (m_warningLog)
+            m_warningLog(QStringLiteral("Warning: \"%1\": %2").arg(job.fileName, problem));
+    }
+}
+
 void KvxJobProcessor::onPrintStart() {
     if (m_duplex > 0 && m_printers)
         printing::SetDuplex(*m_printers, quint16(std::min(m_duplex, 65535)));
@@ -383,6 +401,7 @@ void KvxJobProcessor::runPdfModeBranch(Job& job) {
         kept ? jobBaseName(job.fileName) + QStringLiteral(".pdf") : QStringLiteral("temp.pdf");
     QFile::remove(folder + target);
     writePdf(m_report, folder, target, m_pdfOptions);
+    logReportWarnings(job);
     // A kept PDF is named in the job info, so a later process finds it; temp.pdf is not, as the
     // next job overwrites it.
     if (kept)

@@ -7,6 +7,8 @@
 #include "render/jobinteraction.h"
 #include "render/jobsettings.h"
 
+#include <functional>
+
 namespace ordexa::printing {
 class PrinterSystem;
 }
@@ -37,10 +39,14 @@ public:
     void setProgramFolder(const QString& folder) { m_programFolder = folder; }
     // Where a finished job's closing steps are recorded (not owned); without one they just run.
     void setJournal(CompletionJournal& journal) { m_journal = &journal; }
+    // Where what the layout reports while it is prepared goes (a parameter without value), one
+    // line per problem and job; without it nowhere.
+    void setWarningLog(std::function<void(const QString&)> log) { m_warningLog = std::move(log); }
 
 private:
     struct Job;
     void runJob(Job& job);
+    void logReportWarnings(Job& job);
     void closeJob(Job& job);
     void readPrinterVariables(Job& job);
     void choosePrinter(Job& job);
@@ -74,6 +80,7 @@ private:
     const SetupValues* m_settings = nullptr;
     CompletionJournal m_unrecorded;
     CompletionJournal* m_journal = &m_unrecorded;
+    std::function<void(const QString&)> m_warningLog;
 };
 
 } // namespace ordexa::render

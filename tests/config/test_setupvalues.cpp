@@ -25,6 +25,8 @@ private Q_SLOTS:
         QCOMPARE(v.picaSize, 11.0);
         QCOMPARE(v.duplexIndex, -1);
         QVERIFY(v.importPath.isEmpty() && v.printers[3].isEmpty());
+        QCOMPARE(databaseTimeoutsOf(v).connectSeconds, 10);
+        QCOMPARE(databaseTimeoutsOf(v).statementSeconds, 60);
     }
 
     void storedValuesUnderTheirNames() {
@@ -48,6 +50,29 @@ private Q_SLOTS:
         QCOMPARE(v.duplexIndex, 2);
         QCOMPARE(v.picaSize, 12.5);
         QCOMPARE(v.mailHost, QStringLiteral("smtp.example.org:587"));
+    }
+
+    // The database waits whole seconds: a part of one counts as one, 0 (or less) is no limit.
+    void databaseTimeoutsInWholeSeconds_data() {
+        QTest::addColumn<QString>("connect");
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<int>("connectSeconds");
+        QTest::addColumn<int>("statementSeconds");
+        QTest::newRow("whole") << "3"
+                               << "90" << 3 << 90;
+        QTest::newRow("parts") << "0,2"
+                               << "1.5" << 1 << 2;
+        QTest::newRow("no limit") << "0"
+                                  << "-1" << 0 << 0;
+    }
+    void databaseTimeoutsInWholeSeconds() {
+        QFETCH(QString, connect);
+        QFETCH(QString, statement);
+        store("Database", "ConnectTimeout_VALUE", connect);
+        store("Database", "StatementTimeout_VALUE", statement);
+        const DatabaseTimeouts timeouts = databaseTimeoutsOf(loadSetupValues(QStringLiteral("Lumexa")));
+        QTEST(timeouts.connectSeconds, "connectSeconds");
+        QTEST(timeouts.statementSeconds, "statementSeconds");
     }
 };
 

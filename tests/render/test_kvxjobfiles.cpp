@@ -67,6 +67,29 @@ private Q_SLOTS:
 
     // A PDF that cannot be written fails the job as a file that cannot be created, which the scan
     // tries again; nothing is archived.
+    // What the layout reports while it is prepared goes into the job's log, once per problem,
+    // however often it happened on the way.
+    void layoutProblemsGoIntoTheLogOnce() {
+        Folders f;
+        f.settings.pdfPermanent = true;
+        f.layout("Factuur", {{"DataSource", "''"}}, 3);
+        engine::Report layout;
+        QVERIFY(layout.LoadFromFile(f.path("Layout/Factuur.KVF")));
+        auto picture = std::make_unique<engine::PictureObject>();
+        picture->setName("Logo");
+        picture->setProperty("Picture", QByteArray("geen plaatje"));
+        layout.pages().front()->bands().front()->addObject(std::move(picture));
+        layout.SaveToFile(f.path("Layout/Factuur.KVF"));
+        const QString job = f.job("R0011.kvx", invoiceJob());
+        RecordingInteraction ui;
+        KvxJobProcessor processor(RunMode::Pdf, nullptr, ui);
+        QStringList log;
+        processor.setWarningLog([&log](const QString& line) { log << line; });
+        processor.ProcessKvxJob(job, true, false, f.settings);
+        QVERIFY(QFileInfo::exists(f.path("PDF/R0011.pdf")));
+        QCOMPARE(log, QStringList({"Warning: \"" + job + "\": Logo: the picture cannot be read"}));
+    }
+
     void pdfModeUnwritablePdfKeepsTheJobFile() {
         Folders f;
         f.settings.pdfPermanent = true;

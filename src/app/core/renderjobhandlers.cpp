@@ -16,6 +16,7 @@ RenderJobHandlers::RenderJobHandlers(render::RunMode mode, ShellSettings& settin
     m_text.onStatus = [&interaction](const QString& text) { interaction.setStatus(text); };
     m_journal.report = [&log](const QString& line) { log.AddLine(line); };
     m_kvx.setJournal(m_journal);
+    m_kvx.setWarningLog([&log](const QString& line) { log.AddLine(line); });
     m_text.setJournal(m_journal);
 }
 

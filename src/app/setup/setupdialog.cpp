@@ -96,6 +96,8 @@ void TfrmSetup::createSaver() {
         QStringLiteral("cbClaimByHeartbeat=Setup|ClaimByHeartbeat"),
         QStringLiteral("edtHeartbeat=Setup|Heartbeat"),
         QStringLiteral("edtHeartbeatLease=Setup|HeartbeatLease"),
+        QStringLiteral("edtConnectTimeout=Database|ConnectTimeout"),
+        QStringLiteral("edtStatementTimeout=Database|StatementTimeout"),
         QStringLiteral("edtMailHost=Mail|Host"),
         QStringLiteral("edtMailFrom=Mail|From"),
         QStringLiteral("edtMailCC=Mail|CC"),
@@ -156,6 +158,8 @@ SetupValues TfrmSetup::values() const {
     v.mailHost = edtMailHost->text();
     v.mailFrom = edtMailFrom->text();
     v.mailCC = edtMailCC->text();
+    v.connectTimeout = edtConnectTimeout->value();
+    v.statementTimeout = edtStatementTimeout->value();
     return v;
 }
 

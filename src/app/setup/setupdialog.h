@@ -84,6 +84,10 @@ public:
     QLabel* lblPermantentPDF;
     QLabel* lblSettleTime;
     QDoubleSpinBox* edtSettleTime;
+    QLabel* lblConnectTimeout;
+    QDoubleSpinBox* edtConnectTimeout;
+    QLabel* lblStatementTimeout;
+    QDoubleSpinBox* edtStatementTimeout;
     QLabel* lblNodeName;
     QLineEdit* edtNodeName;
     QLabel* lblClaimByHeartbeat;

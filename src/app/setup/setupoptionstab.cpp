@@ -1,5 +1,6 @@
 // The "Opties" tab: the permanent PDF file, the settle time of job files, how the machines that
-// share the import folder tell each other apart, and the two desktop integrations.
+// share the import folder tell each other apart, how long a layout's database may take, and the
+// two desktop integrations.
 #include "app/desktop/autostart.h"
 #include "app/desktop/filetypes.h"
 #include "app/setup/failurereport.h"
@@ -25,6 +26,16 @@ QDoubleSpinBox* seconds(const char* name, double minimum, double maximum, double
     box->setRange(minimum, maximum);
     box->setDecimals(1);
     box->setValue(value);
+    return box;
+}
+
+// A database timeout ("edt" + name, from 0: no limit) with its label ("lbl" + name).
+QDoubleSpinBox* timeout(QLabel*& label, const char* name, const QString& caption, double maximum,
+                        double value, const QString& hint) {
+    label = named(new QLabel(caption), (QByteArray("lbl") + name).constData());
+    auto* box = seconds((QByteArray("edt") + name).constData(), 0, maximum, value);
+    box->setToolTip(hint);
+    label->setBuddy(box);
     return box;
 }
 
@@ -67,6 +78,15 @@ QWidget* TfrmSetup::createOptiesTab() {
         named(new QLabel(QStringLiteral("Lease van de hartslag (seconden)")), "lblHeartbeatLease");
     edtHeartbeatLease = seconds("edtHeartbeatLease", 5, 3600, 30);
     lblHeartbeatLease->setBuddy(edtHeartbeatLease);
+    edtConnectTimeout = timeout(lblConnectTimeout, "ConnectTimeout",
+                                QStringLiteral("Wachttijd verbinding database (seconden)"), 3600, 10,
+                                QStringLiteral("Zo lang mag het verbinden met de database van een layout "
+                                               "duren; 0: zonder limiet"));
+    edtStatementTimeout =
+        timeout(lblStatementTimeout, "StatementTimeout",
+                QStringLiteral("Wachttijd query database (seconden)"), 86400, 60,
+                QStringLiteral("Zo lang mag een query van een layout met het lezen van zijn "
+                               "rijen duren; 0: zonder limiet"));
     lblAutoExecute = named(new QLabel(QStringLiteral("AutoExecute Ordexa")), "lblAutoExecute");
     btnAutoExec = named(new QPushButton(QStringLiteral("Instellen")), "btnAutoExec");
     lblRegVerkenner = named(new QLabel(QStringLiteral("Rechter-muis klik uitbreiding in Windows Verkenner")),
@@ -84,11 +104,15 @@ QWidget* TfrmSetup::createOptiesTab() {
     grid->addWidget(edtHeartbeat, 4, 1);
     grid->addWidget(lblHeartbeatLease, 5, 0);
     grid->addWidget(edtHeartbeatLease, 5, 1);
-    grid->addWidget(lblAutoExecute, 6, 0);
-    grid->addWidget(btnAutoExec, 6, 1);
-    grid->addWidget(lblRegVerkenner, 7, 0);
-    grid->addWidget(btnRegVerkenner, 7, 1);
-    grid->setRowStretch(8, 1);
+    grid->addWidget(lblConnectTimeout, 6, 0);
+    grid->addWidget(edtConnectTimeout, 6, 1);
+    grid->addWidget(lblStatementTimeout, 7, 0);
+    grid->addWidget(edtStatementTimeout, 7, 1);
+    grid->addWidget(lblAutoExecute, 8, 0);
+    grid->addWidget(btnAutoExec, 8, 1);
+    grid->addWidget(lblRegVerkenner, 9, 0);
+    grid->addWidget(btnRegVerkenner, 9, 1);
+    grid->setRowStretch(10, 1);
     connect(btnAutoExec, &QPushButton::clicked, this, &TfrmSetup::btnAutoExecClick);
     connect(btnRegVerkenner, &QPushButton::clicked, this, &TfrmSetup::btnRegVerkennerClick);
     return tab;

@@ -1,4 +1,6 @@
+#include "app/core/runmode.h"
 #include "app/tool/command.h"
+#include "config/setupvalues.h"
 #include "runtime/dataobjects/kvncomponents.h"
 #include "runtime/functions/zrfunctions.h"
 #include "support/exceptions.h"
@@ -37,6 +39,8 @@ int main(int argc, char** argv) {
     design::registerReportFunctions();
     // Layouts may hold database, table, file and query objects.
     const dataobjects::TfrKVNComponents dataObjects;
+    // Their database waits as long as the settings say (a job processed here takes its own).
+    databaseTimeouts() = databaseTimeoutsOf(loadSetupValues(app::storeNameFor(render::RunMode::Forms)));
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty())
         return wrongUse(tool::toolHelp());

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <cstdio>
 
 namespace ordexa::tool {
 
@@ -27,6 +28,7 @@ int runProcess(QStringList args) {
     app::HeadlessInteraction interaction;
     render::KvxJobProcessor processor(mode, printers.get(), interaction);
     processor.setProgramFolder(QCoreApplication::applicationDirPath());
+    processor.setWarningLog([](const QString& line) { std::fprintf(stderr, "%s\n", qPrintable(line)); });
     processor.ProcessKvxJob(QFileInfo(args.first()).absoluteFilePath(), !manual, manual, settings);
     return 0;
 }

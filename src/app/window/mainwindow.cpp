@@ -7,6 +7,8 @@
 #include "app/window/dialogshellsettings.h"
 #include "app/window/programicons.h"
 #include "config/registrystorage.h"
+#include "config/setupvalues.h"
+#include "design/dataobjectdialogs/windowsqlwaiter.h"
 #include "design/dataobjecteditors/dataobjecteditors.h"
 #include "design/designer/designerwindow.h"
 #include "design/designer/propertyeditors.h"
@@ -137,7 +139,12 @@ void TfrmMain::createDesignerEntries(const QString& storeName) {
     m_recoveryCopies =
         std::make_unique<designer::RecoveryCopies>(stateFolder() + QStringLiteral("/designer-recovery"));
     m_designerEntries = std::make_unique<designer::DesignerEntries>(
-        frReport1(), *m_designerDialogs, [this](engine::Report& report) {
+        frReport1(), *m_designerDialogs, [this, storeName](engine::Report& report) {
+            databaseTimeouts() = databaseTimeoutsOf(loadSetupValues(storeName));
+            // The layout's database work (a connection that opens with it, "Active", the
+            // preview) keeps the designer's events going, with Cancel.
+            dataobjects::WindowSqlWaiter waiter; // over the designer's window of the moment
+            const dataobjects::SqlWaitScope waiting(waiter);
             designer::DesignReport(report,
                                    {*m_designerDialogs, *m_propertyEditors, *m_recentFiles,
                                     m_recoveryCopies.get(), m_designerPreferences.get()},

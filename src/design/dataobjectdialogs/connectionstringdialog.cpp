@@ -111,6 +111,7 @@ void ConnectionStringDialog::showKind() {
 }
 
 void ConnectionStringDialog::testConnection() {
+    const SqlWaitScope waiting(m_waiter);
     try {
         SqlConnection connection;
         connection.open(connectionString());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/dataobjectdialogs/windowsqlwaiter.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -20,7 +22,8 @@ public:
 
     QString connectionString() const;
     void setConnectionString(const QString& text);
-    // Connects once and shows the outcome in the dialog.
+    // Connects once and shows the outcome in the dialog; the dialog's events go on meanwhile,
+    // with a busy box that offers Cancel.
     void testConnection();
 
     QComboBox* kind() const { return m_kind; }
@@ -39,6 +42,7 @@ private:
     QLineEdit* m_password;
     QLineEdit* m_odbc;
     QLabel* m_outcome;
+    WindowSqlWaiter m_waiter{this};
 };
 
 } // namespace ordexa::dataobjects

@@ -109,12 +109,27 @@ void TfrKVNQuery::finishLoading(engine::Report& report) {
 }
 
 void TfrKVNQuery::preparing(engine::Report& report, engine::RenderContext* context) {
+    m_warned = false;
     if (context && isOpen())
         close(); // opened while designing, with placeholders: run again with the real values
     TfrKVNDataset::preparing(report, context);
 }
 
+QStringList TfrKVNQuery::parametersWithoutValue() const {
+    const bool hasMaster = findDataset(text(QStringLiteral("DataSource"))) != nullptr;
+    QStringList warnings;
+    for (const QueryParam& param : parameters())
+        if (param.kind == ParamKind::MasterValue ? !hasMaster : param.expression.trimmed().isEmpty())
+            warnings << QStringLiteral("parameter :%1 has no value").arg(param.name);
+    return warnings;
+}
+
 QVariantList TfrKVNQuery::boundValues(const QStringList& names) {
+    if (engine::RenderContext* context = preparingContext(); context && !m_warned) {
+        m_warned = true;
+        for (const QString& warning : parametersWithoutValue())
+            context->addError(name() + QStringLiteral(": ") + warning);
+    }
     const std::vector<QueryParam> params = parameters();
     const TfrKVNDataset* master = findDataset(text(QStringLiteral("DataSource")));
     QVariantList values;

@@ -34,11 +34,16 @@ protected:
     void propertyChanged(const QString& name) override;
 
 private:
+    // Each parameter without value: an expression parameter with a blank expression, a master
+    // parameter without a master data set. The query runs with an empty value for it; while a
+    // report is prepared the report's errors name each once.
+    QStringList parametersWithoutValue() const;
     QVariantList boundValues(const QStringList& names);
     std::vector<QVariant> masterValues() const;
     void setSqlLines(const QStringList& lines);
 
     std::vector<QVariant> m_fetchedWith; // master values of the rows fetched last
+    bool m_warned = false;               // the report being prepared has its warnings
 };
 
 } // namespace ordexa::dataobjects

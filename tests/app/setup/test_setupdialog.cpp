@@ -43,7 +43,9 @@ QStringList describe(const SetupValues& v) {
                   v.mailCC,
                   QString::number(v.picaSize),
                   QString::number(v.duplexIndex),
-                  QString::number(v.settleTime)};
+                  QString::number(v.settleTime),
+                  QString::number(v.connectTimeout),
+                  QString::number(v.statementTimeout)};
     for (const QString& printer : v.printers)
         d << printer;
     for (const bool flag :
@@ -91,6 +93,8 @@ class SetupDialogTest : public QObject {
         dlg.cbKVCisOEM->setChecked(false);
         dlg.cbPDFpermantent->setChecked(true);
         dlg.edtSettleTime->setValue(2.5);
+        dlg.edtConnectTimeout->setValue(5);
+        dlg.edtStatementTimeout->setValue(120);
         dlg.edtMailHost->setText("smtp.voorbeeld.nl");
         dlg.edtMailFrom->setText("\"Kantoor\"<kantoor@voorbeeld.nl>");
         dlg.edtMailCC->setText("cc@voorbeeld.nl");
@@ -115,6 +119,8 @@ private Q_SLOTS:
         QVERIFY(dlg.cbKVCisOEM->isChecked());
         QCOMPARE(dlg.edtPica->value(), 11);
         QCOMPARE(dlg.edtSettleTime->value(), 1.0);
+        QCOMPARE(dlg.edtConnectTimeout->value(), 10.0);
+        QCOMPARE(dlg.edtStatementTimeout->value(), 60.0);
         QVERIFY(!dlg.cb2PagesPerBlad->isChecked() && !dlg.cbUseDefaultPrinter->isChecked());
         QCOMPARE(dlg.cbDuplex->count(), 4);
         QCOMPARE(dlg.cbDuplex->currentIndex(), -1);
@@ -293,6 +299,8 @@ private Q_SLOTS:
         row("KVC", "OEM_CHECKED", "0");
         row("Setup", "PermantentPDFoutput_CHECKED", "1");
         row("Setup", "SettleTime_VALUE", "2.5");
+        row("Database", "ConnectTimeout_VALUE", "5");
+        row("Database", "StatementTimeout_VALUE", "120");
         row("Mail", "Host_TEXT", "smtp.voorbeeld.nl");
         row("Mail", "From_TEXT", "\"Kantoor\"<kantoor@voorbeeld.nl>");
         row("Mail", "CC_TEXT", "cc@voorbeeld.nl");

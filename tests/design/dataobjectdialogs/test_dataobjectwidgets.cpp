@@ -6,16 +6,20 @@
 #include "runtime/dataobjects/kvndatabase.h"
 #include "runtime/dataobjects/kvnquery.h"
 #include "runtime/dataobjects/kvntable.h"
+#include "support/databasetimeouts.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTcpServer>
 #include <QTest>
+#include <QTimer>
 
 using namespace ordexa;
 using namespace ordexa::dataobjects;
@@ -154,6 +158,53 @@ private Q_SLOTS:
             const QRect place(button->mapTo(&dialog, QPoint()), button->size());
             QVERIFY2(dialog.rect().contains(place), qPrintable(button->text()));
         }
+    }
+
+    // A server that takes the connection and never answers: the dialog's events go on, its busy
+    // box offers Cancel, and the test ends in the timeout or with Cancel.
+    void connectionTestKeepsTheDialogGoing_data() {
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("time up") << false << "Cannot connect to";
+        QTest::newRow("cancelled") << true << ": cancelled";
+    }
+    void connectionTestKeepsTheDialogGoing() {
+        QFETCH(bool, cancel);
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        const DatabaseTimeouts before = databaseTimeouts();
+        databaseTimeouts() = {2, 2};
+        ConnectionStringDialog dialog(
+            QString("Provider=PostgreSQL;Host=127.0.0.1;Port=%1;Database=x;User ID=u")
+                .arg(silent.serverPort()));
+        dialog.show();
+        bool sawBusyBox = false;
+        QTimer ticker;
+        ticker.setInterval(50);
+        connect(&ticker, &QTimer::timeout, this, [&] {
+            auto* busy = dialog.findChild<QProgressDialog*>("DatabaseBusy");
+            if (!busy || !busy->isVisible() || sawBusyBox)
+                return;
+            sawBusyBox = true;
+            if (cancel)
+                busy->findChild<QPushButton*>()->click();
+        });
+        ticker.start();
+        dialog.testConnection();
+        databaseTimeouts() = before;
+        QVERIFY(sawBusyBox); // the dialog's timers ran while it waited
+        QVERIFY(!dialog.findChild<QProgressDialog*>("DatabaseBusy"));
+        QFETCH(QString, outcome);
+        QVERIFY2(dialog.outcome()->text().contains(outcome), qPrintable(dialog.outcome()->text()));
+    }
+
+    void connectionTestNamesAMissingSqliteFile() {
+        const QString path = m_dir.filePath("getypt.db");
+        ConnectionStringDialog dialog("Provider=SQLite;Data Source=" + path);
+        dialog.testConnection();
+        QVERIFY2(dialog.outcome()->text().endsWith("database file not found: " + path),
+                 qPrintable(dialog.outcome()->text()));
+        QVERIFY(!QFile::exists(path));
     }
 };
 

@@ -322,6 +322,23 @@ private Q_SLOTS:
         QVERIFY(!session.isQueryOpen());
     }
 
+    // A run the person waiting gives up on fails with its message; the next one connects again.
+    void cancelledRunFailsAndTheNextRuns() {
+        QueryBuilderSession session;
+        session.connect(m_connection);
+        dbfixture::GivingUpWaiter waiter;
+        {
+            const SqlWaitScope waiting(waiter);
+            QCOMPARE(session.run(dbfixture::kEndless), QueryBuilderSession::RunResult::Failed);
+        }
+        QVERIFY(waiter.gaveUp);
+        QCOMPARE(session.lastError(), QString("The statement failed: cancelled"));
+        QVERIFY(!session.isQueryOpen());
+        QCOMPARE(session.run("SELECT naam FROM klanten"), QueryBuilderSession::RunResult::Ran);
+        QCOMPARE(session.rows().recordCount(), 3);
+        QCOMPARE(session.fieldsOf("orders"), QStringList({"klant_id", "nummer"}));
+    }
+
     void editStepsOnAQueryObject() {
         engine::Report report;
         auto* page = report.addPage(std::make_unique<engine::ReportPage>(engine::ReportPage::Kind::Dialog));

@@ -24,11 +24,13 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -170,6 +172,7 @@ private Q_SLOTS:
     }
 
     void boxesShowTypesKeysAndProposedJoins() {
+        dbfixture::createSqliteFile(m_dir.filePath("sleutels.db"));
         const QString keyed = "Provider=SQLite;Data Source=" + m_dir.filePath("sleutels.db");
         {
             SqlConnection connection;
@@ -388,6 +391,38 @@ private Q_SLOTS:
         form.Pages->setCurrentWidget(form.tsBuilder);
         QCOMPARE(form.Pages->currentWidget(), form.tsBuilder);
         QCOMPARE(form.session().design().tableCount(), 1);
+    }
+
+    // A run that does not come back: the window's events go on with a busy box, and its Cancel
+    // ends the run; the next run connects again.
+    void executeKeepsTheWindowGoingAndCancels() {
+        ScriptedPrompts prompts;
+        Tzrfr_KVNDBSQLEditorForm form(prompts);
+        form.connectTo(m_connection);
+        form.show();
+        form.Pages->setCurrentWidget(form.tsSQL);
+        form.mmSQL->setPlainText(dbfixture::kEndless);
+        bool cancelled = false;
+        QTimer ticker;
+        ticker.setInterval(50);
+        connect(&ticker, &QTimer::timeout, this, [&] {
+            auto* busy = form.findChild<QProgressDialog*>("DatabaseBusy");
+            if (busy && busy->isVisible() && !cancelled) {
+                cancelled = true;
+                busy->findChild<QPushButton*>()->click();
+            }
+        });
+        ticker.start();
+        form.btnExecute->click();
+        QVERIFY(cancelled);
+        QCOMPARE(prompts.errors, QStringList({"The statement failed: cancelled"}));
+        QCOMPARE(form.DBGrid->grid()->model()->rowCount(), 0);
+
+        form.Pages->setCurrentWidget(form.tsSQL);
+        form.mmSQL->setPlainText("SELECT naam FROM klanten");
+        form.btnExecute->click();
+        QCOMPARE(prompts.errors.size(), 1);
+        QCOMPARE(form.DBGrid->grid()->model()->rowCount(), 3);
     }
 
     void parameterMessages() {

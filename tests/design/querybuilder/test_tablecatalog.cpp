@@ -100,6 +100,7 @@ private Q_SLOTS:
     void initTestCase() {
         dbfixture::registerSqliteOdbcDriver(m_dir);
         m_sqlite = m_dir.filePath("winkel.db");
+        dbfixture::createSqliteFile(m_sqlite);
         fill("Provider=SQLite;Data Source=" + m_sqlite);
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/dataobjects/connectionstring.h"
+#include "runtime/dataobjects/sqlcall.h"
 #include "runtime/dataobjects/sqlconnection.h"
 
 #include <QFile>
@@ -28,7 +30,16 @@ inline const char* const kStatements[] = {
     "CREATE VIEW gentenaars AS SELECT naam FROM klanten WHERE plaats = 'Gent'",
 };
 
+// A connection never creates an SQLite file: the tests make theirs here.
+inline void createSqliteFile(const QString& path) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::Append));
+}
+
 inline void fill(const QString& connectionString) {
+    const auto settings = ordexa::dataobjects::sqlConnectionSettings(connectionString);
+    if (settings.driver == QLatin1String("QSQLITE"))
+        createSqliteFile(settings.databaseName);
     ordexa::dataobjects::SqlConnection connection;
     connection.open(connectionString);
     for (const char* statement : kStatements)
@@ -55,5 +66,19 @@ inline QString postgresConnectionString(const QString& database = "postgres") {
     return QString("Provider=PostgreSQL;Host=%1;Port=%2;Database=%3;User ID=%4")
         .arg(host, port, database, qEnvironmentVariable("PGUSER", "ordexa_test"));
 }
+
+// Gives up on a call that is not back within a moment, as a person pressing Cancel.
+class GivingUpWaiter : public ordexa::dataobjects::SqlWaiter {
+public:
+    bool wait(const ordexa::dataobjects::SqlCall& call) override {
+        gaveUp = !call.waitFor(std::chrono::milliseconds(300));
+        return !gaveUp;
+    }
+    bool gaveUp = false;
+};
+
+// A statement of SQLite that never ends by itself.
+inline const QString kEndless =
+    "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c";
 
 } // namespace dbfixture

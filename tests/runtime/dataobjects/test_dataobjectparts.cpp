@@ -3,6 +3,7 @@
 #include "runtime/dataobjects/fieldslink.h"
 #include "runtime/dataobjects/queryparameters.h"
 #include "runtime/dataobjects/recordfilter.h"
+#include "runtime/dataobjects/sqlitemoments.h"
 #include "support/exceptions.h"
 
 #include <QDateTime>
@@ -15,6 +16,46 @@ class TestDataObjectParts : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // What an SQLite column declared as a date or time gives for its text.
+    void sqliteMomentsFromDeclaredTypes_data() {
+        QTest::addColumn<QString>("declared");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QVariant>("value"); // invalid: the text stays text
+        QTest::newRow("date") << "date"
+                              << "2024-09-03" << QVariant(QDate(2024, 9, 3));
+        QTest::newRow("date at midnight") << "DATE"
+                                          << "2024-09-03 00:00:00" << QVariant(QDate(2024, 9, 3));
+        QTest::newRow("date with a time")
+            << "DATE"
+            << "2024-09-03T10:15" << QVariant(QDateTime(QDate(2024, 9, 3), QTime(10, 15)));
+        QTest::newRow("date in another form") << "DATE"
+                                              << "03/09/2024" << QVariant();
+        QTest::newRow("datetime") << " DateTime "
+                                  << "2024-09-03 10:15:30"
+                                  << QVariant(QDateTime(QDate(2024, 9, 3), QTime(10, 15, 30)));
+        QTest::newRow("datetime of a date") << "DATETIME"
+                                            << "2024-09-03" << QVariant(QDate(2024, 9, 3).startOfDay());
+        QTest::newRow("timestamp with zone")
+            << "TIMESTAMP WITH TIME ZONE"
+            << "2024-09-03 10:15:30.250" << QVariant(QDateTime(QDate(2024, 9, 3), QTime(10, 15, 30, 250)));
+        QTest::newRow("time") << "TIME"
+                              << "10:15" << QVariant(QTime(10, 15));
+        QTest::newRow("time that is none") << "TIME"
+                                           << "kwart over tien" << QVariant();
+        QTest::newRow("text column") << "VARCHAR(10)"
+                                     << "2024-09-03" << QVariant();
+        QTest::newRow("date-like type name") << "DATES"
+                                             << "2024-09-03" << QVariant();
+    }
+    void sqliteMomentsFromDeclaredTypes() {
+        QFETCH(QString, declared);
+        QFETCH(QString, text);
+        QFETCH(QVariant, value);
+        const auto type = SqliteMoments::declaredType(declared);
+        QCOMPARE(type.has_value(), !declared.contains("CHAR") && declared != "DATES");
+        QCOMPARE(type ? SqliteMoments::moment(*type, text) : QVariant(), value);
+    }
+
     void connectionSettings_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("driver");

@@ -1,6 +1,7 @@
 #include "../../engine/reportfixture.h"
 #include "data/recordsetwriter.h"
 #include "databasefixture.h"
+#include "dataobjectfixture.h"
 #include "runtime/dataobjects/formexport.h"
 #include "runtime/dataobjects/kvncomponents.h"
 #include "runtime/dataobjects/kvndatabase.h"
@@ -34,20 +35,8 @@ public:
     QStringList errorBoxes; // of `shown`, those in an error box
 };
 
-template <typename T>
-T* addObject(ReportPage* page, const QString& name, const QVariantMap& properties = {}) {
-    auto object = std::make_unique<T>();
-    object->setName(name);
-    for (auto it = properties.begin(); it != properties.end(); ++it)
-        object->setProperty(it.key(), it.value());
-    return static_cast<T*>(page->addObject(std::move(object)));
-}
-
-ReportPage* dialogPage(Report& report) {
-    auto* page = report.addPage(std::make_unique<ReportPage>(ReportPage::Kind::Dialog));
-    page->setName("DialogPage1");
-    return page;
-}
+using dofixture::addObject;
+using dofixture::dialogPage;
 
 // The database, the customers (Klanten) and their orders (Orders, a detail table).
 void addCustomersWithOrders(ReportPage* dialog, const QString& connectionString) {
@@ -180,6 +169,37 @@ private Q_SLOTS:
         report->dictionary().Set("Stad", "'Gent'");
         report->PrepareReport();
         QCOMPARE(fixture::pageTexts(report->prepared().pages.back()), QStringList({"Claes", "Jansen"}));
+    }
+
+    // A parameter without value leaves the query empty: the report says so once, however often
+    // the query runs, and the command line prints it as a warning.
+    void parameterWithoutValueIsReportedOnce() {
+        Report report;
+        ReportPage* dialog = dialogPage(report);
+        addCustomersWithOrders(dialog, sqliteConnection());
+        auto* query = addObject<TfrKVNQuery>(
+            dialog, "Stadgenoten",
+            {{"Database", "Database1"},
+             {"DataSource", "Klanten"},
+             {"SQL", "SELECT naam FROM klanten WHERE plaats = :plaats AND id <> :id"}});
+        query->setParameters({{"plaats", ParamType::String, ParamKind::Expression, " "},
+                              {"id", ParamType::Integer, ParamKind::MasterValue, ""}});
+        ReportPage* page = fixture::reportPage(report);
+        fixture::memo(fixture::band(page, BandType::MasterData, 20, "_Klanten"), "[_Klanten.\"naam\"]");
+        fixture::memo(fixture::band(page, BandType::DetailData, 20, "_Stadgenoten"),
+                      "[_Stadgenoten.\"naam\"]", 100);
+        report.PrepareReport();
+        QCOMPARE(fixture::allTexts(report.prepared()), QStringList({"Jansen", "Peeters", "Claes"}));
+        QCOMPARE(report.errors(), QStringList({"Stadgenoten: parameter :plaats has no value"}));
+
+        report.SaveToFile(layoutPath());
+        QProcess tool;
+        tool.start(ORDEXA_BINARY_DIR "/bin/ordexa-tool",
+                   {"render", layoutPath(), "--pdf", m_dir.filePath("leeg.pdf")});
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(tool.readAllStandardError()),
+                 QString("warning: Stadgenoten: parameter :plaats has no value\n"));
     }
 
     void catalogListsTablesAndViews() {

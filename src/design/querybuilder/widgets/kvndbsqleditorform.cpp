@@ -25,12 +25,17 @@ namespace ordexa::querybuilder {
 
 namespace {
 
-// The hourglass while the database is asked, whatever the outcome.
+// The hourglass while the database is asked, whatever the outcome; the work runs on the
+// connection's thread while the window's events go on.
 struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    explicit WaitCursor(dataobjects::SqlWaiter& waiter) : waiting(waiter) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
+
+    dataobjects::SqlWaitScope waiting;
 };
 
 } // namespace
@@ -98,10 +103,11 @@ Tzrfr_KVNDBSQLEditorForm::Tzrfr_KVNDBSQLEditorForm(SqlEditorPrompts& prompts, QW
             [this](const QString& name, const QPoint& position) { addTable(name, position); });
     connect(&m_session.design(), &QueryDesign::parserError, this, &Tzrfr_KVNDBSQLEditorForm::parserError);
     m_session.design().setFieldSource([this](const QString& table) {
-        const WaitCursor wait;
+        const WaitCursor wait(m_waiter);
         return m_session.columnsOf(table);
     });
     connect(DBGrid, &ResultGrid::refreshRequested, this, [this] {
+        const WaitCursor wait(m_waiter);
         m_session.refresh();
         DBGrid->setRows(m_session.rows());
     });
@@ -159,6 +165,7 @@ void Tzrfr_KVNDBSQLEditorForm::showTableList(bool shown) {
 }
 
 void Tzrfr_KVNDBSQLEditorForm::connectTo(const QString& connectionString) {
+    const WaitCursor wait(m_waiter);
     m_session.connect(connectionString, [] { QCoreApplication::processEvents(); });
     lvTables->setNames(m_session.tableNames());
     clearDesign();
@@ -243,7 +250,11 @@ void Tzrfr_KVNDBSQLEditorForm::execute() {
     else
         return;
     leavePage(Pages->currentIndex());
-    switch (m_session.run(text)) {
+    const auto result = [&] {
+        const WaitCursor wait(m_waiter);
+        return m_session.run(text);
+    }();
+    switch (result) {
     case QueryBuilderSession::RunResult::HasParameters:
         m_prompts.showWarning(this, kRunRefusesParameters);
         return;
@@ -265,7 +276,7 @@ void Tzrfr_KVNDBSQLEditorForm::clearDesign() {
 }
 
 void Tzrfr_KVNDBSQLEditorForm::addTable(const QString& name, const QPoint& position) {
-    const WaitCursor wait;
+    const WaitCursor wait(m_waiter);
     m_session.closeQuery();
     setResultVisible(false);
     try {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/dataobjectdialogs/windowsqlwaiter.h"
 #include "design/querybuilder/querybuildersession.h"
 
 #include <QDialog>
@@ -18,7 +19,8 @@ class TableList;
 
 // The query builder editor: the database's tables and views on the left (dragged or
 // double-clicked into the diagram), and the pages Builder (the diagram), SQL (the statement as
-// text) and Result (the rows of the last run).
+// text) and Result (the rows of the last run). Whatever asks the database (connect, a table's
+// fields, a run) keeps the window's events going, with a busy box that offers Cancel.
 class Tzrfr_KVNDBSQLEditorForm : public QDialog {
     Q_OBJECT
 public:
@@ -77,6 +79,7 @@ private:
     void parserError(const QString& message, int position, const QString& token);
 
     SqlEditorPrompts& m_prompts;
+    dataobjects::WindowSqlWaiter m_waiter{this};
     QueryBuilderSession m_session;
     int m_page = 0;
     bool m_loading = true;
