@@ -75,21 +75,11 @@ QStringList claimsIn(const QString& folder, const QStringList& recorded) {
     return sorted;
 }
 
-QString validNodeName(const QString& setting) {
-    QString name = setting.trimmed();
-    if (name.isEmpty())
-        name = QSysInfo::machineHostName();
-    name.replace(u'/', u'_');
-    while (name.startsWith(u'.'))
-        name.remove(0, 1);
-    return name.isEmpty() ? QStringLiteral("node") : name;
-}
-
 } // namespace
 
 ClaimFolder::ClaimFolder(const QString& importFolder, ClaimOptions options)
     : m_import(importFolder), m_options(std::move(options)) {
-    m_options.node = validNodeName(m_options.node);
+    m_options.node = nodeName(m_options.node);
     m_own = m_import + QString::fromLatin1(kFolder) + u'/' + m_options.node + u'/';
     m_heartbeat = std::make_unique<Heartbeat>(m_own + kHeartbeat,
                                               QStringLiteral("%1 %2 %3\n")
@@ -262,6 +252,16 @@ QStringList ClaimFolder::adoptOrphans(const std::function<QStringList(const QStr
         endIdleTakeover(folder);
     }
     return adopted;
+}
+
+QString ClaimFolder::nodeName(const QString& setting) {
+    QString name = setting.trimmed();
+    if (name.isEmpty())
+        name = QSysInfo::machineHostName();
+    name.replace(u'/', u'_');
+    while (name.startsWith(u'.'))
+        name.remove(0, 1);
+    return name.isEmpty() ? QStringLiteral("node") : name;
 }
 
 QString ClaimFolder::claimFolderOf(const QString& path) {
