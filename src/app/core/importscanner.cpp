@@ -219,6 +219,9 @@ bool ImportScanner::consider(FolderEntry& entry) {
     if (!entry.validName && !giveValidName(entry))
         return false;
     if (const QString reason = m_folder.unreadableReason(entry.rawName); !reason.isEmpty()) {
+        // Taken by another service since the listing: not a word.
+        if (!m_folder.look(entry.rawName))
+            return false;
         if (!m_unreadable.contains(entry.rawName)) {
             ++failures;
             m_log.AddLine(QStringLiteral("\"%1\" cannot be read (%2); it is taken once it can be")
@@ -233,6 +236,8 @@ bool ImportScanner::consider(FolderEntry& entry) {
 
 bool ImportScanner::giveValidName(FolderEntry& entry) {
     const std::optional<FolderEntry> renamed = m_folder.giveValidName(entry);
+    if (!renamed && !m_folder.look(entry.rawName))
+        return false; // renamed or taken by another service meanwhile
     if (!renamed) {
         ++failures;
         m_log.AddLine(

@@ -219,6 +219,32 @@ private Q_SLOTS:
         QVERIFY(scan.interaction.failureBoxes.isEmpty());
     }
 
+    // A file that another service takes between this one's listing and its turn is passed over
+    // without a word: no failure, no log line, no box.
+    void jobTakenElsewhereSinceTheListingIsPassedOverSilently_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("job") << QByteArray("b.kvx");
+        QTest::newRow("name not valid UTF-8") << QByteArray("fact\xe9.kvx");
+    }
+
+    void jobTakenElsewhereSinceTheListingIsPassedOverSilently() {
+        QFETCH(QByteArray, name);
+        Scan scan;
+        scan.folder.drop("a.kvx");
+        const QByteArray other = QFile::encodeName(scan.folder.path()) + '/' + name;
+        QFile file;
+        QVERIFY(file.open(std::fopen(other.constData(), "w"), QIODevice::WriteOnly,
+                          QFileDevice::AutoCloseHandle));
+        file.write("job");
+        file.close();
+        scan.handlers.failures["a.kvx"] = [other] { QVERIFY(::unlink(other.constData()) == 0); };
+        scan.scanner.scan();
+        QCOMPARE(scan.handlers.handed, QStringList{"kvx a.kvx"});
+        QCOMPARE(scan.logLines(), QStringList());
+        QCOMPARE(scan.scanner.failures, 0);
+        QVERIFY(scan.interaction.failureBoxes.isEmpty());
+    }
+
     // A job whose name is not valid UTF-8 is taken under the name its bytes have in the ANSI
     // code page (else its escaped name), with one log line that names it escaped.
     void jobNamedInAnotherCharacterSetIsTaken_data() {
