@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,7 +66,33 @@ private Q_SLOTS:
         for (QString& line : expected)
             if (line.startsWith(marked + ':'))
                 line.insert(marked.size(), " (deze machine)");
-        QCOMPARE(servingNodeLines(m_import.path(), ownNode, 30000, m_now), expected);
+        QStringList lines = servingNodeLines(m_import.path(), ownNode, 30000, m_now);
+        lines.sort(); // in the folder's name order, which for the host name depends on the locale
+        QCOMPARE(lines, expected);
+    }
+
+    // `ordexa-tool nodes FOLDER` lists the same services: name, last heartbeat, jobs claimed.
+    void toolListsTheServices() {
+        QProcess tool;
+        tool.start(ORDEXA_BINARY_DIR "/bin/ordexa-tool", {"nodes", m_import.path()});
+        QVERIFY(tool.waitForFinished(30000));
+        QCOMPARE(tool.exitCode(), 0);
+        QStringList lines = QString::fromUtf8(tool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        lines.replaceInStrings(QRegularExpression("\\(\\d+ s ago\\)"), "(N s ago)");
+        const auto iso = [this](int ago) { return m_now.addSecs(-ago).toString(Qt::ISODate); };
+        QStringList expected{"alfa  " + iso(2) + " (N s ago)  2 jobs claimed",
+                             "bravo  " + iso(100) + " (N s ago)  1 job claimed",
+                             "charlie  no heartbeat  0 jobs claimed",
+                             QSysInfo::machineHostName() + "  " + iso(0) + " (N s ago)  0 jobs claimed"};
+        expected.sort();
+        lines.sort();
+        QCOMPARE(lines, expected);
+
+        QProcess wrong;
+        wrong.start(ORDEXA_BINARY_DIR "/bin/ordexa-tool", {"nodes", m_import.filePath("nowhere")});
+        QVERIFY(wrong.waitForFinished(30000));
+        QCOMPARE(wrong.exitCode(), 1);
+        QVERIFY(wrong.readAllStandardError().contains("is not a folder"));
     }
 
     void folderNobodyServedListsNone() {
