@@ -20,8 +20,10 @@ namespace ordexa::render {
 namespace {
 
 // Which file the job file was: a new file of the same name is another job.
+// Without the device number: the machines that share an import folder each number the share's
+// device their own way (as one machine does after mounting it again), while its inode numbers,
+// sizes and times are the file server's.
 struct FileIdentity {
-    quint64 device = 0;
     quint64 inode = 0;
     qint64 size = -1;
     qint64 modifiedNs = 0;
@@ -30,7 +32,7 @@ struct FileIdentity {
         struct stat st {};
         if (::stat(QFile::encodeName(fileName).constData(), &st) != 0)
             return {};
-        return {quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
+        return {quint64(st.st_ino), qint64(st.st_size),
                 qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
     }
     bool operator==(const FileIdentity&) const = default;
@@ -61,7 +63,6 @@ struct CompletionJournal::Record {
     QByteArray toJson() const {
         QJsonObject o;
         o[u"job"] = steps.jobFile;
-        o[u"device"] = QString::number(job.device);
         o[u"inode"] = QString::number(job.inode);
         o[u"size"] = QString::number(job.size);
         o[u"modified"] = QString::number(job.modifiedNs);
@@ -89,7 +90,6 @@ struct CompletionJournal::Record {
         Record r;
         r.file = file;
         r.steps.jobFile = o[u"job"].toString();
-        r.job.device = o[u"device"].toString().toULongLong();
         r.job.inode = o[u"inode"].toString().toULongLong();
         r.job.size = o[u"size"].toString().toLongLong();
         r.job.modifiedNs = o[u"modified"].toString().toLongLong();

@@ -7,6 +7,8 @@
 #include "runtime/dataobjects/kvncomponents.h"
 
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -342,24 +344,30 @@ private Q_SLOTS:
 
     // A job that waits after some of its copies went out (a copy that failed, a PDF that could
     // not be written) prints only the others when it is taken again; so does one cut short, whose
-    // program asks the print system what it holds.
+    // program asks the print system what it holds, and so does another machine that takes the
+    // job over from a shared folder (which numbers the share's device its own way).
     void copiesThatWentOutAreNotPrintedAgain_data() {
         QTest::addColumn<QString>("trouble");
         QTest::addColumn<bool>("restarted"); // taken again by another process (a new journal)
         QTest::addColumn<int>("printedFirst");
-        QTest::newRow("third copy fails") << "copy" << false << 2;
-        QTest::newRow("PDF cannot be written") << "pdf" << false << 4;
-        QTest::newRow("third copy fails, program restarted") << "copy" << true << 2;
+        QTest::addColumn<bool>("otherMachine"); // the records as another machine's stat saw the job
+        QTest::newRow("third copy fails") << "copy" << false << 2 << false;
+        QTest::newRow("PDF cannot be written") << "pdf" << false << 4 << false;
+        QTest::newRow("third copy fails, program restarted") << "copy" << true << 2 << false;
+        QTest::newRow("third copy fails, taken over by another machine") << "copy" << true << 2 << true;
     }
 
     void copiesThatWentOutAreNotPrintedAgain() {
         QFETCH(QString, trouble);
         QFETCH(bool, restarted);
         QFETCH(int, printedFirst);
+        QFETCH(bool, otherMachine);
         Folders f;
         f.settings.printerDefault = "Trays";
-        const QString layout =
-            QString("Weer%1%2").arg(QTest::currentDataTag()[0] == 't' ? "A" : "B").arg(restarted);
+        const QString layout = QString("Weer%1%2%3")
+                                   .arg(QTest::currentDataTag()[0] == 't' ? "A" : "B")
+                                   .arg(restarted)
+                                   .arg(otherMachine);
         f.layout(layout, {{"DataSource", "''"},
                           {"Exemplaar", "0"},
                           {"Fout", trouble == "copy" ? "1 div (3 - [Exemplaar])" : "0"}});
@@ -379,6 +387,15 @@ private Q_SLOTS:
 
         f.layout(layout, {{"DataSource", "''"}, {"Exemplaar", "0"}, {"Fout", "0"}});
         QDir(f.path("PDF/R0001.pdf")).removeRecursively();
+        if (otherMachine)
+            for (const QFileInfo& file : QDir(f.path("journal")).entryInfoList({"*.json"}, QDir::Files)) {
+                QFile record(file.filePath());
+                QVERIFY(record.open(QIODevice::ReadWrite));
+                QJsonObject fields = QJsonDocument::fromJson(record.readAll()).object();
+                fields["device"] = "4242";
+                record.resize(0);
+                record.write(QJsonDocument(fields).toJson());
+            }
         if (restarted) {
             journal = std::make_unique<CompletionJournal>(f.path("journal"));
             journal->report = [&](const QString& line) { reported << line; };
