@@ -21,7 +21,6 @@ namespace {
 
 using namespace ordexa;
 
-constexpr int kJobs = 150;
 constexpr int kCopies = 2;
 
 // The child: one service named `node` on the folders below `root`, scanning until `root/stop`
@@ -107,17 +106,19 @@ private Q_SLOTS:
     void everyJobOnceWhateverBecomesOfTheServices_data() {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("liveness");
+        QTest::addColumn<int>("jobCount"); // fewer where each job starts the mail program
         QTest::newRow("forms, locks") << "forms"
-                                      << "locks";
+                                      << "locks" << 150;
         QTest::newRow("forms, heartbeat") << "forms"
-                                          << "heartbeat";
+                                          << "heartbeat" << 150;
         QTest::newRow("pdf mailed, locks") << "pdf"
-                                           << "locks";
+                                           << "locks" << 80;
     }
 
     void everyJobOnceWhateverBecomesOfTheServices() {
         QFETCH(QString, mode);
         QFETCH(QString, liveness);
+        QFETCH(int, jobCount);
         const bool forms = mode == "forms";
         if (forms &&
             (qEnvironmentVariableIsEmpty("CUPS_SERVER") || qEnvironmentVariableIsEmpty("ORDEXA_CUPS_SPOOL")))
@@ -142,7 +143,7 @@ private Q_SLOTS:
         }
         m_folders->layout(m_layout, {{"DataSource", "''"}}, 4);
         QStringList jobs;
-        for (int n = 1; n <= kJobs; ++n) {
+        for (int n = 1; n <= jobCount; ++n) {
             jobs << QString("J%1.kvx").arg(n, 2, 10, QChar('0'));
             QList<std::pair<QString, QVariant>> fields{{"LayoutFile", m_layout}, {"PDF", 1}};
             if (forms)
@@ -203,7 +204,7 @@ private Q_SLOTS:
             else
                 QCOMPARE(sink.countWithSubject(job), 1);
         }
-        QCOMPARE(QDir(path("Archief")).entryList({"*.kvx"}, QDir::Files).size(), kJobs);
+        QCOMPARE(QDir(path("Archief")).entryList({"*.kvx"}, QDir::Files).size(), jobCount);
         QVERIFY(QDir(path("import")).entryList({"*.err"}, QDir::Files).isEmpty());
         QVERIFY(!QFileInfo::exists(path("import/errors")));
         QCOMPARE(leftInClaims(), QStringList());
