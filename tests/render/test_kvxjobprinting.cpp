@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace jobfixture;
@@ -413,6 +414,64 @@ private Q_SLOTS:
         if (restarted)
             QVERIFY2(reported.first().contains("taken again after an interruption"),
                      qPrintable(reported.first()));
+    }
+
+    // A job cut short on one machine is finished by another that mounts the shared folder at
+    // another path: the copies that went out are not printed again, and the job is archived and
+    // its job info written where that machine sees the folders.
+    void jobCutShortIsFinishedWhereTheShareIsMountedElsewhere_data() {
+        QTest::addColumn<bool>("whilePrinting"); // else once the closing steps were recorded
+        QTest::newRow("third copy fails") << true;
+        QTest::newRow("stopped after the closing record") << false;
+    }
+
+    void jobCutShortIsFinishedWhereTheShareIsMountedElsewhere() {
+        QFETCH(bool, whilePrinting);
+        Folders f;
+        f.settings.printerDefault = "Trays";
+        const QString layout = QString("Elders%1").arg(whilePrinting);
+        f.layout(layout, {{"DataSource", "''"},
+                          {"Exemplaar", "0"},
+                          {"Fout", whilePrinting ? "1 div (3 - [Exemplaar])" : "0"}});
+        const QString job = f.job("R0001.kvx", {{"LayoutFile", layout}, {"Exemplaren", 4}, {"PDF", 1}});
+        RecordingInteraction ui;
+        ordexa::printing::CupsPrinterSystem printers;
+        KvxJobProcessor processor(RunMode::Forms, &printers, ui);
+        CompletionJournal first;
+        first.setFolder(f.path("journal"), f.root.path() + '/');
+        if (!whilePrinting)
+            first.afterStep = [](ClosingStep step) {
+                if (step == ClosingStep::Recorded)
+                    throw ordexa::Exception("stopped");
+            };
+        processor.setJournal(first);
+        QVERIFY_THROWS_EXCEPTION(ordexa::Exception, processor.ProcessKvxJob(job, true, false, f.settings));
+        QCOMPARE(capturedJobs("Ordexa " + layout + " R0001.kvx").size(), whilePrinting ? 2 : 4);
+        f.layout(layout, {{"DataSource", "''"}, {"Exemplaar", "0"}, {"Fout", "0"}});
+
+        // The other machine: the same share, mounted elsewhere.
+        const QString elsewhere = f.root.path() + "-elders";
+        QVERIFY(QDir().rename(f.root.path(), elsewhere));
+        const auto back = qScopeGuard([&] { QDir().rename(elsewhere, f.root.path()); });
+        SetupValues settings = f.settings;
+        for (QString* folder : {&settings.importPath, &settings.layoutPath, &settings.archiefPath,
+                                &settings.pdfPath, &settings.jobInfoPath})
+            folder->replace(f.root.path(), elsewhere);
+        CompletionJournal second;
+        second.setFolder(elsewhere + "/journal", elsewhere + '/');
+        processor.setJournal(second);
+        if (whilePrinting)
+            processor.ProcessKvxJob(elsewhere + "/import/R0001.kvx", true, false, settings);
+        else
+            second.finishRecorded();
+        QList<int> copies;
+        for (const CapturedJob& printed : capturedJobs("Ordexa " + layout + " R0001.kvx"))
+            copies << ordexa::printing::copyTagOf(printed.name)->copy;
+        QCOMPARE(copies, (QList<int>{1, 2, 3, 4}));
+        QVERIFY(QFileInfo::exists(elsewhere + "/Archief/R0001.kvx"));
+        QVERIFY(!QFileInfo::exists(elsewhere + "/import/R0001.kvx"));
+        QVERIFY(QFileInfo::exists(elsewhere + "/JobInfo/" + layout + "/R0001.json"));
+        QVERIFY(QDir(elsewhere + "/journal").entryList(QDir::Files).isEmpty());
     }
 
     // A folder the output goes to that cannot take it stops the job before its first copy.

@@ -270,6 +270,10 @@ QString ClaimFolder::claimFolderOf(const QString& path) {
                                                                                           : QString();
 }
 
+QString ClaimFolder::importFolderOf(const QString& claimFolder) {
+    return QFileInfo(QFileInfo(claimFolder.chopped(1)).path()).path() + u'/';
+}
+
 QList<ClaimFolder::Node> ClaimFolder::nodes(const QString& importFolder) {
     QList<Node> found;
     const QString root = QDir(importFolder).filePath(QString::fromLatin1(kFolder)) + u'/';

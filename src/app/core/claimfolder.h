@@ -73,6 +73,8 @@ public:
     static QString nodeName(const QString& setting);
     // The claim folder a path lies in (its journal's folder); empty when it lies in none.
     static QString claimFolderOf(const QString& path);
+    // The import folder a claim folder lies in, with a trailing "/".
+    static QString importFolderOf(const QString& claimFolder);
 
     struct Node {
         QString name;
