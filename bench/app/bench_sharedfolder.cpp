@@ -2,10 +2,11 @@
 // `lumexa --headless`, each with its own name, settings, state and runtime folders, take JOBS
 // invoice jobs dropped at once (PDF kept, archive, job info). Prints the wall time until every job
 // is archived, jobs per second of wall time and per second of CPU time (all services together),
-// and then, with 50,000 other files in the folder and nothing arriving, each service's share of a
-// core.
+// whether every job was archived once with one PDF and one job-info file, and then, with 50,000
+// other files in the folder and nothing arriving, each service's share of a core over a minute
+// (the safety listing of the whole folder included, which each service does once a minute).
 //
-// bench_sharedfolder [JOBS]   (400 when not given)
+// bench_sharedfolder [JOBS]   (1000 when not given)
 #include "config/registrystorage.h"
 
 #include <QCoreApplication>
@@ -125,14 +126,24 @@ void runJobs(int services, int jobs) {
     const double seconds = wall.elapsed() / 1000.0;
     const double cpu = folder.cpuSeconds() - cpuBefore;
     const qsizetype archived = archive.entryList({QStringLiteral("*.kvx")}, QDir::Files).size();
-    std::printf("%d service%s  %d jobs: %6.1f s wall, %6.1f jobs/s, %6.1f jobs per CPU second%s\n", services,
-                services == 1 ? " " : "s", jobs, seconds, jobs / seconds, jobs / cpu,
-                archived == jobs ? "" : "  (NOT ALL ARCHIVED)");
+    QThread::msleep(500); // the last job's job-info file is written after its archive copy
+    // A job done twice would leave a second archive copy ("_1") or PDF beside the first.
+    const bool once = archived == jobs &&
+                      archive.entryList({QStringLiteral("*_1.kvx")}, QDir::Files).isEmpty() &&
+                      QDir(folder.path(QStringLiteral("import/PDF")))
+                              .entryList({QStringLiteral("*.pdf")}, QDir::Files)
+                              .size() == jobs &&
+                      QDir(folder.path(QStringLiteral("import/JobInfo/Factuur")))
+                              .entryList({QStringLiteral("*.json")}, QDir::Files)
+                              .size() == jobs;
+    std::printf("%d service%s  %d jobs: %6.1f s wall, %6.1f jobs/s, %6.1f jobs per CPU second, %s\n",
+                services, services == 1 ? " " : "s", jobs, seconds, jobs / seconds, jobs / cpu,
+                once ? "each archived once with its PDF and job info" : "NOT EVERY JOB DONE ONCE");
 }
 
 void runIdle(int services) {
     constexpr int OtherFiles = 50000;
-    constexpr int Seconds = 20;
+    constexpr int Seconds = 60; // one safety listing per service
     SharedFolder folder(services);
     for (int i = 0; i < OtherFiles; ++i) {
         QFile file(folder.path(QStringLiteral("import/other%1.dat").arg(i, 5, 10, QLatin1Char('0'))));
@@ -151,7 +162,8 @@ void runIdle(int services) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int jobs = argc > 1 ? QByteArray(argv[1]).toInt() : 400;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as it comes
+    const int jobs = argc > 1 ? QByteArray(argv[1]).toInt() : 1000;
     std::printf("services of lumexa --headless on one local import folder (PDF kept, archive, job info)\n");
     for (const int services : {1, 2, 4})
         runJobs(services, jobs);

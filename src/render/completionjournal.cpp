@@ -20,8 +20,10 @@ namespace ordexa::render {
 namespace {
 
 // Which file the job file was: a new file of the same name is another job.
+// Without the device number: the machines that share an import folder each number the share's
+// device their own way (as one machine does after mounting it again), while its inode numbers,
+// sizes and times are the file server's.
 struct FileIdentity {
-    quint64 device = 0;
     quint64 inode = 0;
     qint64 size = -1;
     qint64 modifiedNs = 0;
@@ -30,7 +32,7 @@ struct FileIdentity {
         struct stat st {};
         if (::stat(QFile::encodeName(fileName).constData(), &st) != 0)
             return {};
-        return {quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
+        return {quint64(st.st_ino), qint64(st.st_size),
                 qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
     }
     bool operator==(const FileIdentity&) const = default;
@@ -58,10 +60,17 @@ struct CompletionJournal::Record {
     FileIdentity job;
     QString file; // the record's own file; empty when none was written
 
-    QByteArray toJson() const {
+    // A path below root as relative to it, and back.
+    static QString stored(const QString& path, const QString& root) {
+        return !root.isEmpty() && path.startsWith(root) ? path.mid(root.size()) : path;
+    }
+    static QString resolved(const QString& path, const QString& root) {
+        return path.isEmpty() || QDir::isAbsolutePath(path) ? path : root + path;
+    }
+
+    QByteArray toJson(const QString& root) const {
         QJsonObject o;
-        o[u"job"] = steps.jobFile;
-        o[u"device"] = QString::number(job.device);
+        o[u"job"] = stored(steps.jobFile, root);
         o[u"inode"] = QString::number(job.inode);
         o[u"size"] = QString::number(job.size);
         o[u"modified"] = QString::number(job.modifiedNs);
@@ -76,21 +85,20 @@ struct CompletionJournal::Record {
             o[u"intended"] = progress.copyIntended;
             return QJsonDocument(o).toJson();
         }
-        o[u"archive"] = steps.archivedName;
-        o[u"jobInfo"] = steps.jobInfoFile;
+        o[u"archive"] = stored(steps.archivedName, root);
+        o[u"jobInfo"] = stored(steps.jobInfoFile, root);
         o[u"jobInfoText"] = QString::fromUtf8(steps.jobInfoText);
         o[u"mailed"] = steps.mailed;
         return QJsonDocument(o).toJson();
     }
 
-    static std::optional<Record> fromJson(const QByteArray& json, const QString& file) {
+    static std::optional<Record> fromJson(const QByteArray& json, const QString& file, const QString& root) {
         const QJsonObject o = QJsonDocument::fromJson(json).object();
         if (!o.contains(u"job") || !o[u"job"].isString())
             return std::nullopt;
         Record r;
         r.file = file;
-        r.steps.jobFile = o[u"job"].toString();
-        r.job.device = o[u"device"].toString().toULongLong();
+        r.steps.jobFile = resolved(o[u"job"].toString(), root);
         r.job.inode = o[u"inode"].toString().toULongLong();
         r.job.size = o[u"size"].toString().toLongLong();
         r.job.modifiedNs = o[u"modified"].toString().toLongLong();
@@ -107,8 +115,8 @@ struct CompletionJournal::Record {
             r.progress.outputWentOut = stage == u"output";
             return r;
         }
-        r.steps.archivedName = o[u"archive"].toString();
-        r.steps.jobInfoFile = o[u"jobInfo"].toString();
+        r.steps.archivedName = resolved(o[u"archive"].toString(), root);
+        r.steps.jobInfoFile = resolved(o[u"jobInfo"].toString(), root);
         r.steps.jobInfoText = o[u"jobInfoText"].toString().toUtf8();
         r.steps.mailed = o[u"mailed"].toBool();
         return r;
@@ -130,8 +138,9 @@ std::vector<CompletionJournal::Record> CompletionJournal::records() const {
         QDir(m_folder).entryInfoList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
     for (const QFileInfo& file : files) {
         QFile in(file.filePath());
-        const std::optional<Record> record =
-            in.open(QIODevice::ReadOnly) ? Record::fromJson(in.readAll(), file.filePath()) : std::nullopt;
+        const std::optional<Record> record = in.open(QIODevice::ReadOnly)
+                                                 ? Record::fromJson(in.readAll(), file.filePath(), m_root)
+                                                 : std::nullopt;
         if (record)
             found.push_back(*record);
         else
@@ -173,7 +182,7 @@ void CompletionJournal::saveProgress(const QString& jobFile, JobProgress& progre
     record.steps.jobFile = jobFile;
     record.progress = progress;
     record.job = FileIdentity::of(jobFile);
-    writeFileAtomically(progress.file, record.toJson());
+    writeFileAtomically(progress.file, record.toJson(m_root));
     passed(progress.handOverOpen() ? ClosingStep::CopyIntended : ClosingStep::Progress);
 }
 
@@ -199,7 +208,7 @@ void CompletionJournal::complete(const ClosingSteps& steps, const JobProgress& p
         try {
             record.file = progress.file.isEmpty() ? newFile(QDateTime::currentDateTimeUtc()) : progress.file;
             // In the place of the progress record: whatever happens, one or the other is there.
-            writeFileAtomically(record.file, record.toJson());
+            writeFileAtomically(record.file, record.toJson(m_root));
         } catch (const Exception& error) {
             // The job is done; not recording it only loses the protection against a stop now.
             tell(QStringLiteral("The completion journal cannot be written: ") + error.message());

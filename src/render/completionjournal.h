@@ -51,8 +51,13 @@ public:
 
     // The run mode's journal in the user's state folder.
     static QString folderFor(RunMode mode);
-    // Where the records of the jobs that follow go.
-    void setFolder(const QString& folder) { m_folder = folder; }
+    // Where the records of the jobs that follow go. Paths below `root` (with a trailing "/"; the
+    // shared import folder the records lie in) are kept relative to it, so that a machine that
+    // mounts the share at another path finds the job and its archive and job-info files.
+    void setFolder(const QString& folder, const QString& root = {}) {
+        m_folder = folder;
+        m_root = root;
+    }
 
     // The job files the records speak of.
     QStringList recordedJobs() const;
@@ -98,6 +103,7 @@ private:
     void tell(const QString& line) const;
 
     QString m_folder;
+    QString m_root;
     int m_written = 0;
     QSet<QString> m_ownFiles; // progress records this process wrote and has not dropped
 };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDir>
+#include <QFile>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -47,6 +49,18 @@ public:
         for (QString& file : files)
             file = m_folder + u'/' + file;
         return files;
+    }
+
+    // How many of the messages taken so far have this subject.
+    int countWithSubject(const QString& subject) const {
+        int count = 0;
+        for (const QString& file : messages()) {
+            QFile message(file);
+            if (message.open(QIODevice::ReadOnly) &&
+                QJsonDocument::fromJson(message.readAll())[QStringLiteral("subject")].toString() == subject)
+                ++count;
+        }
+        return count;
     }
 
 private:

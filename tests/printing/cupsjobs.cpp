@@ -1,5 +1,8 @@
 #include "cupsjobs.h"
 
+#include "printing/printjobtag.h"
+
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 #include <cups/cups.h>
@@ -89,4 +92,20 @@ QList<CapturedJob> capturedJobs(const QString& prefix) {
     }
     std::sort(result.begin(), result.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
     return result;
+}
+
+QList<int> copiesInSpool(const QString& prefix) {
+    QList<int> copies;
+    for (const CapturedJob& captured : capturedJobs(prefix)) {
+        if (captured.attributes.value("job-state") == "canceled")
+            continue;
+        const bool document = captured.attributes.value("number-of-documents") == "1" &&
+                              QFileInfo::exists(captured.documentFile());
+        copies << (document ? ordexa::printing::copyTagOf(captured.name)
+                                  .value_or(ordexa::printing::CopyTag{{}, 0, 0})
+                                  .copy
+                            : 0);
+    }
+    std::sort(copies.begin(), copies.end());
+    return copies;
 }

@@ -23,3 +23,8 @@ QString pdfText(const QString& file);
 
 // The jobs whose name starts with prefix, oldest first.
 QList<CapturedJob> capturedJobs(const QString& prefix);
+
+// The copies of a job (jobs named with its copy tags, `prefix` their name before the tag) that the
+// print queue holds, canceled ones aside, by copy number, in order; one whose document is not in
+// the spool (a hand-over cut short) counts as copy 0, which no job has.
+QList<int> copiesInSpool(const QString& prefix);

@@ -8,7 +8,10 @@
 #include "runtime/dataobjects/kvncomponents.h"
 
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace jobfixture;
@@ -365,25 +368,29 @@ private Q_SLOTS:
 
     // A job that waits after some of its copies went out (a copy that failed, a PDF that could
     // not be written) prints only the others when it is taken again; so does one cut short, whose
-    // program asks the print system what it holds, and one whose copy the print system took
-    // without a word back, since the copy was recorded as about to go.
+    // program asks the print system what it holds, one whose copy the print system took without a
+    // word back, since the copy was recorded as about to go, and another machine that takes the
+    // job over from a shared folder (which numbers the share's device its own way).
     void copiesThatWentOutAreNotPrintedAgain_data() {
         QTest::addColumn<QString>("trouble");
         QTest::addColumn<bool>("restarted"); // taken again by another process (a new journal)
         QTest::addColumn<int>("printedFirst");
-        QTest::newRow("third copy fails") << "copy" << false << 2;
-        QTest::newRow("PDF cannot be written") << "pdf" << false << 4;
-        QTest::newRow("third copy fails, program restarted") << "copy" << true << 2;
-        QTest::newRow("answer to the third copy lost") << "answer" << false << 3;
+        QTest::addColumn<bool>("otherMachine"); // the records as another machine's stat saw the job
+        QTest::newRow("third copy fails") << "copy" << false << 2 << false;
+        QTest::newRow("PDF cannot be written") << "pdf" << false << 4 << false;
+        QTest::newRow("third copy fails, program restarted") << "copy" << true << 2 << false;
+        QTest::newRow("answer to the third copy lost") << "answer" << false << 3 << false;
+        QTest::newRow("third copy fails, taken over by another machine") << "copy" << true << 2 << true;
     }
 
     void copiesThatWentOutAreNotPrintedAgain() {
         QFETCH(QString, trouble);
         QFETCH(bool, restarted);
         QFETCH(int, printedFirst);
+        QFETCH(bool, otherMachine);
         Folders f;
         f.settings.printerDefault = "Trays";
-        const QString layout = QString("Weer%1%2").arg(trouble).arg(restarted);
+        const QString layout = QString("Weer%1%2%3").arg(trouble).arg(restarted).arg(otherMachine);
         f.layout(layout, {{"DataSource", "''"},
                           {"Exemplaar", "0"},
                           {"Fout", trouble == "copy" ? "1 div (3 - [Exemplaar])" : "0"}});
@@ -404,6 +411,15 @@ private Q_SLOTS:
 
         f.layout(layout, {{"DataSource", "''"}, {"Exemplaar", "0"}, {"Fout", "0"}});
         QDir(f.path("PDF/R0001.pdf")).removeRecursively();
+        if (otherMachine)
+            for (const QFileInfo& file : QDir(f.path("journal")).entryInfoList({"*.json"}, QDir::Files)) {
+                QFile record(file.filePath());
+                QVERIFY(record.open(QIODevice::ReadWrite));
+                QJsonObject fields = QJsonDocument::fromJson(record.readAll()).object();
+                fields["device"] = "4242";
+                record.resize(0);
+                record.write(QJsonDocument(fields).toJson());
+            }
         if (restarted) {
             journal = std::make_unique<CompletionJournal>(f.path("journal"));
             journal->report = [&](const QString& line) { reported << line; };
@@ -421,6 +437,64 @@ private Q_SLOTS:
         if (restarted)
             QVERIFY2(reported.first().contains("taken again after an interruption"),
                      qPrintable(reported.first()));
+    }
+
+    // A job cut short on one machine is finished by another that mounts the shared folder at
+    // another path: the copies that went out are not printed again, and the job is archived and
+    // its job info written where that machine sees the folders.
+    void jobCutShortIsFinishedWhereTheShareIsMountedElsewhere_data() {
+        QTest::addColumn<bool>("whilePrinting"); // else once the closing steps were recorded
+        QTest::newRow("third copy fails") << true;
+        QTest::newRow("stopped after the closing record") << false;
+    }
+
+    void jobCutShortIsFinishedWhereTheShareIsMountedElsewhere() {
+        QFETCH(bool, whilePrinting);
+        Folders f;
+        f.settings.printerDefault = "Trays";
+        const QString layout = QString("Elders%1").arg(whilePrinting);
+        f.layout(layout, {{"DataSource", "''"},
+                          {"Exemplaar", "0"},
+                          {"Fout", whilePrinting ? "1 div (3 - [Exemplaar])" : "0"}});
+        const QString job = f.job("R0001.kvx", {{"LayoutFile", layout}, {"Exemplaren", 4}, {"PDF", 1}});
+        RecordingInteraction ui;
+        ordexa::printing::CupsPrinterSystem printers;
+        KvxJobProcessor processor(RunMode::Forms, &printers, ui);
+        CompletionJournal first;
+        first.setFolder(f.path("journal"), f.root.path() + '/');
+        if (!whilePrinting)
+            first.afterStep = [](ClosingStep step) {
+                if (step == ClosingStep::Recorded)
+                    throw ordexa::Exception("stopped");
+            };
+        processor.setJournal(first);
+        QVERIFY_THROWS_EXCEPTION(ordexa::Exception, processor.ProcessKvxJob(job, true, false, f.settings));
+        QCOMPARE(capturedJobs("Ordexa " + layout + " R0001.kvx").size(), whilePrinting ? 2 : 4);
+        f.layout(layout, {{"DataSource", "''"}, {"Exemplaar", "0"}, {"Fout", "0"}});
+
+        // The other machine: the same share, mounted elsewhere.
+        const QString elsewhere = f.root.path() + "-elders";
+        QVERIFY(QDir().rename(f.root.path(), elsewhere));
+        const auto back = qScopeGuard([&] { QDir().rename(elsewhere, f.root.path()); });
+        SetupValues settings = f.settings;
+        for (QString* folder : {&settings.importPath, &settings.layoutPath, &settings.archiefPath,
+                                &settings.pdfPath, &settings.jobInfoPath})
+            folder->replace(f.root.path(), elsewhere);
+        CompletionJournal second;
+        second.setFolder(elsewhere + "/journal", elsewhere + '/');
+        processor.setJournal(second);
+        if (whilePrinting)
+            processor.ProcessKvxJob(elsewhere + "/import/R0001.kvx", true, false, settings);
+        else
+            second.finishRecorded();
+        QList<int> copies;
+        for (const CapturedJob& printed : capturedJobs("Ordexa " + layout + " R0001.kvx"))
+            copies << ordexa::printing::copyTagOf(printed.name)->copy;
+        QCOMPARE(copies, (QList<int>{1, 2, 3, 4}));
+        QVERIFY(QFileInfo::exists(elsewhere + "/Archief/R0001.kvx"));
+        QVERIFY(!QFileInfo::exists(elsewhere + "/import/R0001.kvx"));
+        QVERIFY(QFileInfo::exists(elsewhere + "/JobInfo/" + layout + "/R0001.json"));
+        QVERIFY(QDir(elsewhere + "/journal").entryList(QDir::Files).isEmpty());
     }
 
     // A folder the output goes to that cannot take it stops the job before its first copy.

@@ -75,21 +75,11 @@ QStringList claimsIn(const QString& folder, const QStringList& recorded) {
     return sorted;
 }
 
-QString validNodeName(const QString& setting) {
-    QString name = setting.trimmed();
-    if (name.isEmpty())
-        name = QSysInfo::machineHostName();
-    name.replace(u'/', u'_');
-    while (name.startsWith(u'.'))
-        name.remove(0, 1);
-    return name.isEmpty() ? QStringLiteral("node") : name;
-}
-
 } // namespace
 
 ClaimFolder::ClaimFolder(const QString& importFolder, ClaimOptions options)
     : m_import(importFolder), m_options(std::move(options)) {
-    m_options.node = validNodeName(m_options.node);
+    m_options.node = nodeName(m_options.node);
     m_own = m_import + QString::fromLatin1(kFolder) + u'/' + m_options.node + u'/';
     m_heartbeat = std::make_unique<Heartbeat>(m_own + kHeartbeat,
                                               QStringLiteral("%1 %2 %3\n")
@@ -264,10 +254,24 @@ QStringList ClaimFolder::adoptOrphans(const std::function<QStringList(const QStr
     return adopted;
 }
 
+QString ClaimFolder::nodeName(const QString& setting) {
+    QString name = setting.trimmed();
+    if (name.isEmpty())
+        name = QSysInfo::machineHostName();
+    name.replace(u'/', u'_');
+    while (name.startsWith(u'.'))
+        name.remove(0, 1);
+    return name.isEmpty() ? QStringLiteral("node") : name;
+}
+
 QString ClaimFolder::claimFolderOf(const QString& path) {
     const QString folder = QFileInfo(path).path();
     return QFileInfo(QFileInfo(folder).path()).fileName() == QString::fromLatin1(kFolder) ? folder + u'/'
                                                                                           : QString();
+}
+
+QString ClaimFolder::importFolderOf(const QString& claimFolder) {
+    return QFileInfo(QFileInfo(claimFolder.chopped(1)).path()).path() + u'/';
 }
 
 QList<ClaimFolder::Node> ClaimFolder::nodes(const QString& importFolder) {

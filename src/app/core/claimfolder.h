@@ -68,8 +68,13 @@ public:
     // record behind). The claims newly held, job files that may be gone already.
     QStringList adoptOrphans(const std::function<QStringList(const QString& folder)>& recorded);
 
+    // The name a service goes by among those of a folder, from its setting: the host name when
+    // blank, made fit to name a folder.
+    static QString nodeName(const QString& setting);
     // The claim folder a path lies in (its journal's folder); empty when it lies in none.
     static QString claimFolderOf(const QString& path);
+    // The import folder a claim folder lies in, with a trailing "/".
+    static QString importFolderOf(const QString& claimFolder);
 
     struct Node {
         QString name;

@@ -50,12 +50,16 @@ bool ImportScanner::isIgnoredKind(const Exception& error) {
     return kIgnoredKinds.contains(error.className().toUpper());
 }
 
-QString ImportScanner::failureText(const QString& message, const QString& fileName) {
+QString ImportScanner::failureText(const QString& message, const QString& fileName,
+                                   const QString& putAsideAs) {
     const QString crlf = QStringLiteral("\r\n");
+    const QString renamed = putAsideAs.isEmpty()
+                                ? QString()
+                                : QStringLiteral("Dit bestand werd hernoemd naar: ") + putAsideAs +
+                                      QStringLiteral("   en wordt niet verder ") + crlf +
+                                      QStringLiteral("verwerkt.") + crlf;
     return QStringLiteral("Fout: ") + message + crlf + crlf +
-           QStringLiteral("bij het verwerken van het bestand:") + fileName + crlf +
-           QStringLiteral("Dit bestand werd hernoemd naar: ") + fileName +
-           QStringLiteral(".err   en wordt niet verder ") + crlf + QStringLiteral("verwerkt.") + crlf +
+           QStringLiteral("bij het verwerken van het bestand:") + fileName + crlf + renamed +
            QStringLiteral("Druk op Abort om Ordexa volledig te stoppen.");
 }
 
@@ -215,6 +219,9 @@ bool ImportScanner::consider(FolderEntry& entry) {
     if (!entry.validName && !giveValidName(entry))
         return false;
     if (const QString reason = m_folder.unreadableReason(entry.rawName); !reason.isEmpty()) {
+        // Taken by another service since the listing: not a word.
+        if (!m_folder.look(entry.rawName))
+            return false;
         if (!m_unreadable.contains(entry.rawName)) {
             ++failures;
             m_log.AddLine(QStringLiteral("\"%1\" cannot be read (%2); it is taken once it can be")
@@ -229,6 +236,8 @@ bool ImportScanner::consider(FolderEntry& entry) {
 
 bool ImportScanner::giveValidName(FolderEntry& entry) {
     const std::optional<FolderEntry> renamed = m_folder.giveValidName(entry);
+    if (!renamed && !m_folder.look(entry.rawName))
+        return false; // renamed or taken by another service meanwhile
     if (!renamed) {
         ++failures;
         m_log.AddLine(
@@ -309,17 +318,21 @@ void ImportScanner::handleFailure(const Exception& error, const FolderEntry& ent
     }
     m_waitsFor.remove(entry.rawName);
     const bool there = claimed.isEmpty() ? bool(m_folder.look(entry.rawName)) : QFileInfo::exists(claimed);
-    // One line per failed job, with where its file went when that is not its ".err" name.
+    // One line per failed job, with where its file went when that is not its ".err" name; a file
+    // that is gone (done with elsewhere) was renamed to nothing, and neither says it was.
+    QString where;
     m_log.AddLine(error.className() + QStringLiteral(" : ") + error.message() +
-                  (there ? putAside(entry, claimed) : QString()));
+                  (there ? putAside(entry, claimed, &where) : QString()));
     m_claims->release(claimed);
     if (m_settings.showErrors() &&
-        m_interaction.abortAfterFailure(failureText(error.message(), m_currentFileName)) && abort)
+        m_interaction.abortAfterFailure(failureText(error.message(), m_currentFileName, where)) && abort)
         abort();
 }
 
-QString ImportScanner::putAside(const FolderEntry& entry, const QString& claimed) {
+QString ImportScanner::putAside(const FolderEntry& entry, const QString& claimed, QString* where) {
     const PutAside aside = m_folder.putAside(entry, claimed);
+    if (where)
+        *where = aside.where;
     const QString why =
         QStringLiteral(" - \"%1\" cannot be renamed to \"%1.err\" (%2)").arg(entry.name, aside.reason);
     switch (aside.kind) {

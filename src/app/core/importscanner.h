@@ -41,8 +41,10 @@ public:
 
     // Whether a failure of this kind leaves the file for a later scan, silently.
     static bool isIgnoredKind(const Exception& error);
-    // The failure box's text.
-    static QString failureText(const QString& message, const QString& fileName);
+    // The failure box's text; `putAsideAs` is the name the file has now, relative to the import
+    // folder (its ".err" name, or one in "errors"), empty when it was not put aside (it stays, or
+    // it was gone): the box says it was renamed only when it was.
+    static QString failureText(const QString& message, const QString& fileName, const QString& putAsideAs);
 
     // A job file the last scan left because its writer did not seem done with it.
     struct Waiting {
@@ -87,8 +89,9 @@ private:
     static FolderEntry claimedEntry(const QString& claimed);
     // `claimed` is where the job lies now; empty when it is still in the import folder.
     void handleFailure(const Exception& error, const FolderEntry& entry, const QString& claimed);
-    // Where the file went, for the failure's log line, when that is not its ".err" name.
-    QString putAside(const FolderEntry& entry, const QString& claimed);
+    // Where the file went, for the failure's log line, when that is not its ".err" name; `where`
+    // gets the name it has now (empty when it stays).
+    QString putAside(const FolderEntry& entry, const QString& claimed, QString* where = nullptr);
 
     render::RunMode m_mode;
     ShellSettings& m_settings;

@@ -22,7 +22,10 @@ RenderJobHandlers::RenderJobHandlers(render::RunMode mode, ShellSettings& settin
 
 render::CompletionJournal& RenderJobHandlers::journalOf(const QString& path) {
     const QString claimFolder = ClaimFolder::claimFolderOf(path);
-    m_journal.setFolder(claimFolder.isEmpty() ? m_ownJournal : claimFolder);
+    if (claimFolder.isEmpty())
+        m_journal.setFolder(m_ownJournal);
+    else
+        m_journal.setFolder(claimFolder, ClaimFolder::importFolderOf(claimFolder));
     return m_journal;
 }
 
@@ -31,7 +34,9 @@ void RenderJobHandlers::finishInterruptedJobs() {
 }
 
 QStringList RenderJobHandlers::recordedJobs(const QString& claimFolder) {
-    return render::CompletionJournal(claimFolder).recordedJobs();
+    render::CompletionJournal journal;
+    journal.setFolder(claimFolder, ClaimFolder::importFolderOf(claimFolder));
+    return journal.recordedJobs();
 }
 
 void RenderJobHandlers::finishRecorded(const QString& claimedPath) {

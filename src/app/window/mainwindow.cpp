@@ -2,6 +2,7 @@
 
 #include "app/core/renderjobhandlers.h"
 #include "app/core/runmode.h"
+#include "app/core/servingnodes.h"
 #include "app/core/shellcore.h"
 #include "app/setup/setupdialog.h"
 #include "app/window/dialogshellsettings.h"
@@ -219,6 +220,10 @@ void TfrmMain::createTray() {
     connect(DubbelzijdigHorizontaal1, &QAction::triggered, this,
             [=, this] { choose(DubbelzijdigHorizontaal1, DubbelzijdigVerticaal1); });
     PopupMenu1->addSeparator();
+    mnuMachines = PopupMenu1->addMenu(QStringLiteral("Machines"));
+    mnuMachines->setObjectName(QStringLiteral("mnuMachines"));
+    mnuMachines->menuAction()->setVisible(false);
+    connect(PopupMenu1, &QMenu::aboutToShow, this, &TfrmMain::showServingNodes);
     Openen1 = PopupMenu1->addAction(QStringLiteral("&Open"));
     Exit1 = PopupMenu1->addAction(QStringLiteral("E&xit"));
     connect(Openen1, &QAction::triggered, this, &TfrmMain::showAndRaise);
@@ -245,6 +250,18 @@ void TfrmMain::createTray() {
             });
     // Shown whether or not a tray is there yet: the icon docks when a tray host appears later.
     OrckaTrayIcon1->show();
+}
+
+void TfrmMain::showServingNodes() {
+    const SetupValues values = m_settings->values();
+    const QStringList lines =
+        servingNodeLines(m_settings->folderText(WorkFolder::Import), values.nodeName,
+                         qint64(values.heartbeatLeaseSeconds * 1000), QDateTime::currentDateTime());
+    mnuMachines->clear();
+    for (const QString& line : lines)
+        mnuMachines->addAction(line)->setEnabled(false);
+    // One machine alone serves the folder as it always did: the menu stays as it was.
+    mnuMachines->menuAction()->setVisible(lines.size() > 1);
 }
 
 void TfrmMain::ApplicationEvents1Activate() {

@@ -82,6 +82,8 @@ public:
     // Another process of the run mode served the import folder at the first activation: this
     // window stays on screen and its Hide button is off.
     bool alreadyRunning() const { return m_alreadyRunning; }
+    // Fills the tray menu's list of machines afresh (each time the menu opens).
+    void showServingNodes();
 
     QToolButton* btnHide;
     QToolButton* btnNieuw;
@@ -96,6 +98,8 @@ public:
     QAction* DubbelzijdigHorizontaal1;
     QAction* Openen1;
     QAction* Exit1;
+    // The machines that serve the import folder, when it is shared by more than this one.
+    QMenu* mnuMachines;
 
     // Ends the process at once, as closing the window always does.
     std::function<void()> endProcess;

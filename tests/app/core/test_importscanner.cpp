@@ -219,6 +219,32 @@ private Q_SLOTS:
         QVERIFY(scan.interaction.failureBoxes.isEmpty());
     }
 
+    // A file that another service takes between this one's listing and its turn is passed over
+    // without a word: no failure, no log line, no box.
+    void jobTakenElsewhereSinceTheListingIsPassedOverSilently_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("job") << QByteArray("b.kvx");
+        QTest::newRow("name not valid UTF-8") << QByteArray("fact\xe9.kvx");
+    }
+
+    void jobTakenElsewhereSinceTheListingIsPassedOverSilently() {
+        QFETCH(QByteArray, name);
+        Scan scan;
+        scan.folder.drop("a.kvx");
+        const QByteArray other = QFile::encodeName(scan.folder.path()) + '/' + name;
+        QFile file;
+        QVERIFY(file.open(std::fopen(other.constData(), "w"), QIODevice::WriteOnly,
+                          QFileDevice::AutoCloseHandle));
+        file.write("job");
+        file.close();
+        scan.handlers.failures["a.kvx"] = [other] { QVERIFY(::unlink(other.constData()) == 0); };
+        scan.scanner.scan();
+        QCOMPARE(scan.handlers.handed, QStringList{"kvx a.kvx"});
+        QCOMPARE(scan.logLines(), QStringList());
+        QCOMPARE(scan.scanner.failures, 0);
+        QVERIFY(scan.interaction.failureBoxes.isEmpty());
+    }
+
     // A job whose name is not valid UTF-8 is taken under the name its bytes have in the ANSI
     // code page (else its escaped name), with one log line that names it escaped.
     void jobNamedInAnotherCharacterSetIsTaken_data() {
@@ -279,11 +305,53 @@ private Q_SLOTS:
         QVERIFY(!scan.scanner.busy);
     }
 
+    void failureBoxText_data() {
+        QTest::addColumn<QString>("putAsideAs");
+        QTest::addColumn<QString>("text");
+        const QString head = "Fout: kapot\r\n\r\nbij het verwerken van het bestand:order.kvx\r\n";
+        const QString tail = "Druk op Abort om Ordexa volledig te stoppen.";
+        QTest::newRow(".err")
+            << "order.kvx.err"
+            << head +
+                   "Dit bestand werd hernoemd naar: order.kvx.err   en wordt niet verder \r\n"
+                   "verwerkt.\r\n" +
+                   tail;
+        QTest::newRow("errors folder")
+            << "errors/order_1.kvx.err"
+            << head +
+                   "Dit bestand werd hernoemd naar: errors/order_1.kvx.err   en wordt niet verder \r\n"
+                   "verwerkt.\r\n" +
+                   tail;
+        QTest::newRow("not put aside") << "" << head + tail;
+    }
+
     void failureBoxText() {
-        QCOMPARE(ImportScanner::failureText("kapot", "order.kvx"),
-                 QString("Fout: kapot\r\n\r\nbij het verwerken van het bestand:order.kvx\r\n"
-                         "Dit bestand werd hernoemd naar: order.kvx.err   en wordt niet verder \r\n"
-                         "verwerkt.\r\nDruk op Abort om Ordexa volledig te stoppen."));
+        QFETCH(QString, putAsideAs);
+        QFETCH(QString, text);
+        QCOMPARE(ImportScanner::failureText("kapot", "order.kvx", putAsideAs), text);
+    }
+
+    // A job whose file is gone by the time it fails (done with by someone else meanwhile) is not
+    // said to be renamed, neither in the log nor in the box, and no ".err" file appears.
+    void failedJobWhoseFileIsGoneIsNotSaidToBeRenamed() {
+        Scan scan;
+        scan.folder.drop("J182.kvx");
+        scan.handlers.failures["J182.kvx"] = [&scan] {
+            QFile::remove(scan.handlers.lastPath);
+            throw Exception("Cannot move the finished job file: Source file does not exist");
+        };
+        scan.scanner.scan();
+        QCOMPARE(scan.logLines().size(), 1);
+        QVERIFY2(
+            scan.logLines().first().endsWith("Exception : Cannot move the finished job file: Source file "
+                                             "does not exist"),
+            qPrintable(scan.logLines().first()));
+        QCOMPARE(scan.interaction.failureBoxes.size(), 1);
+        QVERIFY2(!scan.interaction.failureBoxes.first().contains("hernoemd"),
+                 qPrintable(scan.interaction.failureBoxes.first()));
+        QVERIFY(QDir(scan.folder.path()).entryList({"*.err"}, QDir::AllEntries | QDir::Hidden).isEmpty());
+        QVERIFY(!scan.folder.has(ImportFolder::kErrorsFolder));
+        QCOMPARE(scan.scanner.failures, 1);
     }
 
     // A failing file that cannot be renamed ".err" goes into the "errors" sub-folder, or, when
@@ -302,7 +370,6 @@ private Q_SLOTS:
         QFETCH(QByteArray, name);
         QFETCH(QString, where);
         Scan scan;
-        scan.settings.errorsShown = false;
         const QByteArray path = QFile::encodeName(scan.folder.path()) + '/' + name;
         QFile file;
         QVERIFY(
@@ -336,6 +403,12 @@ private Q_SLOTS:
             QCOMPARE(lines.size(), 1);
             QVERIFY2(lines.last().contains("it is moved to \"" + where + "\""), qPrintable(lines.last()));
         }
+        // The box names the file's new name, and says nothing of a rename that did not happen.
+        QCOMPARE(scan.interaction.failureBoxes.size(), 1);
+        const QString box = scan.interaction.failureBoxes.first();
+        QVERIFY2(where.isEmpty() ? !box.contains("hernoemd")
+                                 : box.contains("hernoemd naar: " + where + "   "),
+                 qPrintable(box));
         QCOMPARE(scan.scanner.failures, 1);
     }
 

@@ -4,12 +4,9 @@
 #include "../../render/jobfixture.h"
 #include "config/registrystore.h"
 #include "printing/cupsprintersystem.h"
-#include "printing/printjobtag.h"
 #include "servicefixture.h"
 
 #include <QDateTime>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSysInfo>
 #include <csignal>
 #include <cups/cups.h>
@@ -111,35 +108,6 @@ class TestKillTrial : public QObject {
         QCOMPARE(service.exitStatus(), step.isEmpty() ? QProcess::NormalExit : QProcess::CrashExit);
     }
 
-    // The copies of the job that the print queue holds with their document in the spool, by copy
-    // number.
-    static QList<int> copiesPrinted(const Trial& trial, const QString& job) {
-        QList<int> copies;
-        for (const CapturedJob& captured : capturedJobs("Ordexa " + trial.layout + ' ' + job + " [")) {
-            if (captured.attributes.value("job-state") == "canceled")
-                continue;
-            // A job without its document counts as copy 0, which no job has.
-            const bool document = QFileInfo::exists(captured.documentFile());
-            copies << (document
-                           ? printing::copyTagOf(captured.name).value_or(printing::CopyTag{{}, 0, 0}).copy
-                           : 0);
-        }
-        std::sort(copies.begin(), copies.end());
-        return copies;
-    }
-
-    // The mails the mailbox holds for the job (its subject names it).
-    static int mails(const SmtpSink& sink, const QString& job) {
-        int count = 0;
-        for (const QString& file : sink.messages()) {
-            QFile message(file);
-            if (message.open(QIODevice::ReadOnly) &&
-                QJsonDocument::fromJson(message.readAll())["subject"].toString() == job)
-                ++count;
-        }
-        return count;
-    }
-
 private Q_SLOTS:
     void noJobLostOrDoneTwiceWhereverTheServiceIsKilled_data() {
         QTest::addColumn<QString>("mode");
@@ -198,9 +166,9 @@ private Q_SLOTS:
                          trial.path("JobInfo/" + trial.layout + '/' + job.section('.', 0, 0) + ".json")),
                      qPrintable(job));
             if (mode == "forms")
-                QCOMPARE(copiesPrinted(trial, job), (QList<int>{1, 2}));
+                QCOMPARE(copiesInSpool("Ordexa " + trial.layout + ' ' + job + " ["), (QList<int>{1, 2}));
             else
-                QCOMPARE(mails(sink, job), 1);
+                QCOMPARE(sink.countWithSubject(job), 1);
         }
         QVERIFY(QDir(trial.path("import")).entryList(QDir::Files).isEmpty());
         // The jobs' records lie beside their claims, which are gone.

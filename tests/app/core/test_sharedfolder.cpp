@@ -1,7 +1,8 @@
+#include "../../mail/smtpsink.h"
 #include "../../printing/cupsjobs.h"
 #include "../../render/jobfixture.h"
+#include "config/registrystore.h"
 #include "printing/cupsprintersystem.h"
-#include "printing/printjobtag.h"
 #include "servicefixture.h"
 
 #include <QDateTime>
@@ -12,20 +13,21 @@
 
 // Three services (as three machines: their own state, settings and runtime folders, their own
 // names) on one import folder, killed (SIGKILL) at random moments and started again, one of them
-// never to come back: every job is archived once with its job info, every copy is in the print
-// queue once, none is lost and none is left claimed.
+// never to come back once part of a job it holds went out: every job is archived once with its
+// job info and its PDF, every copy is in the print queue once (forms mode) and every mail in the
+// mailbox once (PDF mode), none is lost, none is left claimed, and no service logs a failure.
 
 namespace {
 
 using namespace ordexa;
 
-constexpr int kJobs = 150;
 constexpr int kCopies = 2;
 
 // The child: one service named `node` on the folders below `root`, scanning until `root/stop`
 // appears or it is killed.
 int runService(const QStringList& arguments) {
     const QString root = arguments.value(0);
+    const render::RunMode mode = arguments.value(3) == "pdf" ? render::RunMode::Pdf : render::RunMode::Forms;
     shellfixture::MemorySettings settings;
     servicefixture::setUp(settings, root);
     settings.setup.nodeName = arguments.value(1);
@@ -36,8 +38,9 @@ int runService(const QStringList& arguments) {
     app::HeadlessInteraction interaction(&log);
     printing::CupsPrinterSystem printers;
     const render::FixedTextPrintSwitches switches = render::initialTextPrintSwitches(settings.setup);
-    app::RenderJobHandlers handlers(render::RunMode::Forms, settings, printers, interaction, switches, log);
-    app::ShellCore core(render::RunMode::Forms, root + "/bin/ordexa", settings, handlers, interaction, log);
+    app::RenderJobHandlers handlers(mode, settings, printers, interaction, switches, log);
+    handlers.kvx().setProgramFolder(root + "/bin");
+    app::ShellCore core(mode, root + "/bin/ordexa", settings, handlers, interaction, log);
     log.SetFileName(root + "/Ordexa-" + arguments.value(1) + ".txt");
     while (!QFileInfo::exists(root + "/stop")) {
         core.tick();
@@ -56,21 +59,6 @@ class TestSharedFolder : public QObject {
 
     QString path(const QString& relative) const { return m_folders->path(relative); }
 
-    // The copies of the job that the print queue holds with their document, by copy number.
-    QList<int> copiesPrinted(const QString& job) const {
-        QList<int> copies;
-        for (const CapturedJob& captured : capturedJobs("Ordexa " + m_layout + ' ' + job + " [")) {
-            if (captured.attributes.value("job-state") == "canceled")
-                continue;
-            const bool document = captured.attributes.value("number-of-documents") == "1";
-            copies << (document
-                           ? printing::copyTagOf(captured.name).value_or(printing::CopyTag{{}, 0, 0}).copy
-                           : 0);
-        }
-        std::sort(copies.begin(), copies.end());
-        return copies;
-    }
-
     // Job files and records still in a claim folder.
     QStringList leftInClaims() const {
         QStringList left;
@@ -86,6 +74,29 @@ class TestSharedFolder : public QObject {
         return QDir(path("import")).entryList({"*.kvx"}, QDir::Files).isEmpty() && leftInClaims().isEmpty();
     }
 
+    // Whether the service holds a claim: one whose output went out (its record lies beside it), or
+    // any claim when `anyClaim`.
+    bool holdsClaim(const QString& node, bool anyClaim) const {
+        return !QDir(path("import/.claims/" + node))
+                    .entryList({anyClaim ? "*.kvx" : "*.json"}, QDir::Files)
+                    .isEmpty();
+    }
+
+    // The lines of the services' logs but those that say a job was taken over or taken again
+    // after a stop (a job another service took is no failure and is not logged).
+    QStringList failuresLogged() const {
+        QStringList lines;
+        for (const QString& name : QDir(m_folders->root.path()).entryList({"Ordexa-*.txt"}, QDir::Files)) {
+            QFile log(path(name));
+            log.open(QIODevice::ReadOnly);
+            for (const QString& line : QString::fromLatin1(log.readAll()).split("\r\n", Qt::SkipEmptyParts))
+                if (!line.contains("taken again after an interruption") &&
+                    !line.contains("the closing steps cut short by the previous stop were finished"))
+                    lines << name + ": " + line;
+        }
+        return lines;
+    }
+
 private Q_SLOTS:
     void init() {
         m_folders = std::make_unique<jobfixture::Folders>();
@@ -93,34 +104,66 @@ private Q_SLOTS:
     }
 
     void everyJobOnceWhateverBecomesOfTheServices_data() {
+        QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("liveness");
-        QTest::newRow("locks") << "locks";
-        QTest::newRow("heartbeat") << "heartbeat";
+        QTest::addColumn<int>("jobCount"); // fewer where each job starts the mail program
+        QTest::newRow("forms, locks") << "forms"
+                                      << "locks" << 150;
+        QTest::newRow("forms, heartbeat") << "forms"
+                                          << "heartbeat" << 150;
+        QTest::newRow("pdf mailed, locks") << "pdf"
+                                           << "locks" << 80;
     }
 
     void everyJobOnceWhateverBecomesOfTheServices() {
+        QFETCH(QString, mode);
         QFETCH(QString, liveness);
-        if (qEnvironmentVariableIsEmpty("CUPS_SERVER") || qEnvironmentVariableIsEmpty("ORDEXA_CUPS_SPOOL"))
+        QFETCH(int, jobCount);
+        const bool forms = mode == "forms";
+        if (forms &&
+            (qEnvironmentVariableIsEmpty("CUPS_SERVER") || qEnvironmentVariableIsEmpty("ORDEXA_CUPS_SPOOL")))
             QSKIP("needs the private cupsd of scripts/start-cupsd.sh (CUPS_SERVER and ORDEXA_CUPS_SPOOL)");
+        const QStringList nodes{"alfa", "bravo", "charlie"};
+        SmtpSink sink;
+        if (!forms) {
+            QDir().mkpath(path("mailbox"));
+            if (const QString why = sink.start(path("mailbox")); !why.isEmpty())
+                QSKIP(qPrintable(why));
+            QDir().mkpath(path("bin"));
+            QVERIFY(QFile::copy(ORDEXA_BINARY_DIR "/bin/postivo", path("bin/postivo")));
+            // Each machine has its own settings store, the mail program's settings in it.
+            const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+            for (const QString& node : nodes) {
+                qputenv("XDG_CONFIG_HOME", QFile::encodeName(path("home-" + node + "/xdg_config_home")));
+                const QString settings = "\\SOFTWARE\\Korvane\\Lumexa\\Mail";
+                RegistryStore().writeString(settings, "Host_TEXT", sink.address());
+                RegistryStore().writeString(settings, "From_TEXT", "ordexa@example.org");
+            }
+            qputenv("XDG_CONFIG_HOME", configHome);
+        }
         m_folders->layout(m_layout, {{"DataSource", "''"}}, 4);
         QStringList jobs;
-        for (int n = 1; n <= kJobs; ++n) {
+        for (int n = 1; n <= jobCount; ++n) {
             jobs << QString("J%1.kvx").arg(n, 2, 10, QChar('0'));
-            m_folders->job(jobs.last(), {{"LayoutFile", m_layout}, {"PDF", 1}, {"Exemplaren", kCopies}});
+            QList<std::pair<QString, QVariant>> fields{{"LayoutFile", m_layout}, {"PDF", 1}};
+            if (forms)
+                fields.append({"Exemplaren", kCopies});
+            else
+                fields.append({{"MailTo", "klant@example.org"}, {"MailSubject", jobs.last()}});
+            m_folders->job(jobs.last(), fields);
         }
-        const QStringList nodes{"alfa", "bravo", "charlie"};
         std::vector<std::unique_ptr<QProcess>> services;
         const auto start = [&](int index) {
             services[size_t(index)] = std::make_unique<QProcess>();
             servicefixture::startService(*services[size_t(index)], path("home-" + nodes[index]),
-                                         {m_folders->root.path(), nodes[index], liveness});
+                                         {m_folders->root.path(), nodes[index], liveness, mode});
         };
         services.resize(3);
         for (int i = 0; i < 3; ++i)
             start(i);
 
         // Alfa and bravo are killed at random moments and started again; charlie is killed for good
-        // once it holds a claim.
+        // once part of a job it holds went out (or, should that not come, once it holds a claim).
         QRandomGenerator random(20261215);
         int kills = 0;
         qint64 nextKill = random.bounded(100, 400);
@@ -128,8 +171,7 @@ private Q_SLOTS:
         trial.start();
         while (!done() && trial.elapsed() < 20000) {
             QTest::qWait(10);
-            if (services[2] &&
-                !QDir(path("import/.claims/charlie")).entryList({"*.kvx"}, QDir::Files).isEmpty()) {
+            if (services[2] && holdsClaim("charlie", trial.elapsed() > 3000)) {
                 services[2]->kill();
                 services[2]->waitForFinished();
                 services[2].reset();
@@ -145,10 +187,7 @@ private Q_SLOTS:
             nextKill = trial.elapsed() + random.bounded(100, 400);
         }
         qInfo("%d kills", kills);
-        if (services[2]) {
-            services[2]->kill();
-            services[2]->waitForFinished();
-        }
+        QVERIFY2(!services[2], "charlie was never killed");
         QTRY_VERIFY_WITH_TIMEOUT(done(), 60000);
         QFile(path("stop")).open(QIODevice::WriteOnly);
         for (int i = 0; i < 2; ++i)
@@ -159,10 +198,17 @@ private Q_SLOTS:
             QVERIFY2(QFileInfo::exists(path("Archief/" + job)), qPrintable(job));
             QVERIFY2(!QFileInfo::exists(path("Archief/" + base + "_1.kvx")), qPrintable(job));
             QVERIFY2(QFileInfo::exists(path("JobInfo/" + m_layout + '/' + base + ".json")), qPrintable(job));
-            QCOMPARE(copiesPrinted(job), (QList<int>{1, 2}));
+            QVERIFY2(QFileInfo::exists(path("PDF/" + base + ".pdf")), qPrintable(job));
+            if (forms)
+                QCOMPARE(copiesInSpool("Ordexa " + m_layout + ' ' + job + " ["), (QList<int>{1, 2}));
+            else
+                QCOMPARE(sink.countWithSubject(job), 1);
         }
+        QCOMPARE(QDir(path("Archief")).entryList({"*.kvx"}, QDir::Files).size(), jobCount);
         QVERIFY(QDir(path("import")).entryList({"*.err"}, QDir::Files).isEmpty());
+        QVERIFY(!QFileInfo::exists(path("import/errors")));
         QCOMPARE(leftInClaims(), QStringList());
+        QCOMPARE(failuresLogged(), QStringList());
     }
 };
 

@@ -14,9 +14,11 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
@@ -283,6 +285,32 @@ private Q_SLOTS:
         QCOMPARE(main->statusJob->text(), QString("R0001.kvx"));
     }
 
+    // The tray menu lists the machines that serve a shared import folder; a folder that one
+    // machine alone serves keeps the menu as it always was.
+    void trayListsTheMachinesOfASharedFolder() {
+        const QString import = m_config.filePath("shared");
+        const auto serve = [&](const QString& node) {
+            QDir().mkpath(import + "/.claims/" + node);
+            QFile(import + "/.claims/" + node + "/.heartbeat").open(QIODevice::WriteOnly);
+        };
+        serve("alfa");
+        auto main = window(render::RunMode::Pdf);
+        main->setup().edtPath->setText(import);
+        main->setup().edtNodeName->setText("alfa");
+        main->showServingNodes();
+        QVERIFY(!main->mnuMachines->menuAction()->isVisible());
+
+        serve("bravo");
+        QMetaObject::invokeMethod(main->PopupMenu1, "aboutToShow");
+        QVERIFY(main->mnuMachines->menuAction()->isVisible());
+        QStringList lines;
+        for (const QAction* item : main->mnuMachines->actions())
+            lines << item->text();
+        lines.replaceInStrings(QRegularExpression("hartslag \\d+ s geleden"), "hartslag N s geleden");
+        QCOMPARE(lines, (QStringList{"alfa (deze machine): hartslag N s geleden, 0 jobs",
+                                     "bravo: hartslag N s geleden, 0 jobs"}));
+    }
+
     // Controls are found by their names (accessibility, test scripts, style sheets).
     void controlsCarryTheirNames() {
         auto main = window(render::RunMode::Forms);
@@ -300,7 +328,8 @@ private Q_SLOTS:
             {"DubbelzijdigVerticaal1", main->DubbelzijdigVerticaal1},
             {"DubbelzijdigHorizontaal1", main->DubbelzijdigHorizontaal1},
             {"Openen1", main->Openen1},
-            {"Exit1", main->Exit1}};
+            {"Exit1", main->Exit1},
+            {"mnuMachines", main->mnuMachines}};
         for (const auto& [name, control] : controls)
             QVERIFY2(main->findChild<QObject*>(name) == control, name);
     }
