@@ -30,6 +30,14 @@ class TestImportScanner : public QObject {
             log.SetFileName(logFolder.filePath("Ordexa.txt"));
             scanner.abort = [this] { ++aborts; };
         }
+        // A job under a name of bytes as they are, which need not be valid UTF-8.
+        bool dropRawName(const QByteArray& name) {
+            QFile file;
+            if (!file.open(std::fopen((QFile::encodeName(folder.path()) + '/' + name).constData(), "w"),
+                           QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
+                return false;
+            return file.write("job") == 3;
+        }
         QStringList logLines() const {
             QFile file(logFolder.filePath("Ordexa.txt"));
             return file.open(QIODevice::ReadOnly)
@@ -259,11 +267,7 @@ private Q_SLOTS:
         QFETCH(QString, taken);
         Scan scan;
         const QByteArray path = QFile::encodeName(scan.folder.path()) + '/' + name;
-        QFile file;
-        QVERIFY(
-            file.open(std::fopen(path.constData(), "w"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
-        file.write("job");
-        file.close();
+        QVERIFY(scan.dropRawName(name));
         if (taken.contains('%'))
             QDir(scan.folder.path()).mkdir("fact\u00e9.kvx"); // the name is in the way
         scan.scanner.scan();
@@ -371,11 +375,7 @@ private Q_SLOTS:
         QFETCH(QString, where);
         Scan scan;
         const QByteArray path = QFile::encodeName(scan.folder.path()) + '/' + name;
-        QFile file;
-        QVERIFY(
-            file.open(std::fopen(path.constData(), "w"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
-        file.write("job");
-        file.close();
+        QVERIFY(scan.dropRawName(name));
         scan.folder.drop("b.kvx");
         if (QString(QTest::currentDataTag()) == "name taken")
             scan.folder.drop("a.kvx.err");
