@@ -116,11 +116,10 @@ void TfrKVNQuery::preparing(engine::Report& report, engine::RenderContext* conte
 }
 
 QStringList TfrKVNQuery::parametersWithoutValue() const {
-    const bool hasMaster = findDataset(text(QStringLiteral("DataSource"))) != nullptr;
     QStringList warnings;
-    for (const QueryParam& param : parameters())
-        if (param.kind == ParamKind::MasterValue ? !hasMaster : param.expression.trimmed().isEmpty())
-            warnings << QStringLiteral("parameter :%1 has no value").arg(param.name);
+    for (const Input& input : inputs())
+        if (!input.missing.isEmpty())
+            warnings << input.name + QStringLiteral(" has no value");
     return warnings;
 }
 
