@@ -38,7 +38,6 @@ public:
 
 private:
     struct State;
-    void start(QSizeF firstSize);
     std::unique_ptr<State> m_state;
     int m_pageCount = 0;
 };
