@@ -11,7 +11,7 @@ packages=(
   libharfbuzz-dev zlib1g-dev libfontconfig-dev libfreetype-dev fonts-liberation
   libzint-dev libcurl4-openssl-dev
   unixodbc unixodbc-dev libsqliteodbc odbc-postgresql
-  poppler-utils qpdf mupdf-tools zbar-tools enscript ghostscript python3-aiosmtpd postgresql
+  poppler-utils qpdf mupdf-tools zbar-tools enscript ghostscript fonts-urw-base35 python3-aiosmtpd postgresql
   dpkg-dev file
 )
 

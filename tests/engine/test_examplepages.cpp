@@ -1,12 +1,16 @@
 #include "pagedump.h"
+#include "pdfcheck.h"
 
 #include "data/recordsetreader.h"
 #include "engine/model/report.h"
 #include "engine/output/backgroundpagesink.h"
+#include "engine/output/pdfexport.h"
 #include "runtime/dataobjects/kvncomponents.h"
 #include "runtime/functions/zrfunctions.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace ordexa;
@@ -20,9 +24,10 @@ class TestExamplePages : public QObject {
     const dataobjects::TfrKVNComponents m_dataObjects;
 
     static QString example(const QString& relative) { return ORDEXA_SOURCE_DIR "/examples/" + relative; }
-    static QString fixture(const QString& name) {
-        return ORDEXA_SOURCE_DIR "/tests/engine/fixtures/pages/" + name + ".txt";
+    static QString fixture(const QString& name, const QString& kind = "pages") {
+        return ORDEXA_SOURCE_DIR "/tests/engine/fixtures/" + kind + "/" + name + ".txt";
     }
+    static bool writingFixtures() { return qEnvironmentVariableIsSet("ORDEXA_WRITE_PAGE_FIXTURES"); }
 
     // The layout bound to its data: a job file through "DataSource", or a data set by name.
     static void load(engine::Report& report, const QString& layout, const QString& job,
@@ -100,7 +105,7 @@ private Q_SLOTS:
         report.PrepareReport();
         const QString pages = pagesText(report.prepared().pages);
         QFile file(fixture(QTest::currentDataTag()));
-        if (qEnvironmentVariableIsSet("ORDEXA_WRITE_PAGE_FIXTURES")) {
+        if (writingFixtures()) {
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(pages.toUtf8());
             return;
@@ -113,6 +118,90 @@ private Q_SLOTS:
         compareLines(streamedPagesText(report), expected, "streamed");
         QVERIFY(report.prepared().pages.empty());
     }
+
+    // The example as the PDF road writes it (pages streamed to the writer's thread), read back
+    // as a user's tools read it: the readers find no fault, and every word pdftotext finds has
+    // the text and, within 0.05 pt, the box it had when the fixture was written (each word's
+    // left edge on its first glyph's place in the page's display list).
+    void pdfWordsAsBefore_data() { samePagesAsBefore_data(); }
+    void pdfWordsAsBefore() {
+        QFETCH(QString, layout);
+        QFETCH(QString, job);
+        QFETCH(QString, dataset);
+        QFETCH(QString, data);
+        engine::Report report;
+        load(report, layout, job, dataset, data);
+        const QString pdf = m_dir.filePath(QString(QTest::currentDataTag()) + ".pdf");
+        writePdf(report, pdf);
+        QCOMPARE(fixture::pdfFaults(pdf), QString());
+        const QList<fixture::PdfWord> words = fixture::pdfWords(pdf);
+        QFile file(fixture(QTest::currentDataTag(), "pdfwords"));
+        if (writingFixtures()) {
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            for (const fixture::PdfWord& word : words)
+                file.write(QString("%1 %2 %3 %4 %5 %6\n")
+                               .arg(word.page)
+                               .arg(word.box.left(), 0, 'f', 3)
+                               .arg(word.box.top(), 0, 'f', 3)
+                               .arg(word.box.right(), 0, 'f', 3)
+                               .arg(word.box.bottom(), 0, 'f', 3)
+                               .arg(word.text)
+                               .toUtf8());
+            return;
+        }
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        const QStringList expected = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(words.size(), expected.size());
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            const QStringList was = expected[i].split(' ');
+            const fixture::PdfWord& word = words[i];
+            const QRectF box(QPointF(was[1].toDouble(), was[2].toDouble()),
+                             QPointF(was[3].toDouble(), was[4].toDouble()));
+            const double moved =
+                qMax(qMax(qAbs(word.box.left() - box.left()), qAbs(word.box.right() - box.right())),
+                     qMax(qAbs(word.box.top() - box.top()), qAbs(word.box.bottom() - box.bottom())));
+            QVERIFY2(word.page == was[0].toInt() && word.text == was.mid(5).join(' ') && moved <= 0.05,
+                     qPrintable(QString("word %1: was %2, now page %3 %4 %5 %6 %7 %8")
+                                    .arg(i + 1)
+                                    .arg(expected[i])
+                                    .arg(word.page)
+                                    .arg(word.box.left())
+                                    .arg(word.box.top())
+                                    .arg(word.box.right())
+                                    .arg(word.box.bottom())
+                                    .arg(word.text)));
+        }
+    }
+
+    // The showcase's barcodes, drawn as outlines into the PDF, still decode from its pages.
+    void barcodesDecodeFromThePdf() {
+        engine::Report report;
+        load(report, "showcase/Showcase.kvf", "", "Maanden", "showcase/maanden.kvx");
+        const QString pdf = m_dir.filePath("barcodes.pdf");
+        writePdf(report, pdf);
+        const QString stem = m_dir.filePath("barcodes");
+        QCOMPARE(fixture::runReader("pdftoppm", {"-r", "300", "-png", pdf, stem}).status, 0);
+        QStringList decoded;
+        for (const QString& png : QDir(m_dir.path()).entryList({"barcodes-*.png"}))
+            decoded += fixture::runReader("zbarimg", {"--quiet", "--raw", m_dir.filePath(png)})
+                           .output.split('\n', Qt::SkipEmptyParts);
+        decoded.sort();
+        QCOMPARE(decoded, (QStringList{"0036000291452", "12345678", "5901234123457", "96385074", "A40156B",
+                                       "KORVANE", "ORD-0042", "Ordexa showcase Bakkerij De Korf", "ROT-90"}));
+    }
+
+private:
+    static void writePdf(engine::Report& report, const QString& pdf) {
+        engine::PdfOptions options;
+        options.creator = "Ordexa";
+        engine::PdfWriter writer(pdf, options);
+        engine::BackgroundPageSink background(writer);
+        report.PrepareReport(background);
+        background.finish();
+        writer.finish();
+    }
+
+    QTemporaryDir m_dir;
 };
 
 QTEST_MAIN(TestExamplePages)
