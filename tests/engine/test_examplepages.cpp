@@ -152,24 +152,22 @@ private Q_SLOTS:
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
         const QStringList expected = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(words.size(), expected.size());
-        for (qsizetype i = 0; i < words.size(); ++i) {
-            const QStringList was = expected[i].split(' ');
-            const fixture::PdfWord& word = words[i];
+        // The order pdftotext reads the words in is its own guess at the layout; what counts is
+        // that each word of the fixture is found again, on its page, where it was.
+        QList<fixture::PdfWord> unmatched = words;
+        for (const QString& line : expected) {
+            const QStringList was = line.split(' ');
             const QRectF box(QPointF(was[1].toDouble(), was[2].toDouble()),
                              QPointF(was[3].toDouble(), was[4].toDouble()));
-            const double moved =
-                qMax(qMax(qAbs(word.box.left() - box.left()), qAbs(word.box.right() - box.right())),
-                     qMax(qAbs(word.box.top() - box.top()), qAbs(word.box.bottom() - box.bottom())));
-            QVERIFY2(word.page == was[0].toInt() && word.text == was.mid(5).join(' ') && moved <= 0.05,
-                     qPrintable(QString("word %1: was %2, now page %3 %4 %5 %6 %7 %8")
-                                    .arg(i + 1)
-                                    .arg(expected[i])
-                                    .arg(word.page)
-                                    .arg(word.box.left())
-                                    .arg(word.box.top())
-                                    .arg(word.box.right())
-                                    .arg(word.box.bottom())
-                                    .arg(word.text)));
+            const auto found =
+                std::find_if(unmatched.begin(), unmatched.end(), [&](const fixture::PdfWord& word) {
+                    const double moved =
+                        qMax(qMax(qAbs(word.box.left() - box.left()), qAbs(word.box.right() - box.right())),
+                             qMax(qAbs(word.box.top() - box.top()), qAbs(word.box.bottom() - box.bottom())));
+                    return word.page == was[0].toInt() && word.text == was.mid(5).join(' ') && moved <= 0.05;
+                });
+            QVERIFY2(found != unmatched.end(), qPrintable("not found again within 0.05 pt: " + line));
+            unmatched.erase(found);
         }
     }
 

@@ -158,6 +158,7 @@ void ContentStream::beginText(const QByteArray& font) {
     m_out.append("BT /");
     m_out.append(font);
     m_out.append(" 1 Tf\n");
+    m_hasLine = false;
 }
 
 void ContentStream::endText() {
@@ -165,16 +166,34 @@ void ContentStream::endText() {
 }
 
 void ContentStream::beginGlyphs(QPointF at, double size) {
-    // Upright glyphs of the size in the turned space.
-    m_size = size;
-    appendNumber(m_out, size);
-    m_out.append(" 0 0 ");
-    appendNumber(m_out, -size);
-    m_out.append(' ');
-    point(at);
-    m_out.append(" Tm[");
-    m_pen = at.x();
-    m_inHex = false;
+    if (m_hasLine && size == m_size) {
+        // A line of the size before it moves from that line's start, in units of the size: the
+        // moves of a list repeat row after row and compress to next to nothing. The move is
+        // taken from where the reader's line really is, so rounding never adds up.
+        const double dx = std::round((at.x() - m_line.x()) * 10000 / size) / 10000;
+        const double dy = std::round((m_line.y() - at.y()) * 10000 / size) / 10000;
+        appendNumber(m_out, dx, 4);
+        m_out.append(' ');
+        appendNumber(m_out, dy, 4);
+        m_out.append(" Td");
+        m_line += QPointF(dx * size, -dy * size);
+    } else {
+        // Upright glyphs of the size in the turned space.
+        m_size = size;
+        appendNumber(m_out, size);
+        m_out.append(" 0 0 ");
+        appendNumber(m_out, -size);
+        m_out.append(' ');
+        point(at);
+        m_out.append(" Tm");
+        m_line = QPointF(std::round(at.x() * 1000) / 1000, std::round(at.y() * 1000) / 1000);
+        m_hasLine = true;
+    }
+    m_pen = m_line.x();
+    m_glyphsStart = m_out.size();
+    m_out.append('<');
+    m_inHex = true;
+    m_array = false;
 }
 
 void ContentStream::glyph(quint32 id, double x, double advance) {
@@ -182,6 +201,10 @@ void ContentStream::glyph(quint32 id, double x, double advance) {
     // twenty-thousandth of the size of its place, and the error does not add up along the line.
     const double shift = std::round((m_pen - x) * 10000 / m_size) / 10;
     if (shift != 0) {
+        if (!m_array) {
+            m_out.insert(m_glyphsStart, '[');
+            m_array = true;
+        }
         if (m_inHex) {
             m_out.append('>');
             m_inHex = false;
@@ -201,7 +224,7 @@ void ContentStream::endGlyphs() {
     if (m_inHex)
         m_out.append('>');
     m_inHex = false;
-    m_out.append("]TJ\n");
+    m_out.append(m_array ? "]TJ\n" : "Tj\n");
 }
 
 void ContentStream::beginActualText(const QString& text) {
