@@ -191,39 +191,41 @@ void ContentStream::beginGlyphs(QPointF at, double size) {
     }
     m_pen = m_line.x();
     m_glyphsStart = m_out.size();
-    m_out.append('<');
-    m_inHex = true;
+    m_out.append('(');
+    m_inString = true;
     m_array = false;
 }
 
 void ContentStream::glyph(quint32 id, double x, double advance) {
     // The shift in thousandths of the size, to a tenth: the next glyph lands within a
     // twenty-thousandth of the size of its place, and the error does not add up along the line.
-    const double shift = std::round((m_pen - x) * 10000 / m_size) / 10;
+    // A line's first glyph stands where the line starts.
+    const bool first = m_out.size() == m_glyphsStart + 1;
+    const double shift = first ? 0 : std::round((m_pen - x) * 10000 / m_size) / 10;
     if (shift != 0) {
         if (!m_array) {
             m_out.insert(m_glyphsStart, '[');
             m_array = true;
         }
-        if (m_inHex) {
-            m_out.append('>');
-            m_inHex = false;
+        if (m_inString) {
+            m_out.append(')');
+            m_inString = false;
         }
         appendNumber(m_out, shift, 1);
         m_pen -= shift * m_size / 1000;
     }
-    if (!m_inHex) {
-        m_out.append('<');
-        m_inHex = true;
+    if (!m_inString) {
+        m_out.append('(');
+        m_inString = true;
     }
-    appendHex16(m_out, id);
+    appendCode16(m_out, id);
     m_pen += advance * m_size / 1000;
 }
 
 void ContentStream::endGlyphs() {
-    if (m_inHex)
-        m_out.append('>');
-    m_inHex = false;
+    if (m_inString)
+        m_out.append(')');
+    m_inString = false;
     m_out.append(m_array ? "]TJ\n" : "Tj\n");
 }
 

@@ -68,7 +68,7 @@ private:
     // The line of glyphs being written.
     double m_size = 0;
     double m_pen = 0; // where the next glyph goes, in points
-    bool m_inHex = false;
+    bool m_inString = false;
     qsizetype m_glyphsStart = 0; // where its string starts in the stream
     bool m_array = false;        // whether it needed a position adjustment (TJ rather than Tj)
     // The start of the last line in the text object, as the reader computes it.

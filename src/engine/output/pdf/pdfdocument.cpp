@@ -34,14 +34,19 @@ void PdfDocument::addPage(const PreparedPage& page) {
     const double height = pageSide(page.size.height());
     const PageContent content(page, m_fonts, m_images, m_options);
     const int contents = m_writer.writeStream({}, deflate(content.operators()), true);
+    QByteArray resources = content.resources();
+    if (resources != m_resources) {
+        m_resourcesObject = m_writer.write(resources);
+        m_resources = std::move(resources);
+    }
     QByteArray dictionary = "<</Type/Page/Parent ";
     appendReference(dictionary, m_pagesObject);
     dictionary.append("/MediaBox[0 0 ");
     appendNumber(dictionary, width);
     dictionary.append(' ');
     appendNumber(dictionary, height);
-    dictionary.append("]/Resources");
-    dictionary.append(content.resources());
+    dictionary.append("]/Resources ");
+    appendReference(dictionary, m_resourcesObject);
     dictionary.append("/Contents ");
     appendReference(dictionary, contents);
     dictionary.append(">>");

@@ -31,6 +31,9 @@ private:
     DocumentImages m_images;
     int m_pagesObject;
     std::vector<int> m_pages;
+    // The resources of the page before, which the next page mostly shares.
+    QByteArray m_resources;
+    int m_resourcesObject = 0;
 };
 
 } // namespace ordexa::engine::pdf

@@ -7,12 +7,12 @@
 
 namespace ordexa::engine::pdf {
 
-bool DocumentFonts::Font::mapText(quint32 glyph, const QString& text) {
+bool DocumentFonts::Font::mapText(quint32 glyph, QStringView text) {
     if (glyph >= texts.size())
         return false;
     QString& known = texts[glyph];
     if (known.isNull()) {
-        known = text;
+        known = text.toString();
         return true;
     }
     return known == text;

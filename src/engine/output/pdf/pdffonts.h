@@ -27,7 +27,7 @@ public:
                 used[glyph] = 1;
         }
         // Records the text a glyph stands for; false when the glyph already stands for another.
-        bool mapText(quint32 glyph, const QString& text);
+        bool mapText(quint32 glyph, QStringView text);
     };
 
     explicit DocumentFonts(PdfObjectWriter& writer) : m_writer(writer) {}

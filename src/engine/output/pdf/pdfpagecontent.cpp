@@ -34,7 +34,8 @@ bool mapRunText(const GlyphRun& run, int glyphCount, DocumentFonts::Font& font) 
         while (end < text.size() && run.clusters[end] == glyph)
             ++end;
         if (glyph < glyphCount)
-            consistent = font.mapText(run.glyphs[glyph], text.mid(start, end - start)) && consistent;
+            consistent =
+                font.mapText(run.glyphs[glyph], QStringView(text).mid(start, end - start)) && consistent;
         start = end;
     }
     return consistent;

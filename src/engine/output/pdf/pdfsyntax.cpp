@@ -52,6 +52,26 @@ void appendHex16(QByteArray& out, quint32 value) {
     out.append(digits, 4);
 }
 
+namespace {
+
+void appendLiteralByte(QByteArray& out, char byte) {
+    // A bare carriage return would be read as a line end, which a string turns into a line feed.
+    if (byte == '(' || byte == ')' || byte == '\\') {
+        out.append('\\');
+    } else if (byte == '\r') {
+        out.append("\\r");
+        return;
+    }
+    out.append(byte);
+}
+
+} // namespace
+
+void appendCode16(QByteArray& out, quint32 value) {
+    appendLiteralByte(out, char((value >> 8) & 0xFF));
+    appendLiteralByte(out, char(value & 0xFF));
+}
+
 void appendTextString(QByteArray& out, const QString& text) {
     bool ascii = true;
     for (QChar c : text)
