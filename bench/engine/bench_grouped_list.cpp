@@ -53,9 +53,9 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QList<int> sizes = listSizes(app.arguments().mid(1), {20000, 100000, 1000000});
     QTemporaryDir dir;
-    std::printf(
-        "grouped article list, ordexa-tool render --job FILE.kvx --pdf (targets: 1000 pages/s of CPU time "
-        "at every size, 4 KB/page, 200 MB peak)\n");
+    std::printf("grouped article list, ordexa-tool render --job FILE.kvx --pdf (targets: 2000 pages/s of CPU "
+                "time and 12 times enscript | ps2pdf "
+                "at every size, 4 KB/page, 200 MB peak)\n");
     printListFiguresHeader();
     for (const int rows : sizes) {
         const QString job = dir.filePath(QStringLiteral("artikelen-%1.kvx").arg(rows));

@@ -69,6 +69,43 @@ std::shared_ptr<const EncodedImage> jpegImage(const ImageItem& item, const PdfOp
     return image;
 }
 
+// Rows of samples (`channels` bytes a pixel) with PNG's Paeth filter before each: a picture's
+// gradients and flat areas become runs of small numbers that compress far better (a logo to about
+// half). The filter is undone by the stream's predictor.
+QByteArray paethFiltered(const QByteArray& samples, int width, int height, int channels) {
+    const qsizetype stride = qsizetype(width) * channels;
+    QByteArray out(height * (stride + 1), Qt::Uninitialized);
+    const auto* in = reinterpret_cast<const unsigned char*>(samples.constData());
+    auto* to = reinterpret_cast<unsigned char*>(out.data());
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* row = in + y * stride;
+        const unsigned char* above = y > 0 ? row - stride : nullptr;
+        *to++ = 4;
+        for (qsizetype i = 0; i < stride; ++i) {
+            const int a = i >= channels ? row[i - channels] : 0;
+            const int b = above ? above[i] : 0;
+            const int c = above && i >= channels ? above[i - channels] : 0;
+            const int p = a + b - c;
+            const int pa = qAbs(p - a), pb = qAbs(p - b), pc = qAbs(p - c);
+            const int predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+            *to++ = static_cast<unsigned char>(row[i] - predicted);
+        }
+    }
+    return out;
+}
+
+std::shared_ptr<EncodedImage> filteredImage(const QByteArray& samples, const QSize& size, int channels) {
+    auto image = std::make_shared<EncodedImage>();
+    image->width = size.width();
+    image->height = size.height();
+    image->dictionary = imageDictionary(size, channels == 3 ? "DeviceRGB" : "DeviceGray") +
+                        "/DecodeParms<</Predictor 15/Colors " + QByteArray::number(channels) +
+                        "/BitsPerComponent 8/Columns " + QByteArray::number(size.width()) + ">>";
+    image->data = deflate(paethFiltered(samples, size.width(), size.height(), channels));
+    image->deflated = true;
+    return image;
+}
+
 // The pixels without loss, and the transparency, where any pixel has some, as a soft mask.
 std::shared_ptr<const EncodedImage> losslessImage(const QImage& source) {
     const bool alpha = source.hasAlphaChannel();
@@ -92,21 +129,9 @@ std::shared_ptr<const EncodedImage> losslessImage(const QImage& source) {
             }
         }
     }
-    auto image = std::make_shared<EncodedImage>();
-    image->width = width;
-    image->height = pixels.height();
-    image->dictionary = imageDictionary(pixels.size(), "DeviceRGB");
-    image->data = deflate(rgb);
-    image->deflated = true;
-    if (translucent) {
-        auto soft = std::make_shared<EncodedImage>();
-        soft->width = width;
-        soft->height = pixels.height();
-        soft->dictionary = imageDictionary(pixels.size(), "DeviceGray");
-        soft->data = deflate(opacity);
-        soft->deflated = true;
-        image->mask = std::move(soft);
-    }
+    std::shared_ptr<EncodedImage> image = filteredImage(rgb, pixels.size(), 3);
+    if (translucent)
+        image->mask = filteredImage(opacity, pixels.size(), 1);
     return image;
 }
 
