@@ -40,6 +40,15 @@ class TestExamplePages : public QObject {
                               std::make_shared<data::MemoryDataset>(data::readRecordsetFile(example(data))));
     }
 
+    // The layout and data of the test's current row.
+    static void loadRow(engine::Report& report) {
+        QFETCH(QString, layout);
+        QFETCH(QString, job);
+        QFETCH(QString, dataset);
+        QFETCH(QString, data);
+        load(report, layout, job, dataset, data);
+    }
+
     static QString pagesText(const std::vector<engine::PreparedPage>& pages) {
         QString text;
         for (size_t i = 0; i < pages.size(); ++i)
@@ -96,12 +105,8 @@ private Q_SLOTS:
     }
 
     void samePagesAsBefore() {
-        QFETCH(QString, layout);
-        QFETCH(QString, job);
-        QFETCH(QString, dataset);
-        QFETCH(QString, data);
         engine::Report report;
-        load(report, layout, job, dataset, data);
+        loadRow(report);
         report.PrepareReport();
         const QString pages = pagesText(report.prepared().pages);
         QFile file(fixture(QTest::currentDataTag()));
@@ -125,12 +130,8 @@ private Q_SLOTS:
     // left edge on its first glyph's place in the page's display list).
     void pdfWordsAsBefore_data() { samePagesAsBefore_data(); }
     void pdfWordsAsBefore() {
-        QFETCH(QString, layout);
-        QFETCH(QString, job);
-        QFETCH(QString, dataset);
-        QFETCH(QString, data);
         engine::Report report;
-        load(report, layout, job, dataset, data);
+        loadRow(report);
         const QString pdf = m_dir.filePath(QString(QTest::currentDataTag()) + ".pdf");
         writePdf(report, pdf);
         QCOMPARE(fixture::pdfFaults(pdf), QString());
