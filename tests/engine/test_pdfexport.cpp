@@ -8,6 +8,9 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -315,6 +318,65 @@ private Q_SLOTS:
         QVERIFY(tool("pdffonts", {pdf}).contains("CID Type 0C (OT)"));
         QCOMPARE(tool("pdftotext", {"-enc", "UTF-8", pdf, "-"}).trimmed(),
                  QString::fromUtf8("Geleverd: 3 dozen à € 12"));
+    }
+
+    // An archive's PDF/A-2b: its level in XMP metadata beside the same title and creator as the
+    // document information, an sRGB output intent, every font embedded, nothing transparent
+    // (the translucent picture and fill come out opaque), nothing smoothed, nothing encrypted.
+    void archivalFilesHaveThePdfAStructure() {
+        ImageItem picture = pictureItem();
+        picture.image = translucent();
+        PreparedReport report = sampleReport(picture);
+        QPainterPath veil;
+        veil.addRect(40, 40, 100, 30);
+        report.pages.front().items.push_back({PathItem{veil, std::nullopt, QColor(255, 0, 0, 100)}, {}});
+        PdfOptions o = options(PdfOptions::ImageFormat::Bmp);
+        o.archival = true;
+        const QString pdf = m_dir.filePath("archive.pdf");
+        exportPdf(report, pdf, o);
+        QCOMPARE(fixture::pdfFaults(pdf), QString());
+
+        const QJsonObject objects =
+            QJsonDocument::fromJson(
+                tool("qpdf", {"--json", "--json-key=qpdf", "--json-stream-data=inline", pdf}).toUtf8())
+                .object()["qpdf"]
+                .toArray()[1]
+                .toObject();
+        const auto object = [&](const QJsonValue& reference) {
+            return objects["obj:" + reference.toString()].toObject();
+        };
+        const QJsonObject trailer = objects["trailer"].toObject()["value"].toObject();
+        QVERIFY(!trailer.contains("/Encrypt"));
+        QVERIFY(trailer["/ID"].toArray().size() == 2);
+        const QJsonObject catalog = object(trailer["/Root"])["value"].toObject();
+
+        const QJsonObject metadata = object(catalog["/Metadata"])["stream"].toObject();
+        QCOMPARE(metadata["dict"].toObject()["/Subtype"].toString(), QString("/XML"));
+        const QString xmp = QString::fromUtf8(QByteArray::fromBase64(metadata["data"].toString().toLatin1()));
+        QVERIFY2(xmp.contains("<pdfaid:part>2</pdfaid:part>") &&
+                     xmp.contains("<pdfaid:conformance>B</pdfaid:conformance>"),
+                 qPrintable(xmp));
+        QVERIFY(xmp.contains("<xmp:CreatorTool>korvane Ordexa</xmp:CreatorTool>"));
+        QVERIFY(xmp.contains(">Factuur 2024</rdf:li>"));
+
+        const QJsonArray intents = catalog["/OutputIntents"].toArray();
+        QCOMPARE(intents.size(), 1);
+        const QJsonObject intent = intents[0].toObject();
+        QCOMPARE(intent["/S"].toString(), QString("/GTS_PDFA1"));
+        const QJsonObject profile = object(intent["/DestOutputProfile"])["stream"].toObject();
+        QCOMPARE(profile["dict"].toObject()["/N"].toInt(), 3);
+
+        // Nothing transparent or smoothed anywhere in the file.
+        for (auto it = objects.begin(); it != objects.end(); ++it) {
+            const QJsonObject entry = it.value().toObject();
+            const QByteArray text =
+                QJsonDocument(entry.contains("stream") ? entry["stream"].toObject()["dict"].toObject()
+                                                       : entry["value"].toObject())
+                    .toJson(QJsonDocument::Compact);
+            QVERIFY2(!text.contains("/SMask") && !text.contains("\"/Interpolate\":true") &&
+                         !text.contains("/ca") && !text.contains("/CA"),
+                     qPrintable(it.key() + ": " + text));
+        }
     }
 
     void existingFileIsReplacedWhole() {

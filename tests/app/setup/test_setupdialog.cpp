@@ -48,7 +48,7 @@ QStringList describe(const SetupValues& v) {
         d << printer;
     for (const bool flag :
          {v.toonFoutmeldingen, v.kvtIsOem, v.twoPagesPerBlad, v.nietAfdrukkenBijExportNaarPdf, v.saveJobInfo,
-          v.useDefaultPrinter, v.kvcIsOem, v.pdfPermanent})
+          v.useDefaultPrinter, v.kvcIsOem, v.pdfPermanent, v.pdfArchival})
         d << (flag ? "1" : "0");
     return d;
 }
@@ -90,6 +90,7 @@ class SetupDialogTest : public QObject {
         dlg.edtPrinter4->setText("P4");
         dlg.cbKVCisOEM->setChecked(false);
         dlg.cbPDFpermantent->setChecked(true);
+        dlg.cbPdfA->setChecked(true);
         dlg.edtSettleTime->setValue(2.5);
         dlg.edtMailHost->setText("smtp.voorbeeld.nl");
         dlg.edtMailFrom->setText("\"Kantoor\"<kantoor@voorbeeld.nl>");

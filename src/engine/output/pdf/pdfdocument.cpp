@@ -1,5 +1,6 @@
 #include "engine/output/pdf/pdfdocument.h"
 
+#include "engine/output/pdf/pdfarchival.h"
 #include "engine/output/pdf/pdfdeflate.h"
 #include "engine/output/pdf/pdfpagecontent.h"
 #include "engine/output/pdf/pdfsyntax.h"
@@ -53,6 +54,21 @@ void PdfDocument::addPage(const PreparedPage& page) {
     m_pages.push_back(m_writer.write(dictionary));
 }
 
+QByteArray PdfDocument::archivalEntries(const QDateTime& created) {
+    // The metadata stays uncompressed, so that tools which do not read PDF find it.
+    const int metadata = m_writer.writeStream(
+        "/Type/Metadata/Subtype/XML", archivalMetadata(m_options.title, m_options.creator, created), false);
+    const int profile = m_writer.writeStream("/N 3", deflate(srgbProfile()), true);
+    QByteArray entries = "/Metadata ";
+    appendReference(entries, metadata);
+    entries.append(
+        "/OutputIntents[<</Type/OutputIntent/S/GTS_PDFA1/OutputConditionIdentifier(sRGB IEC61966-2.1)"
+        "/Info(sRGB IEC61966-2.1)/DestOutputProfile ");
+    appendReference(entries, profile);
+    entries.append(">>]");
+    return entries;
+}
+
 void PdfDocument::finish() {
     m_fonts.finish();
     QByteArray pages = "<</Type/Pages/Kids[";
@@ -65,12 +81,15 @@ void PdfDocument::finish() {
     pages.append(">>");
     m_writer.write(m_pagesObject, pages);
 
+    // To the second, as both the document information and the metadata say it.
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC);
     QByteArray catalog = "<</Type/Catalog/Pages ";
     appendReference(catalog, m_pagesObject);
+    if (m_options.archival)
+        catalog.append(archivalEntries(now));
     catalog.append(">>");
     const int catalogObject = m_writer.write(catalog);
 
-    const QDateTime now = QDateTime::currentDateTimeUtc();
     QByteArray info = "<</Creator";
     appendTextString(info, m_options.creator);
     info.append("/Title");

@@ -6,6 +6,7 @@
 #include "engine/output/pdf/pdfobjectwriter.h"
 #include "engine/output/pdfexport.h"
 
+#include <QDateTime>
 #include <QIODevice>
 #include <vector>
 
@@ -25,6 +26,9 @@ public:
     bool ok() const { return m_writer.ok(); }
 
 private:
+    // The catalog's metadata and output intent of a PDF/A file.
+    QByteArray archivalEntries(const QDateTime& created);
+
     PdfOptions m_options;
     PdfObjectWriter m_writer;
     DocumentFonts m_fonts;

@@ -41,15 +41,16 @@ bool jpegMatches(const QByteArray& jpeg, const QSize& size) {
     return reader.canRead() && reader.size() == size;
 }
 
-QByteArray imageDictionary(const QSize& size, const char* colorSpace) {
+QByteArray imageDictionary(const QSize& size, const char* colorSpace, bool smoothed) {
     QByteArray dictionary = "/Type/XObject/Subtype/Image/Width ";
     appendInteger(dictionary, size.width());
     dictionary.append("/Height ");
     appendInteger(dictionary, size.height());
     dictionary.append("/ColorSpace/");
     dictionary.append(colorSpace);
-    // Pictures are drawn smoothed when scaled, as they were before.
-    dictionary.append("/BitsPerComponent 8/Interpolate true");
+    // Pictures are drawn smoothed when scaled, as they were before, except in archives, whose
+    // standard leaves the drawing to the reader.
+    dictionary.append(smoothed ? "/BitsPerComponent 8/Interpolate true" : "/BitsPerComponent 8");
     return dictionary;
 }
 
@@ -64,7 +65,7 @@ std::shared_ptr<const EncodedImage> jpegImage(const ImageItem& item, const PdfOp
     image->width = flat.width();
     image->height = flat.height();
     // Qt writes colour JPEGs; a grey source is written as colour too.
-    image->dictionary = imageDictionary(flat.size(), "DeviceRGB") + "/Filter/DCTDecode";
+    image->dictionary = imageDictionary(flat.size(), "DeviceRGB", !options.archival) + "/Filter/DCTDecode";
     image->data = std::move(jpeg);
     return image;
 }
@@ -94,11 +95,12 @@ QByteArray paethFiltered(const QByteArray& samples, int width, int height, int c
     return out;
 }
 
-std::shared_ptr<EncodedImage> filteredImage(const QByteArray& samples, const QSize& size, int channels) {
+std::shared_ptr<EncodedImage> filteredImage(const QByteArray& samples, const QSize& size, int channels,
+                                            bool smoothed) {
     auto image = std::make_shared<EncodedImage>();
     image->width = size.width();
     image->height = size.height();
-    image->dictionary = imageDictionary(size, channels == 3 ? "DeviceRGB" : "DeviceGray") +
+    image->dictionary = imageDictionary(size, channels == 3 ? "DeviceRGB" : "DeviceGray", smoothed) +
                         "/DecodeParms<</Predictor 15/Colors " + QByteArray::number(channels) +
                         "/BitsPerComponent 8/Columns " + QByteArray::number(size.width()) + ">>";
     image->data = deflate(paethFiltered(samples, size.width(), size.height(), channels));
@@ -106,8 +108,10 @@ std::shared_ptr<EncodedImage> filteredImage(const QByteArray& samples, const QSi
     return image;
 }
 
-// The pixels without loss, and the transparency, where any pixel has some, as a soft mask.
-std::shared_ptr<const EncodedImage> losslessImage(const QImage& source) {
+// The pixels without loss, and the transparency, where any pixel has some, as a soft mask; in an
+// archive the picture flattened on white.
+std::shared_ptr<const EncodedImage> losslessImage(const QImage& picture, const PdfOptions& options) {
+    const QImage source = options.archival ? flattenedOnWhite(picture) : picture;
     const bool alpha = source.hasAlphaChannel();
     const QImage pixels = source.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     const int width = pixels.width();
@@ -129,9 +133,9 @@ std::shared_ptr<const EncodedImage> losslessImage(const QImage& source) {
             }
         }
     }
-    std::shared_ptr<EncodedImage> image = filteredImage(rgb, pixels.size(), 3);
+    std::shared_ptr<EncodedImage> image = filteredImage(rgb, pixels.size(), 3, !options.archival);
     if (translucent)
-        image->mask = filteredImage(opacity, pixels.size(), 1);
+        image->mask = filteredImage(opacity, pixels.size(), 1, !options.archival);
     return image;
 }
 
@@ -142,9 +146,11 @@ struct Key {
     QImage image;
     QByteArray jpeg;
     int quality = 0; // 0 for lossless
+    bool archival = false;
 
     bool operator==(const Key& other) const {
-        return hash == other.hash && quality == other.quality && jpeg == other.jpeg && image == other.image;
+        return hash == other.hash && quality == other.quality && archival == other.archival &&
+               jpeg == other.jpeg && image == other.image;
     }
 };
 
@@ -157,12 +163,13 @@ Key keyOf(const ImageItem& item, const PdfOptions& options) {
     key.image = item.image;
     key.quality =
         options.imageFormat == PdfOptions::ImageFormat::Jpeg ? qBound(1, options.jpegQuality, 100) : 0;
+    key.archival = options.archival;
     // The picture's own bytes only count where they may be kept.
     if (key.quality == 100)
         key.jpeg = item.jpegData;
     size_t hash = qHashBits(item.image.constBits(), size_t(item.image.sizeInBytes()));
     hash = qHashMulti(hash, item.image.width(), item.image.height(), int(item.image.format()), key.quality,
-                      key.jpeg);
+                      key.archival, key.jpeg);
     key.hash = hash;
     return key;
 }
@@ -193,7 +200,7 @@ std::shared_ptr<const EncodedImage> encodedImage(const ImageItem& item, const Pd
             return *found;
     }
     std::shared_ptr<const EncodedImage> image =
-        key.quality > 0 ? jpegImage(item, options) : losslessImage(item.image);
+        key.quality > 0 ? jpegImage(item, options) : losslessImage(item.image, options);
     if (!image)
         return nullptr;
     std::lock_guard lock(cache->mutex);

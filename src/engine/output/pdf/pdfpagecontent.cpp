@@ -41,11 +41,11 @@ bool mapRunText(const GlyphRun& run, int glyphCount, DocumentFonts::Font& font) 
     return consistent;
 }
 
-int alphaOf(const QColor& color) {
-    return color.alpha();
-}
-
 } // namespace
+
+int PageContent::alphaOf(const QColor& color) const {
+    return m_options.archival ? 255 : color.alpha();
+}
 
 PageContent::PageContent(const PreparedPage& page, DocumentFonts& fonts, DocumentImages& images,
                          const PdfOptions& options)

@@ -48,6 +48,8 @@ private:
     void setPen(const PenSpec& pen);
     void setFill(const QColor& color);
     void noteFont(DocumentFonts::Font* font);
+    // A colour's opacity as the document may show it.
+    int alphaOf(const QColor& color) const;
 
     DocumentFonts& m_fonts;
     DocumentImages& m_images;
