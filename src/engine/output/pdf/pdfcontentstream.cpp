@@ -137,10 +137,6 @@ void ContentStream::fillAndStroke(bool evenOdd) {
     m_out.append(evenOdd ? "B*\n" : "B\n");
 }
 
-void ContentStream::endPath() {
-    m_out.append("n\n");
-}
-
 void ContentStream::image(const QByteArray& name, const QRectF& rect) {
     // The image's first row at the rectangle's top in this y-down space.
     m_out.append("q ");

@@ -32,7 +32,6 @@ public:
     void fill(bool evenOdd);
     void stroke();
     void fillAndStroke(bool evenOdd);
-    void endPath();
 
     // The named image XObject drawn into a rectangle.
     void image(const QByteArray& name, const QRectF& rect);

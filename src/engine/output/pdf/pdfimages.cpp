@@ -208,10 +208,6 @@ std::shared_ptr<const EncodedImage> encodedImage(const ImageItem& item, const Pd
     return image;
 }
 
-} // namespace ordexa::engine::pdf
-
-namespace ordexa::engine::pdf {
-
 DocumentImages::Placed DocumentImages::place(const ImageItem& item) {
     const std::shared_ptr<const EncodedImage> image = encodedImage(item, m_options);
     if (!image)

@@ -26,10 +26,6 @@ struct EncodedImage {
 // thread.
 std::shared_ptr<const EncodedImage> encodedImage(const ImageItem& item, const PdfOptions& options);
 
-} // namespace ordexa::engine::pdf
-
-namespace ordexa::engine::pdf {
-
 class PdfObjectWriter;
 
 // The pictures of one document: each written once as an image XObject when a page first shows
