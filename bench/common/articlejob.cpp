@@ -37,16 +37,45 @@ template <size_t N> const char* pick(const char* const (&list)[N], int i) {
     return list[size_t(i) % N];
 }
 
-QByteArray row(int i) {
+// One generated article, the same for the job file and for the plain-text list.
+struct Article {
+    QByteArray group;
+    QByteArray number;
+    QByteArray description;
+    const char* unit;
+    int quantity;
+    QByteArray amount; // two decimals
+    const char* supplier;
+    QByteArray ean;
+};
+
+Article article(int i) {
     const int group = i / 50;
-    const QByteArray amount =
-        QByteArray::number((i * 7919) % 250000 / 100.0 + 0.5, 'f', 2) + "00"; // four decimals, as stored
-    return "\t<z:row LayoutFile='Artikelen' Groep='" + QByteArray::number(group + 1).rightJustified(5, '0') +
-           ' ' + pick(kGroups, group) + "' Artikel='ART-" + QByteArray::number(i + 1).rightJustified(7, '0') +
-           "' Omschrijving='" + pick(kThings, i * 7) + ' ' + pick(kKinds, i / 3) + ", verpakt per " +
-           QByteArray::number(i % 12 * 5 + 5) + "' Eenheid='" + pick(kUnits, i) + "' Aantal='" +
-           QByteArray::number(i % 9 + 1) + "' Bedrag='" + amount + "' Leverancier='" +
-           pick(kSuppliers, group) + "' EAN='87" + QByteArray::number(12345000000LL + i * 13LL) + "'/>\n";
+    return {QByteArray::number(group + 1).rightJustified(5, '0') + ' ' + pick(kGroups, group),
+            "ART-" + QByteArray::number(i + 1).rightJustified(7, '0'),
+            QByteArray(pick(kThings, i * 7)) + ' ' + pick(kKinds, i / 3) + ", verpakt per " +
+                QByteArray::number(i % 12 * 5 + 5),
+            pick(kUnits, i),
+            i % 9 + 1,
+            QByteArray::number((i * 7919) % 250000 / 100.0 + 0.5, 'f', 2),
+            pick(kSuppliers, group),
+            "87" + QByteArray::number(12345000000LL + i * 13LL)};
+}
+
+// The amount with four decimals, as stored.
+QByteArray row(int i) {
+    const Article a = article(i);
+    return "\t<z:row LayoutFile='Artikelen' Groep='" + a.group + "' Artikel='" + a.number +
+           "' Omschrijving='" + a.description + "' Eenheid='" + a.unit + "' Aantal='" +
+           QByteArray::number(a.quantity) + "' Bedrag='" + a.amount + "00' Leverancier='" + a.supplier +
+           "' EAN='" + a.ean + "'/>\n";
+}
+
+// The row as a line of the plain-text list, in columns.
+QByteArray textLine(int i) {
+    const Article a = article(i);
+    return a.number + "  " + a.description.leftJustified(40) + ' ' + QByteArray(a.unit).leftJustified(5) +
+           ' ' + QByteArray::number(a.quantity).rightJustified(3) + ' ' + a.amount.rightJustified(10) + '\n';
 }
 
 } // namespace
@@ -73,6 +102,24 @@ bool writeArticleJob(const QString& fileName, int rows) {
         }
     }
     text += "</rs:data>\n</xml>\n";
+    file.write(text);
+    return file.commit();
+}
+
+bool writeArticleText(const QString& fileName, int rows) {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray text;
+    for (int i = 0; i < rows; ++i) {
+        if (i % 50 == 0)
+            text += (i > 0 ? "\n" : "") + QByteArray("Groep ") + article(i).group + "\n\n";
+        text += textLine(i);
+        if (text.size() > (1 << 20)) {
+            file.write(text);
+            text.clear();
+        }
+    }
     file.write(text);
     return file.commit();
 }

@@ -13,6 +13,10 @@ QString articleLayout(); // the layout file in the source tree
 // Writes the job file (in a temporary name first, renamed when complete); false on failure.
 bool writeArticleJob(const QString& fileName, int rows);
 
+// The same articles as plain text, a line each, under a heading per group: what a line printer's
+// tools (enscript | ps2pdf) get to make the same list.
+bool writeArticleText(const QString& fileName, int rows);
+
 // The row counts the bench's arguments name, or the defaults when they name none.
 QList<int> listSizes(const QStringList& arguments, const QList<int>& defaults);
 

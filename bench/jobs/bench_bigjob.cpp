@@ -17,13 +17,13 @@
 
 namespace {
 
-// The pages of a PDF as cairo writes it: one page object each, beside one page tree.
+// The pages of a PDF as the writer makes it: one page object each, beside one page tree.
 int pdfPages(const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return 0;
     const QByteArray bytes = file.readAll();
-    return int(bytes.count("/Type /Page") - bytes.count("/Type /Pages"));
+    return int(bytes.count("/Type/Page") - bytes.count("/Type/Pages"));
 }
 
 } // namespace

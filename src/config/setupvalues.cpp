@@ -76,6 +76,7 @@ SetupValues loadSetupValues(const QString& storeName, SetupValues start) {
     r.text("KVX", "Printer4_TEXT", v.printers[3]);
     r.flag("KVC", "OEM_CHECKED", v.kvcIsOem);
     r.flag("Setup", "PermantentPDFoutput_CHECKED", v.pdfPermanent);
+    r.flag("Setup", "PdfA_CHECKED", v.pdfArchival);
     r.text("Mail", "Host_TEXT", v.mailHost);
     r.text("Mail", "From_TEXT", v.mailFrom);
     r.text("Mail", "CC_TEXT", v.mailCC);

@@ -35,6 +35,7 @@ struct SetupValues {
     QString printers[4]; // "1" .. "4"
     bool kvcIsOem = true;
     bool pdfPermanent = false;
+    bool pdfArchival = false; // the job's PDF as PDF/A-2b, for archives
     QString mailHost;
     QString mailFrom;
     QString mailCC;

@@ -316,7 +316,7 @@ void KvxJobProcessor::exportFormsPdf(Job& job) {
     s.PdfBaseName = jobBaseName(job.fileName);
     const QString folder = Tkor::instance().AddBackslash(m_settings->pdfPath);
     try {
-        writePdf(m_report, folder, s.PdfBaseName + QStringLiteral(".pdf"), m_pdfOptions);
+        writePdf(m_report, folder, s.PdfBaseName + QStringLiteral(".pdf"), documentPdfOptions());
         logReportWarnings(job);
     } catch (const EFCreateError&) {
         throw;
@@ -391,6 +391,12 @@ void KvxJobProcessor::onPrintStart() {
         printing::SetDuplex(*m_printers, quint16(std::min(m_duplex, 65535)));
 }
 
+engine::PdfOptions KvxJobProcessor::documentPdfOptions() const {
+    engine::PdfOptions options = m_pdfOptions;
+    options.archival = m_settings->pdfArchival;
+    return options;
+}
+
 void KvxJobProcessor::runPdfModeBranch(Job& job) {
     JobSettings& s = job.settings;
     // The temporary PDF is for a person at the desktop, who looks at it while the next job waits.
@@ -400,7 +406,7 @@ void KvxJobProcessor::runPdfModeBranch(Job& job) {
     const QString target =
         kept ? jobBaseName(job.fileName) + QStringLiteral(".pdf") : QStringLiteral("temp.pdf");
     QFile::remove(folder + target);
-    writePdf(m_report, folder, target, m_pdfOptions);
+    writePdf(m_report, folder, target, documentPdfOptions());
     logReportWarnings(job);
     // A kept PDF is named in the job info, so a later process finds it; temp.pdf is not, as the
     // next job overwrites it.

@@ -62,6 +62,9 @@ private:
     // EPrinter when the copy cannot be built, shown or printed: the job then waits.
     void printCopy(Job& job, int copy);
     void runPdfModeBranch(Job& job);
+    // The options of the job's own PDF (both modes): the writer's, as PDF/A where the run mode's
+    // settings ask for it.
+    engine::PdfOptions documentPdfOptions() const;
     // Whether the mail program ran.
     bool startMailProgram(const QString& pdf, Job& job);
     void onPrintStart();

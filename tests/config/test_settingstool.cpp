@@ -79,7 +79,7 @@ private Q_SLOTS:
         QTest::newRow("render") << QStringList{"render", "--help"}
                                 << QStringList{"--job FILE.kvx", "--data NAME=FILE", "--var NAME=EXPR",
                                                "--pdf OUT.pdf",  "--jpeg-quality Q", "--bmp",
-                                               "--png DIR",      "--dpi N"};
+                                               "--pdfa",         "--png DIR",        "--dpi N"};
         QTest::newRow("settings") << QStringList{"settings", "-h"}
                                   << QStringList{"--store NAME", "list", "get SECTION VALUENAME",
                                                  "set SECTION VALUENAME TEXT"};

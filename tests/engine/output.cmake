@@ -1,6 +1,6 @@
 # tests of the engine's output area (ordexa_add_test)
 ordexa_add_test(test_fontresolver SOURCES test_fontresolver.cpp LIBS ordexa_engine)
 ordexa_add_test(test_textlayout SOURCES test_textlayout.cpp LIBS ordexa_engine)
-ordexa_add_test(test_pdfexport SOURCES test_pdfexport.cpp LIBS ordexa_engine)
+ordexa_add_test(test_pdfexport SOURCES test_pdfexport.cpp pdfcheck.h LIBS ordexa_engine)
 ordexa_add_test(test_pngexport SOURCES test_pngexport.cpp LIBS ordexa_engine)
 ordexa_add_test(test_reportprinter SOURCES test_reportprinter.cpp LIBS ordexa_engine)

@@ -1,12 +1,16 @@
 #include "pagedump.h"
+#include "pdfcheck.h"
 
 #include "data/recordsetreader.h"
 #include "engine/model/report.h"
 #include "engine/output/backgroundpagesink.h"
+#include "engine/output/pdfexport.h"
 #include "runtime/dataobjects/kvncomponents.h"
 #include "runtime/functions/zrfunctions.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace ordexa;
@@ -20,9 +24,10 @@ class TestExamplePages : public QObject {
     const dataobjects::TfrKVNComponents m_dataObjects;
 
     static QString example(const QString& relative) { return ORDEXA_SOURCE_DIR "/examples/" + relative; }
-    static QString fixture(const QString& name) {
-        return ORDEXA_SOURCE_DIR "/tests/engine/fixtures/pages/" + name + ".txt";
+    static QString fixture(const QString& name, const QString& kind = "pages") {
+        return ORDEXA_SOURCE_DIR "/tests/engine/fixtures/" + kind + "/" + name + ".txt";
     }
+    static bool writingFixtures() { return qEnvironmentVariableIsSet("ORDEXA_WRITE_PAGE_FIXTURES"); }
 
     // The layout bound to its data: a job file through "DataSource", or a data set by name.
     static void load(engine::Report& report, const QString& layout, const QString& job,
@@ -33,6 +38,15 @@ class TestExamplePages : public QObject {
         if (!dataset.isEmpty())
             report.addDataset(dataset,
                               std::make_shared<data::MemoryDataset>(data::readRecordsetFile(example(data))));
+    }
+
+    // The layout and data of the test's current row.
+    static void loadRow(engine::Report& report) {
+        QFETCH(QString, layout);
+        QFETCH(QString, job);
+        QFETCH(QString, dataset);
+        QFETCH(QString, data);
+        load(report, layout, job, dataset, data);
     }
 
     static QString pagesText(const std::vector<engine::PreparedPage>& pages) {
@@ -91,16 +105,12 @@ private Q_SLOTS:
     }
 
     void samePagesAsBefore() {
-        QFETCH(QString, layout);
-        QFETCH(QString, job);
-        QFETCH(QString, dataset);
-        QFETCH(QString, data);
         engine::Report report;
-        load(report, layout, job, dataset, data);
+        loadRow(report);
         report.PrepareReport();
         const QString pages = pagesText(report.prepared().pages);
         QFile file(fixture(QTest::currentDataTag()));
-        if (qEnvironmentVariableIsSet("ORDEXA_WRITE_PAGE_FIXTURES")) {
+        if (writingFixtures()) {
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(pages.toUtf8());
             return;
@@ -113,6 +123,84 @@ private Q_SLOTS:
         compareLines(streamedPagesText(report), expected, "streamed");
         QVERIFY(report.prepared().pages.empty());
     }
+
+    // The example as the PDF road writes it (pages streamed to the writer's thread), read back
+    // as a user's tools read it: the readers find no fault, and every word pdftotext finds has
+    // the text and, within 0.05 pt, the box it had when the fixture was written (each word's
+    // left edge on its first glyph's place in the page's display list).
+    void pdfWordsAsBefore_data() { samePagesAsBefore_data(); }
+    void pdfWordsAsBefore() {
+        engine::Report report;
+        loadRow(report);
+        const QString pdf = m_dir.filePath(QString(QTest::currentDataTag()) + ".pdf");
+        writePdf(report, pdf);
+        QCOMPARE(fixture::pdfFaults(pdf), QString());
+        const QList<fixture::PdfWord> words = fixture::pdfWords(pdf);
+        QFile file(fixture(QTest::currentDataTag(), "pdfwords"));
+        if (writingFixtures()) {
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            for (const fixture::PdfWord& word : words)
+                file.write(QString("%1 %2 %3 %4 %5 %6\n")
+                               .arg(word.page)
+                               .arg(word.box.left(), 0, 'f', 3)
+                               .arg(word.box.top(), 0, 'f', 3)
+                               .arg(word.box.right(), 0, 'f', 3)
+                               .arg(word.box.bottom(), 0, 'f', 3)
+                               .arg(word.text)
+                               .toUtf8());
+            return;
+        }
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        const QStringList expected = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(words.size(), expected.size());
+        // The order pdftotext reads the words in is its own guess at the layout; what counts is
+        // that each word of the fixture is found again, on its page, where it was.
+        QList<fixture::PdfWord> unmatched = words;
+        for (const QString& line : expected) {
+            const QStringList was = line.split(' ');
+            const QRectF box(QPointF(was[1].toDouble(), was[2].toDouble()),
+                             QPointF(was[3].toDouble(), was[4].toDouble()));
+            const auto found =
+                std::find_if(unmatched.begin(), unmatched.end(), [&](const fixture::PdfWord& word) {
+                    const double moved =
+                        qMax(qMax(qAbs(word.box.left() - box.left()), qAbs(word.box.right() - box.right())),
+                             qMax(qAbs(word.box.top() - box.top()), qAbs(word.box.bottom() - box.bottom())));
+                    return word.page == was[0].toInt() && word.text == was.mid(5).join(' ') && moved <= 0.05;
+                });
+            QVERIFY2(found != unmatched.end(), qPrintable("not found again within 0.05 pt: " + line));
+            unmatched.erase(found);
+        }
+    }
+
+    // The showcase's barcodes, drawn as outlines into the PDF, still decode from its pages.
+    void barcodesDecodeFromThePdf() {
+        engine::Report report;
+        load(report, "showcase/Showcase.kvf", "", "Maanden", "showcase/maanden.kvx");
+        const QString pdf = m_dir.filePath("barcodes.pdf");
+        writePdf(report, pdf);
+        const QString stem = m_dir.filePath("barcodes");
+        QCOMPARE(fixture::runReader("pdftoppm", {"-r", "300", "-png", pdf, stem}).status, 0);
+        QStringList decoded;
+        for (const QString& png : QDir(m_dir.path()).entryList({"barcodes-*.png"}))
+            decoded += fixture::runReader("zbarimg", {"--quiet", "--raw", m_dir.filePath(png)})
+                           .output.split('\n', Qt::SkipEmptyParts);
+        decoded.sort();
+        QCOMPARE(decoded, (QStringList{"0036000291452", "12345678", "5901234123457", "96385074", "A40156B",
+                                       "KORVANE", "ORD-0042", "Ordexa showcase Bakkerij De Korf", "ROT-90"}));
+    }
+
+private:
+    static void writePdf(engine::Report& report, const QString& pdf) {
+        engine::PdfOptions options;
+        options.creator = "Ordexa";
+        engine::PdfWriter writer(pdf, options);
+        engine::BackgroundPageSink background(writer);
+        report.PrepareReport(background);
+        background.finish();
+        writer.finish();
+    }
+
+    QTemporaryDir m_dir;
 };
 
 QTEST_MAIN(TestExamplePages)

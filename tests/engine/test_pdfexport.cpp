@@ -1,10 +1,16 @@
 #include "engine/output/backgroundpagesink.h"
+#include "engine/output/fontresolver.h"
+#include "engine/output/glyphmetrics.h"
 #include "engine/output/pdfexport.h"
 #include "engine/output/textlayout.h"
+#include "pdfcheck.h"
 #include "support/exceptions.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -74,6 +80,40 @@ PreparedReport sampleReport(const ImageItem& picture) {
     addText(second, "Pagina 2", arial, {20, 20});
     report.pages.push_back(second);
     return report;
+}
+
+// A picture whose left half fades out: pixels and transparency both.
+QImage translucent() {
+    QImage image = gradient().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width() / 2; ++x)
+            image.setPixel(x, y, (image.pixel(x, y) & 0xffffff) | (uint(x * 12) << 24));
+    return image;
+}
+
+// A run of the glyphs a font file gives the text's characters, placed by their advances, and
+// clusters as given (a character per entry: the index of its first glyph).
+GlyphRun runOf(const QString& fontFile, const QString& text, QPointF at, QList<quint32> glyphs = {},
+               QList<int> clusters = {}) {
+    const ShapedText shaped = shapeText(text, fontFile, 0, 12);
+    GlyphRun run;
+    run.fontFile = fontFile;
+    run.font.size = 12;
+    run.origin = at;
+    run.text = text;
+    run.glyphs = glyphs.isEmpty() ? shaped.glyphs : glyphs;
+    run.clusters = clusters.isEmpty() ? shaped.clusters : clusters;
+    double x = 0;
+    for (qsizetype i = 0; i < run.glyphs.size(); ++i) {
+        run.positions.append({x, 0});
+        x += i < shaped.advances.size() ? shaped.advances[i] : 6;
+    }
+    run.width = x;
+    return run;
+}
+
+QString liberationSans() {
+    return resolveFont(FontSpec()).file;
 }
 
 ImageItem pictureItem() {
@@ -204,6 +244,139 @@ private Q_SLOTS:
         const QString info = tool("pdfinfo", {pdf});
         QVERIFY(info.contains(QRegularExpression("Pages:\\s+1\n")));
         QVERIFY2(info.contains(QRegularExpression("Page size:\\s+1 x 1 pts")), qPrintable(info));
+    }
+
+    // Every kind of mark and picture the writer makes, read by qpdf, pdffonts and mutool.
+    void readersFindNoFault_data() {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("quality");
+        QTest::addColumn<bool>("grouped");
+        QTest::addColumn<bool>("translucentPicture");
+        QTest::newRow("jpeg") << int(PdfOptions::ImageFormat::Jpeg) << 70 << false << false;
+        QTest::newRow("jpeg of a translucent picture")
+            << int(PdfOptions::ImageFormat::Jpeg) << 100 << false << true;
+        QTest::newRow("lossless translucent picture")
+            << int(PdfOptions::ImageFormat::Bmp) << 0 << false << true;
+        QTest::newRow("print data") << int(PdfOptions::ImageFormat::Bmp) << 0 << true << false;
+    }
+
+    void readersFindNoFault() {
+        QFETCH(int, format);
+        QFETCH(int, quality);
+        QFETCH(bool, grouped);
+        QFETCH(bool, translucentPicture);
+        ImageItem picture = pictureItem();
+        if (translucentPicture)
+            picture.image = translucent();
+        PdfOptions o = options(PdfOptions::ImageFormat(format), quality);
+        o.groupTextByFont = grouped;
+        const QString pdf = m_dir.filePath("readers.pdf");
+        exportPdf(sampleReport(picture), pdf, o);
+        QCOMPARE(fixture::pdfFaults(pdf), QString());
+        // pdfimages lists a soft mask as an image of its own.
+        const QStringList rows = tool("pdfimages", {"-list", pdf}).split('\n', Qt::SkipEmptyParts).mid(2);
+        const bool masked = translucentPicture && format == int(PdfOptions::ImageFormat::Bmp);
+        QCOMPARE(rows.size(), masked ? 2 : 1);
+        if (masked)
+            QVERIFY2(rows.last().contains(" smask "), qPrintable(rows.last()));
+    }
+
+    // The text a reader copies is the runs' text: accented letters, the euro sign, a ligature
+    // glyph standing for two letters, and a glyph that stands for other text in one run than in
+    // another.
+    void copiedTextFollowsTheClusters() {
+        const QString font = liberationSans();
+        const QList<quint32> fi = shapeText(QString(QChar(0xFB01)), font, 0, 12).glyphs;
+        const QList<quint32> jn = shapeText("jn", font, 0, 12).glyphs;
+        const QList<quint32> a = shapeText("a", font, 0, 12).glyphs;
+        PreparedReport report;
+        PreparedPage page;
+        page.items.push_back({runOf(font, QString::fromUtf8("Crème brûlée € 4,50"), {50, 50}), {}});
+        page.items.push_back({runOf(font, "fijn", {50, 80}, fi + jn, {0, 0, 1, 2}), {}});
+        page.items.push_back({runOf(font, "a", {50, 110}), {}});
+        page.items.push_back({runOf(font, "b", {50, 140}, a), {}});
+        report.pages.push_back(page);
+        const QString pdf = m_dir.filePath("clusters.pdf");
+        exportPdf(report, pdf, options());
+        QCOMPARE(fixture::pdfFaults(pdf), QString());
+        const QStringList lines =
+            tool("pdftotext", {"-enc", "UTF-8", pdf, "-"}).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.mid(0, 4), (QStringList{QString::fromUtf8("Crème brûlée € 4,50"), "fijn", "a", "b"}));
+    }
+
+    // Fonts with CFF outlines go in as OpenType, text and subset as with TrueType outlines.
+    void cffFontsAreEmbeddedAsOpenType() {
+        const QString font = "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf";
+        QVERIFY2(QFile::exists(font), "fonts-urw-base35 is not installed");
+        PreparedReport report;
+        PreparedPage page;
+        page.items.push_back({runOf(font, QString::fromUtf8("Geleverd: 3 dozen à € 12"), {50, 50}), {}});
+        report.pages.push_back(page);
+        const QString pdf = m_dir.filePath("cff.pdf");
+        exportPdf(report, pdf, options());
+        QCOMPARE(fixture::pdfFaults(pdf), QString());
+        QVERIFY(tool("pdffonts", {pdf}).contains("CID Type 0C (OT)"));
+        QCOMPARE(tool("pdftotext", {"-enc", "UTF-8", pdf, "-"}).trimmed(),
+                 QString::fromUtf8("Geleverd: 3 dozen à € 12"));
+    }
+
+    // An archive's PDF/A-2b: its level in XMP metadata beside the same title and creator as the
+    // document information, an sRGB output intent, every font embedded, nothing transparent
+    // (the translucent picture and fill come out opaque), nothing smoothed, nothing encrypted.
+    void archivalFilesHaveThePdfAStructure() {
+        ImageItem picture = pictureItem();
+        picture.image = translucent();
+        PreparedReport report = sampleReport(picture);
+        QPainterPath veil;
+        veil.addRect(40, 40, 100, 30);
+        report.pages.front().items.push_back({PathItem{veil, std::nullopt, QColor(255, 0, 0, 100)}, {}});
+        PdfOptions o = options(PdfOptions::ImageFormat::Bmp);
+        o.archival = true;
+        const QString pdf = m_dir.filePath("archive.pdf");
+        exportPdf(report, pdf, o);
+        QCOMPARE(fixture::pdfFaults(pdf), QString());
+
+        const QJsonObject objects =
+            QJsonDocument::fromJson(
+                tool("qpdf", {"--json", "--json-key=qpdf", "--json-stream-data=inline", pdf}).toUtf8())
+                .object()["qpdf"]
+                .toArray()[1]
+                .toObject();
+        const auto object = [&](const QJsonValue& reference) {
+            return objects["obj:" + reference.toString()].toObject();
+        };
+        const QJsonObject trailer = objects["trailer"].toObject()["value"].toObject();
+        QVERIFY(!trailer.contains("/Encrypt"));
+        QVERIFY(trailer["/ID"].toArray().size() == 2);
+        const QJsonObject catalog = object(trailer["/Root"])["value"].toObject();
+
+        const QJsonObject metadata = object(catalog["/Metadata"])["stream"].toObject();
+        QCOMPARE(metadata["dict"].toObject()["/Subtype"].toString(), QString("/XML"));
+        const QString xmp = QString::fromUtf8(QByteArray::fromBase64(metadata["data"].toString().toLatin1()));
+        QVERIFY2(xmp.contains("<pdfaid:part>2</pdfaid:part>") &&
+                     xmp.contains("<pdfaid:conformance>B</pdfaid:conformance>"),
+                 qPrintable(xmp));
+        QVERIFY(xmp.contains("<xmp:CreatorTool>korvane Ordexa</xmp:CreatorTool>"));
+        QVERIFY(xmp.contains(">Factuur 2024</rdf:li>"));
+
+        const QJsonArray intents = catalog["/OutputIntents"].toArray();
+        QCOMPARE(intents.size(), 1);
+        const QJsonObject intent = intents[0].toObject();
+        QCOMPARE(intent["/S"].toString(), QString("/GTS_PDFA1"));
+        const QJsonObject profile = object(intent["/DestOutputProfile"])["stream"].toObject();
+        QCOMPARE(profile["dict"].toObject()["/N"].toInt(), 3);
+
+        // Nothing transparent or smoothed anywhere in the file.
+        for (auto it = objects.begin(); it != objects.end(); ++it) {
+            const QJsonObject entry = it.value().toObject();
+            const QByteArray text =
+                QJsonDocument(entry.contains("stream") ? entry["stream"].toObject()["dict"].toObject()
+                                                       : entry["value"].toObject())
+                    .toJson(QJsonDocument::Compact);
+            QVERIFY2(!text.contains("/SMask") && !text.contains("\"/Interpolate\":true") &&
+                         !text.contains("/ca") && !text.contains("/CA"),
+                     qPrintable(it.key() + ": " + text));
+        }
     }
 
     void existingFileIsReplacedWhole() {

@@ -50,6 +50,30 @@ private Q_SLOTS:
         QVERIFY(processor.report().pages().empty());
     }
 
+    // The run mode's "PDF/A-2b voor het archief" makes the job's PDF an archive's; it is off
+    // unless set.
+    void pdfModeWritesPdfAWhenTheSettingsAskForIt_data() {
+        QTest::addColumn<bool>("archival");
+        QTest::newRow("set") << true;
+        QTest::newRow("not set") << false;
+    }
+
+    void pdfModeWritesPdfAWhenTheSettingsAskForIt() {
+        QFETCH(bool, archival);
+        Folders f;
+        f.settings.pdfPermanent = true;
+        f.settings.pdfArchival = archival;
+        f.layout("Factuur", {{"DataSource", "''"}});
+        const QString job = f.job("R0002.kvx", invoiceJob());
+        RecordingInteraction ui;
+        KvxJobProcessor processor(RunMode::Pdf, nullptr, ui);
+        processor.ProcessKvxJob(job, true, false, f.settings);
+        const QByteArray pdf = readAll(f.path("PDF/R0002.pdf"));
+        QVERIFY(pdf.startsWith("%PDF-"));
+        QCOMPARE(pdf.contains("<pdfaid:part>2</pdfaid:part>"), archival);
+        QCOMPARE(pdf.contains("/OutputIntents[<</Type/OutputIntent/S/GTS_PDFA1"), archival);
+    }
+
     // Pages go into the PDF while later ones are still being laid out: a layout that fails on its
     // third page leaves no PDF (nor a part of one), and the job fails with its file kept.
     void pdfModeFailingLayoutLeavesNoPdf() {
@@ -277,7 +301,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         Folders f;
         f.settings.pdfPermanent = true;
-        f.layout("Factuur", {{"DataSource", "''"}}, 40); // a PDF larger than a block
+        f.layout("Factuur", {{"DataSource", "''"}}, 400); // a PDF larger than a block
         QDir().mkpath(f.path("Archief/2024/maart"));
         const QString job = f.job("R0007.kvx", invoiceJob("Archief", "2024\\maart"));
         if (trouble < 0)

@@ -91,6 +91,7 @@ void TfrmSetup::createSaver() {
         QStringLiteral("edtPrinter4=KVX|Printer4"),
         QStringLiteral("cbKVCisOEM=KVC|OEM"),
         QStringLiteral("cbPDFpermantent=Setup|PermantentPDFoutput"),
+        QStringLiteral("cbPdfA=Setup|PdfA"),
         QStringLiteral("edtSettleTime=Setup|SettleTime"),
         QStringLiteral("edtNodeName=Setup|NodeName"),
         QStringLiteral("cbClaimByHeartbeat=Setup|ClaimByHeartbeat"),
@@ -155,6 +156,7 @@ SetupValues TfrmSetup::values() const {
         v.printers[i] = printers[i]->text();
     v.kvcIsOem = cbKVCisOEM->isChecked();
     v.pdfPermanent = cbPDFpermantent->isChecked();
+    v.pdfArchival = cbPdfA->isChecked();
     v.mailHost = edtMailHost->text();
     v.mailFrom = edtMailFrom->text();
     v.mailCC = edtMailCC->text();

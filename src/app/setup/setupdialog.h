@@ -82,6 +82,8 @@ public:
     // Opties
     QCheckBox* cbPDFpermantent;
     QLabel* lblPermantentPDF;
+    QCheckBox* cbPdfA;
+    QLabel* lblPdfA;
     QLabel* lblSettleTime;
     QDoubleSpinBox* edtSettleTime;
     QLabel* lblConnectTimeout;

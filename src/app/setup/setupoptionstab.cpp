@@ -1,6 +1,6 @@
-// The "Opties" tab: the permanent PDF file, the settle time of job files, how the machines that
-// share the import folder tell each other apart, how long a layout's database may take, and the
-// two desktop integrations.
+// The "Opties" tab: the permanent PDF file, PDF/A for archives, the settle time of job files, how
+// the machines that share the import folder tell each other apart, how long a layout's database
+// may take, and the two desktop integrations.
 #include "app/desktop/autostart.h"
 #include "app/desktop/filetypes.h"
 #include "app/setup/failurereport.h"
@@ -47,6 +47,11 @@ QWidget* TfrmSetup::createOptiesTab() {
     lblPermantentPDF = named(new QLabel(QStringLiteral("Permanent PDF output bestand")), "lblPermantentPDF");
     cbPDFpermantent = checkBox(QString(), false, "cbPDFpermantent");
     lblPermantentPDF->setBuddy(cbPDFpermantent);
+    lblPdfA = named(new QLabel(QStringLiteral("PDF/A-2b voor het archief")), "lblPdfA");
+    cbPdfA = checkBox(QString(), false, "cbPdfA");
+    cbPdfA->setToolTip(QStringLiteral("De PDF van een opdracht als PDF/A-2b: alle lettertypen ingesloten, "
+                                      "sRGB-kleurprofiel, geen transparantie"));
+    lblPdfA->setBuddy(cbPdfA);
     lblSettleTime =
         named(new QLabel(QStringLiteral("Wachttijd nieuwe bestanden (seconden)")), "lblSettleTime");
     edtSettleTime = named(new QDoubleSpinBox, "edtSettleTime");
@@ -94,25 +99,27 @@ QWidget* TfrmSetup::createOptiesTab() {
     btnRegVerkenner = named(new QPushButton(QStringLiteral("Instellen")), "btnRegVerkenner");
     grid->addWidget(lblPermantentPDF, 0, 0);
     grid->addWidget(cbPDFpermantent, 0, 1);
-    grid->addWidget(lblSettleTime, 1, 0);
-    grid->addWidget(edtSettleTime, 1, 1);
-    grid->addWidget(lblNodeName, 2, 0);
-    grid->addWidget(edtNodeName, 2, 1);
-    grid->addWidget(lblClaimByHeartbeat, 3, 0);
-    grid->addWidget(cbClaimByHeartbeat, 3, 1);
-    grid->addWidget(lblHeartbeat, 4, 0);
-    grid->addWidget(edtHeartbeat, 4, 1);
-    grid->addWidget(lblHeartbeatLease, 5, 0);
-    grid->addWidget(edtHeartbeatLease, 5, 1);
-    grid->addWidget(lblConnectTimeout, 6, 0);
-    grid->addWidget(edtConnectTimeout, 6, 1);
-    grid->addWidget(lblStatementTimeout, 7, 0);
-    grid->addWidget(edtStatementTimeout, 7, 1);
-    grid->addWidget(lblAutoExecute, 8, 0);
-    grid->addWidget(btnAutoExec, 8, 1);
-    grid->addWidget(lblRegVerkenner, 9, 0);
-    grid->addWidget(btnRegVerkenner, 9, 1);
-    grid->setRowStretch(10, 1);
+    grid->addWidget(lblPdfA, 1, 0);
+    grid->addWidget(cbPdfA, 1, 1);
+    grid->addWidget(lblSettleTime, 2, 0);
+    grid->addWidget(edtSettleTime, 2, 1);
+    grid->addWidget(lblNodeName, 3, 0);
+    grid->addWidget(edtNodeName, 3, 1);
+    grid->addWidget(lblClaimByHeartbeat, 4, 0);
+    grid->addWidget(cbClaimByHeartbeat, 4, 1);
+    grid->addWidget(lblHeartbeat, 5, 0);
+    grid->addWidget(edtHeartbeat, 5, 1);
+    grid->addWidget(lblHeartbeatLease, 6, 0);
+    grid->addWidget(edtHeartbeatLease, 6, 1);
+    grid->addWidget(lblConnectTimeout, 7, 0);
+    grid->addWidget(edtConnectTimeout, 7, 1);
+    grid->addWidget(lblStatementTimeout, 8, 0);
+    grid->addWidget(edtStatementTimeout, 8, 1);
+    grid->addWidget(lblAutoExecute, 9, 0);
+    grid->addWidget(btnAutoExec, 9, 1);
+    grid->addWidget(lblRegVerkenner, 10, 0);
+    grid->addWidget(btnRegVerkenner, 10, 1);
+    grid->setRowStretch(11, 1);
     connect(btnAutoExec, &QPushButton::clicked, this, &TfrmSetup::btnAutoExecClick);
     connect(btnRegVerkenner, &QPushButton::clicked, this, &TfrmSetup::btnRegVerkennerClick);
     return tab;

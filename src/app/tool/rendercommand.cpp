@@ -23,6 +23,7 @@ int runRender(QStringList args) {
     const QString dpi = takeOption(args, QStringLiteral("--dpi"), QStringLiteral("150"));
     const QString quality = takeOption(args, QStringLiteral("--jpeg-quality"), QStringLiteral("90"));
     const bool bmp = args.removeAll(QStringLiteral("--bmp")) > 0;
+    const bool archival = args.removeAll(QStringLiteral("--pdfa")) > 0;
     if (args.size() != 1 || pdf.isEmpty() == png.isEmpty())
         throw UsageError();
 
@@ -48,6 +49,7 @@ int runRender(QStringList args) {
         options.title = report.Title();
         options.imageFormat =
             bmp ? engine::PdfOptions::ImageFormat::Bmp : engine::PdfOptions::ImageFormat::Jpeg;
+        options.archival = archival;
         bool ok = false;
         options.jpegQuality = quality.toInt(&ok);
         if (!ok || options.jpegQuality < 1 || options.jpegQuality > 100)
@@ -75,7 +77,7 @@ int runRender(QStringList args) {
 const bool registered = registerCommand(
     {QStringLiteral("render"),
      QStringLiteral("render LAYOUT [--job FILE.kvx] [--data NAME=FILE ...] [--var NAME=EXPR ...] "
-                    "(--pdf OUT.pdf [--jpeg-quality Q | --bmp] | --png DIR [--dpi N])"),
+                    "(--pdf OUT.pdf [--jpeg-quality Q | --bmp] [--pdfa] | --png DIR [--dpi N])"),
      runRender,
      QStringLiteral("Prepares a layout and writes it as a PDF file or as one PNG picture per page."),
      QStringLiteral("  LAYOUT            the .kvf layout\n"
@@ -88,6 +90,7 @@ const bool registered = registerCommand(
                     "  --pdf OUT.pdf     writes the PDF file\n"
                     "  --jpeg-quality Q  pictures in the PDF as JPEG of quality Q, 1 to 100 (90)\n"
                     "  --bmp             pictures in the PDF without loss instead\n"
+                    "  --pdfa            the PDF as PDF/A-2b, for archives\n"
                     "  --png DIR         writes page-1.png, page-2.png, ... into DIR\n"
                     "  --dpi N           the pictures' resolution (150)")});
 

@@ -9,10 +9,8 @@
 namespace ordexa::engine {
 
 // FreeType faces per font file and face index, on a FreeType library of their own. A face is
-// not safe to use from two threads at once, so the measuring and the PDF writer (which may run
-// on another thread) each have their own faces of the same files: the glyphs measured are the
-// glyphs embedded. Faces live for the process: cairo keeps references to them in caches that
-// outlive every report.
+// not safe to use from two threads at once, so every user holds its faces behind the lock and
+// keeps them for the process.
 class FreeTypeFaces {
 public:
     // nullptr when the file cannot be read or is not scalable.

@@ -20,6 +20,10 @@ struct PdfOptions {
     // (a page of a text job in about two thirds of the time), but a viewer would select the text
     // in that order.
     bool groupTextByFont = false;
+    // PDF/A-2b, for archives: XMP metadata naming the level, an sRGB output intent, and nothing
+    // transparent (translucent colours are drawn opaque, pictures flattened on white and never
+    // smoothed). Fonts are always embedded and nothing is ever encrypted.
+    bool archival = false;
 };
 
 // Writes pages to a PDF file as they come, with the fonts embedded as subsets and the text
@@ -41,7 +45,6 @@ public:
 
 private:
     struct State;
-    void start(QSizeF firstSize);
     std::unique_ptr<State> m_state;
     int m_pageCount = 0;
     qint64 m_bytesAtFinish = 0;

@@ -78,8 +78,9 @@ private Q_SLOTS:
     // dpkg-shlibdeps found the libraries; the parts no linker sees are named by hand.
     void packageNamesItsDependencies() {
         const QString depends = run("dpkg-deb", {"--field", m_deb, "Depends"});
-        for (const QString package : {"libqt6widgets6", "libqt6gui6", "libqt6sql6", "libcups2", "libcairo2",
-                                      "libzint", "libcurl", "fonts-liberation", "libqt6sql6-sqlite"})
+        for (const QString package :
+             {"libqt6widgets6", "libqt6gui6", "libqt6sql6", "libcups2", "libharfbuzz-subset0", "libzint",
+              "libcurl", "fonts-liberation", "libqt6sql6-sqlite"})
             QVERIFY2(depends.contains(package), qPrintable(package + " not in " + depends));
         QVERIFY(run("dpkg-deb", {"--field", m_deb, "Recommends"}).contains("cups"));
     }

@@ -50,7 +50,7 @@ QStringList describe(const SetupValues& v) {
         d << printer;
     for (const bool flag :
          {v.toonFoutmeldingen, v.kvtIsOem, v.twoPagesPerBlad, v.nietAfdrukkenBijExportNaarPdf, v.saveJobInfo,
-          v.useDefaultPrinter, v.kvcIsOem, v.pdfPermanent})
+          v.useDefaultPrinter, v.kvcIsOem, v.pdfPermanent, v.pdfArchival})
         d << (flag ? "1" : "0");
     return d;
 }
@@ -92,6 +92,7 @@ class SetupDialogTest : public QObject {
         dlg.edtPrinter4->setText("P4");
         dlg.cbKVCisOEM->setChecked(false);
         dlg.cbPDFpermantent->setChecked(true);
+        dlg.cbPdfA->setChecked(true);
         dlg.edtSettleTime->setValue(2.5);
         dlg.edtConnectTimeout->setValue(5);
         dlg.edtStatementTimeout->setValue(120);

@@ -1,0 +1,238 @@
+#include "engine/output/pdf/pdfcontentstream.h"
+
+#include "engine/output/pdf/pdfsyntax.h"
+
+#include <cmath>
+
+namespace ordexa::engine::pdf {
+
+ContentStream::ContentStream(double pageHeight) {
+    m_out.reserve(16 * 1024);
+    m_out.append("1 0 0 -1 0 ");
+    appendNumber(m_out, pageHeight);
+    m_out.append(" cm\n");
+}
+
+void ContentStream::color(const QColor& color, const char* op) {
+    appendNumber(m_out, color.redF());
+    m_out.append(' ');
+    appendNumber(m_out, color.greenF());
+    m_out.append(' ');
+    appendNumber(m_out, color.blueF());
+    m_out.append(op);
+}
+
+void ContentStream::fillColor(const QColor& color) {
+    if (color.rgb() == m_fill)
+        return;
+    m_fill = color.rgb();
+    this->color(color, " rg\n");
+}
+
+void ContentStream::strokeColor(const QColor& color) {
+    if (color.rgb() == m_stroke)
+        return;
+    m_stroke = color.rgb();
+    this->color(color, " RG\n");
+}
+
+void ContentStream::lineStyle(double width, const QList<qreal>& dashes, bool squareCaps) {
+    if (!m_joinsSet) {
+        // Mitred joins are PDF's default; said once so no reader's default can differ.
+        m_out.append("0 j\n");
+        m_joinsSet = true;
+    }
+    if (width != m_width) {
+        m_width = width;
+        appendNumber(m_out, width);
+        m_out.append(" w\n");
+    }
+    QList<qreal> scaled;
+    for (qreal dash : dashes)
+        scaled.append(dash * width);
+    if (scaled != m_dashes) {
+        m_dashes = scaled;
+        m_out.append('[');
+        for (qsizetype i = 0; i < scaled.size(); ++i) {
+            if (i > 0)
+                m_out.append(' ');
+            appendNumber(m_out, scaled[i]);
+        }
+        m_out.append("] 0 d\n");
+    }
+    if (squareCaps != m_squareCaps) {
+        m_squareCaps = squareCaps;
+        m_out.append(squareCaps ? "2 J\n" : "0 J\n");
+    }
+}
+
+QByteArray ContentStream::opacityName(std::pair<int, int> opacity) {
+    QByteArray name = "A";
+    appendInteger(name, opacity.first);
+    name.append('_');
+    appendInteger(name, opacity.second);
+    return name;
+}
+
+void ContentStream::opacity(int fill, int stroke) {
+    const std::pair<int, int> wanted(fill, stroke);
+    if (wanted == m_opacity)
+        return;
+    m_opacity = wanted;
+    if (!m_opacities.contains(wanted))
+        m_opacities.append(wanted);
+    m_out.append('/');
+    m_out.append(opacityName(wanted));
+    m_out.append(" gs\n");
+}
+
+void ContentStream::point(QPointF at) {
+    appendNumber(m_out, at.x());
+    m_out.append(' ');
+    appendNumber(m_out, at.y());
+}
+
+void ContentStream::moveTo(QPointF at) {
+    point(at);
+    m_out.append(" m\n");
+}
+
+void ContentStream::lineTo(QPointF at) {
+    point(at);
+    m_out.append(" l\n");
+}
+
+void ContentStream::curveTo(QPointF c1, QPointF c2, QPointF end) {
+    point(c1);
+    m_out.append(' ');
+    point(c2);
+    m_out.append(' ');
+    point(end);
+    m_out.append(" c\n");
+}
+
+void ContentStream::path(const QPainterPath& path) {
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            moveTo(e);
+        } else if (e.isLineTo()) {
+            lineTo(e);
+        } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+            curveTo(e, path.elementAt(i + 1), path.elementAt(i + 2));
+            i += 2;
+        }
+    }
+}
+
+void ContentStream::fill(bool evenOdd) {
+    m_out.append(evenOdd ? "f*\n" : "f\n");
+}
+
+void ContentStream::stroke() {
+    m_out.append("S\n");
+}
+
+void ContentStream::fillAndStroke(bool evenOdd) {
+    m_out.append(evenOdd ? "B*\n" : "B\n");
+}
+
+void ContentStream::image(const QByteArray& name, const QRectF& rect) {
+    // The image's first row at the rectangle's top in this y-down space.
+    m_out.append("q ");
+    appendNumber(m_out, rect.width());
+    m_out.append(" 0 0 ");
+    appendNumber(m_out, -rect.height());
+    m_out.append(' ');
+    point(rect.bottomLeft());
+    m_out.append(" cm /");
+    m_out.append(name);
+    m_out.append(" Do Q\n");
+}
+
+void ContentStream::beginText(const QByteArray& font) {
+    m_out.append("BT /");
+    m_out.append(font);
+    m_out.append(" 1 Tf\n");
+    m_hasLine = false;
+}
+
+void ContentStream::endText() {
+    m_out.append("ET\n");
+}
+
+void ContentStream::beginGlyphs(QPointF at, double size) {
+    if (m_hasLine && size == m_size) {
+        // A line of the size before it moves from that line's start, in units of the size: the
+        // moves of a list repeat row after row and compress to next to nothing. The move is
+        // taken from where the reader's line really is, so rounding never adds up.
+        const double dx = std::round((at.x() - m_line.x()) * 10000 / size) / 10000;
+        const double dy = std::round((m_line.y() - at.y()) * 10000 / size) / 10000;
+        appendNumber(m_out, dx, 4);
+        m_out.append(' ');
+        appendNumber(m_out, dy, 4);
+        m_out.append(" Td");
+        m_line += QPointF(dx * size, -dy * size);
+    } else {
+        // Upright glyphs of the size in the turned space.
+        m_size = size;
+        appendNumber(m_out, size);
+        m_out.append(" 0 0 ");
+        appendNumber(m_out, -size);
+        m_out.append(' ');
+        point(at);
+        m_out.append(" Tm");
+        m_line = QPointF(std::round(at.x() * 1000) / 1000, std::round(at.y() * 1000) / 1000);
+        m_hasLine = true;
+    }
+    m_pen = m_line.x();
+    m_glyphsStart = m_out.size();
+    m_out.append('(');
+    m_inString = true;
+    m_array = false;
+}
+
+void ContentStream::glyph(quint32 id, double x, double advance) {
+    // The shift in thousandths of the size, to a tenth: the next glyph lands within a
+    // twenty-thousandth of the size of its place, and the error does not add up along the line.
+    // A line's first glyph stands where the line starts.
+    const bool first = m_out.size() == m_glyphsStart + 1;
+    const double shift = first ? 0 : std::round((m_pen - x) * 10000 / m_size) / 10;
+    if (shift != 0) {
+        if (!m_array) {
+            m_out.insert(m_glyphsStart, '[');
+            m_array = true;
+        }
+        if (m_inString) {
+            m_out.append(')');
+            m_inString = false;
+        }
+        appendNumber(m_out, shift, 1);
+        m_pen -= shift * m_size / 1000;
+    }
+    if (!m_inString) {
+        m_out.append('(');
+        m_inString = true;
+    }
+    appendCode16(m_out, id);
+    m_pen += advance * m_size / 1000;
+}
+
+void ContentStream::endGlyphs() {
+    if (m_inString)
+        m_out.append(')');
+    m_inString = false;
+    m_out.append(m_array ? "]TJ\n" : "Tj\n");
+}
+
+void ContentStream::beginActualText(const QString& text) {
+    m_out.append("/Span<</ActualText ");
+    appendTextString(m_out, text);
+    m_out.append(">>BDC\n");
+}
+
+void ContentStream::endActualText() {
+    m_out.append("EMC\n");
+}
+
+} // namespace ordexa::engine::pdf

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/output/displaylist.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QList>
+
+namespace ordexa::engine::pdf {
+
+// A page's operators, in the page's own units: points, origin at the top left, y down (the
+// stream starts by turning PDF's y-up space over). The graphics state is tracked, so colours,
+// widths and dashes are written only when they change.
+class ContentStream {
+public:
+    explicit ContentStream(double pageHeight);
+
+    void fillColor(const QColor& color);
+    void strokeColor(const QColor& color);
+    // Line width, dashes (in multiples of the width), square or butt caps; joins are mitred.
+    void lineStyle(double width, const QList<qreal>& dashes, bool squareCaps);
+    // Opacity of fills and strokes, 0..255, through graphics states named after the two values.
+    void opacity(int fill, int stroke);
+    // The opacities used, as (fill, stroke), for the page's resources.
+    const QList<std::pair<int, int>>& opacities() const { return m_opacities; }
+    static QByteArray opacityName(std::pair<int, int> opacity);
+
+    void moveTo(QPointF at);
+    void lineTo(QPointF at);
+    void curveTo(QPointF c1, QPointF c2, QPointF end);
+    void path(const QPainterPath& path);
+    void fill(bool evenOdd);
+    void stroke();
+    void fillAndStroke(bool evenOdd);
+
+    // The named image XObject drawn into a rectangle.
+    void image(const QByteArray& name, const QRectF& rect);
+
+    // Text: between beginText and endText, runs of glyph ids of one font at one size.
+    void beginText(const QByteArray& font);
+    void endText();
+    // Starts a line of glyphs at a baseline point; glyphs follow, each advancing by the font's
+    // advance (in thousandths of the size) unless placed elsewhere.
+    void beginGlyphs(QPointF at, double size);
+    void glyph(quint32 id, double x, double advance);
+    void endGlyphs();
+    // Marked content giving the text a run's glyphs stand for, where the font's own map says
+    // otherwise.
+    void beginActualText(const QString& text);
+    void endActualText();
+
+    const QByteArray& bytes() const { return m_out; }
+
+private:
+    void point(QPointF at);
+    void color(const QColor& color, const char* op);
+
+    QByteArray m_out;
+    QRgb m_fill = qRgb(0, 0, 0);
+    QRgb m_stroke = qRgb(0, 0, 0);
+    double m_width = 1;
+    QList<qreal> m_dashes;
+    bool m_squareCaps = false;
+    bool m_joinsSet = false;
+    std::pair<int, int> m_opacity{255, 255};
+    QList<std::pair<int, int>> m_opacities;
+    // The line of glyphs being written.
+    double m_size = 0;
+    double m_pen = 0; // where the next glyph goes, in points
+    bool m_inString = false;
+    qsizetype m_glyphsStart = 0; // where its string starts in the stream
+    bool m_array = false;        // whether it needed a position adjustment (TJ rather than Tj)
+    // The start of the last line in the text object, as the reader computes it.
+    bool m_hasLine = false;
+    QPointF m_line;
+};
+
+} // namespace ordexa::engine::pdf

@@ -1,0 +1,247 @@
+#include "engine/output/pdf/pdfpagecontent.h"
+
+#include "engine/output/pdf/pdfsyntax.h"
+#include "engine/output/strokestyle.h"
+#include "engine/output/textdecorations.h"
+
+#include <algorithm>
+
+namespace ordexa::engine::pdf {
+
+namespace {
+
+// Whether the run's clusters describe its glyphs in order: per character the index of its first
+// glyph, starting at 0, never going back.
+bool clustersDescribeGlyphs(const GlyphRun& run, int glyphCount) {
+    if (run.clusters.size() != run.text.size() || run.text.isEmpty() || run.clusters.first() != 0)
+        return false;
+    for (qsizetype i = 1; i < run.clusters.size(); ++i)
+        if (run.clusters[i] < run.clusters[i - 1] || run.clusters[i] > glyphCount)
+            return false;
+    return true;
+}
+
+// Maps each cluster's first glyph to the cluster's characters (a character without a glyph of
+// its own joins the cluster before it); false when a glyph already stands for other text in the
+// font, so the run needs its text said apart.
+bool mapRunText(const GlyphRun& run, int glyphCount, DocumentFonts::Font& font) {
+    bool consistent = true;
+    const QString& text = run.text;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        const int glyph = run.clusters[start];
+        qsizetype end = start + 1;
+        while (end < text.size() && run.clusters[end] == glyph)
+            ++end;
+        if (glyph < glyphCount)
+            consistent =
+                font.mapText(run.glyphs[glyph], QStringView(text).mid(start, end - start)) && consistent;
+        start = end;
+    }
+    return consistent;
+}
+
+} // namespace
+
+int PageContent::alphaOf(const QColor& color) const {
+    return m_options.archival ? 255 : color.alpha();
+}
+
+PageContent::PageContent(const PreparedPage& page, DocumentFonts& fonts, DocumentImages& images,
+                         const PdfOptions& options)
+    : m_fonts(fonts), m_images(images), m_options(options), m_stream(page.size.height()) {
+    for (const DisplayItem& item : page.items)
+        std::visit(*this, item.element);
+    flushText();
+}
+
+void PageContent::noteFont(DocumentFonts::Font* font) {
+    if (std::find(m_pageFonts.begin(), m_pageFonts.end(), font) == m_pageFonts.end())
+        m_pageFonts.push_back(font);
+}
+
+void PageContent::operator()(const GlyphRun& run) {
+    const int count = int(qMin(run.glyphs.size(), run.positions.size()));
+    if (count == 0 || !(run.font.size > 0))
+        return;
+    DocumentFonts::Font* font = m_fonts.font(run.fontFile, run.fontIndex);
+    if (!font)
+        return;
+    const std::vector<DecorationLine> decorations = textDecorations(run);
+    if (decorations.empty()) {
+        batchFor(font, run).runs.push_back(&run);
+        return;
+    }
+    // Lines drawn over the text go with it, after it.
+    startBatch(font, run).runs.push_back(&run);
+    flushText();
+    for (const DecorationLine& line : decorations) {
+        m_stream.strokeColor(run.color);
+        m_stream.opacity(255, alphaOf(run.color));
+        m_stream.lineStyle(line.thickness, {}, false);
+        m_stream.moveTo(line.from);
+        m_stream.lineTo(line.to);
+        m_stream.stroke();
+    }
+}
+
+PageContent::TextBatch& PageContent::startBatch(DocumentFonts::Font* font, const GlyphRun& run) {
+    flushText();
+    TextBatch& batch = m_batches.emplace_back();
+    batch.font = font;
+    batch.style = &run;
+    return batch;
+}
+
+// The batch a run of text joins. With text grouped by font, runs of the colour of the waiting
+// ones join the batch of their font and size wherever it is: marks of one colour come out the
+// same in any order, and the page changes font far less often.
+PageContent::TextBatch& PageContent::batchFor(DocumentFonts::Font* font, const GlyphRun& run) {
+    if (!m_batches.empty() && m_batches.back().joins(run, font))
+        return m_batches.back();
+    if (!m_options.groupTextByFont || m_batches.empty() || m_batches.front().style->color != run.color)
+        return startBatch(font, run);
+    for (TextBatch& batch : m_batches)
+        if (batch.joins(run, font))
+            return batch;
+    TextBatch& batch = m_batches.emplace_back();
+    batch.font = font;
+    batch.style = &run;
+    return batch;
+}
+
+void PageContent::flushText() {
+    for (const TextBatch& batch : m_batches)
+        writeBatch(batch);
+    m_batches.clear();
+}
+
+void PageContent::writeBatch(const TextBatch& batch) {
+    noteFont(batch.font);
+    setFill(batch.style->color);
+    m_stream.beginText(batch.font->resource);
+    for (const GlyphRun* run : batch.runs)
+        writeGlyphs(*run, *batch.font);
+    m_stream.endText();
+}
+
+void PageContent::writeGlyphs(const GlyphRun& run, DocumentFonts::Font& font) {
+    const int count = int(qMin(run.glyphs.size(), run.positions.size()));
+    // Glyphs whose text is not known are drawn without it.
+    const bool actualText = clustersDescribeGlyphs(run, count) && !mapRunText(run, count, font);
+    if (actualText)
+        m_stream.beginActualText(run.text);
+    const double size = run.font.size;
+    const FontProgram& program = *font.program;
+    for (int i = 0; i < count;) {
+        // A line of glyphs on one baseline; a glyph placed above or below it starts another.
+        const QPointF start = run.origin + run.positions[i];
+        m_stream.beginGlyphs(start, size);
+        const double baseline = run.positions[i].y();
+        for (; i < count && run.positions[i].y() == baseline; ++i) {
+            const quint32 glyph = run.glyphs[i];
+            font.use(glyph);
+            m_stream.glyph(glyph, run.origin.x() + run.positions[i].x(), program.advance(glyph));
+        }
+        m_stream.endGlyphs();
+    }
+    if (actualText)
+        m_stream.endActualText();
+}
+
+void PageContent::setFill(const QColor& color) {
+    m_stream.fillColor(color);
+    m_stream.opacity(alphaOf(color), 255);
+}
+
+void PageContent::setPen(const PenSpec& pen) {
+    const StrokeStyle style = strokeStyle(pen.style);
+    m_stream.strokeColor(pen.color);
+    m_stream.lineStyle(pen.width, style.dashes, style.squareCaps);
+}
+
+void PageContent::operator()(const LineItem& line) {
+    flushText();
+    if (drawsNothing(line.pen))
+        return;
+    setPen(line.pen);
+    m_stream.opacity(255, alphaOf(line.pen.color));
+    m_stream.moveTo(line.from);
+    m_stream.lineTo(line.to);
+    m_stream.stroke();
+}
+
+void PageContent::operator()(const PathItem& item) {
+    flushText();
+    const bool stroked = item.pen && !drawsNothing(*item.pen);
+    if (!item.fill && !stroked)
+        return;
+    const bool evenOdd = item.path.fillRule() == Qt::OddEvenFill;
+    if (item.fill)
+        m_stream.fillColor(*item.fill);
+    if (stroked)
+        setPen(*item.pen);
+    m_stream.opacity(item.fill ? alphaOf(*item.fill) : 255, stroked ? alphaOf(item.pen->color) : 255);
+    m_stream.path(item.path);
+    if (item.fill && stroked)
+        m_stream.fillAndStroke(evenOdd);
+    else if (item.fill)
+        m_stream.fill(evenOdd);
+    else
+        m_stream.stroke();
+}
+
+void PageContent::operator()(const ImageItem& item) {
+    flushText();
+    if (!(item.rect.width() > 0 && item.rect.height() > 0))
+        return;
+    const DocumentImages::Placed placed = m_images.place(item);
+    if (placed.resource.isEmpty())
+        return;
+    if (std::none_of(m_pageImages.begin(), m_pageImages.end(),
+                     [&](const DocumentImages::Placed& p) { return p.object == placed.object; }))
+        m_pageImages.push_back(placed);
+    m_stream.opacity(255, 255);
+    m_stream.image(placed.resource, item.rect);
+}
+
+QByteArray PageContent::resources() const {
+    QByteArray out = "<<";
+    if (!m_pageFonts.empty()) {
+        out.append("/Font<<");
+        for (const DocumentFonts::Font* font : m_pageFonts) {
+            out.append('/');
+            out.append(font->resource);
+            out.append(' ');
+            appendReference(out, font->object);
+        }
+        out.append(">>");
+    }
+    if (!m_pageImages.empty()) {
+        out.append("/XObject<<");
+        for (const DocumentImages::Placed& image : m_pageImages) {
+            out.append('/');
+            out.append(image.resource);
+            out.append(' ');
+            appendReference(out, image.object);
+        }
+        out.append(">>");
+    }
+    if (!m_stream.opacities().isEmpty()) {
+        out.append("/ExtGState<<");
+        for (const auto& opacity : m_stream.opacities()) {
+            out.append('/');
+            out.append(ContentStream::opacityName(opacity));
+            out.append("<</ca ");
+            appendNumber(out, opacity.first / 255.0);
+            out.append("/CA ");
+            appendNumber(out, opacity.second / 255.0);
+            out.append(">>");
+        }
+        out.append(">>");
+    }
+    out.append(">>");
+    return out;
+}
+
+} // namespace ordexa::engine::pdf

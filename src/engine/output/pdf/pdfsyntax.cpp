@@ -1,0 +1,101 @@
+#include "engine/output/pdf/pdfsyntax.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace ordexa::engine::pdf {
+
+namespace {
+
+constexpr char HexDigits[] = "0123456789ABCDEF";
+constexpr qint64 Powers[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+
+} // namespace
+
+void appendInteger(QByteArray& out, qint64 value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end - digits);
+}
+
+void appendNumber(QByteArray& out, double value, int decimals) {
+    if (!std::isfinite(value))
+        value = 0;
+    decimals = qBound(0, decimals, 6);
+    const qint64 scale = Powers[decimals];
+    qint64 scaled = std::llround(value * double(scale));
+    if (scaled < 0) {
+        out.append('-');
+        scaled = -scaled;
+    }
+    appendInteger(out, scaled / scale);
+    qint64 fraction = scaled % scale;
+    if (fraction == 0)
+        return;
+    int places = decimals;
+    while (fraction % 10 == 0) {
+        fraction /= 10;
+        --places;
+    }
+    char digits[8];
+    for (int i = places - 1; i >= 0; --i) {
+        digits[i] = char('0' + fraction % 10);
+        fraction /= 10;
+    }
+    out.append('.');
+    out.append(digits, places);
+}
+
+void appendHex16(QByteArray& out, quint32 value) {
+    const char digits[4] = {HexDigits[(value >> 12) & 15], HexDigits[(value >> 8) & 15],
+                            HexDigits[(value >> 4) & 15], HexDigits[value & 15]};
+    out.append(digits, 4);
+}
+
+namespace {
+
+void appendLiteralByte(QByteArray& out, char byte) {
+    // A bare carriage return would be read as a line end, which a string turns into a line feed.
+    if (byte == '(' || byte == ')' || byte == '\\') {
+        out.append('\\');
+    } else if (byte == '\r') {
+        out.append("\\r");
+        return;
+    }
+    out.append(byte);
+}
+
+} // namespace
+
+void appendCode16(QByteArray& out, quint32 value) {
+    appendLiteralByte(out, char((value >> 8) & 0xFF));
+    appendLiteralByte(out, char(value & 0xFF));
+}
+
+void appendTextString(QByteArray& out, const QString& text) {
+    bool ascii = true;
+    for (QChar c : text)
+        ascii = ascii && c.unicode() >= 0x20 && c.unicode() < 0x7F;
+    if (ascii) {
+        out.append('(');
+        for (QChar c : text) {
+            const char ch = char(c.unicode());
+            if (ch == '(' || ch == ')' || ch == '\\')
+                out.append('\\');
+            out.append(ch);
+        }
+        out.append(')');
+        return;
+    }
+    out.append("<FEFF");
+    for (QChar c : text)
+        appendHex16(out, c.unicode());
+    out.append('>');
+}
+
+void appendReference(QByteArray& out, int object) {
+    appendInteger(out, object);
+    out.append(" 0 R");
+}
+
+} // namespace ordexa::engine::pdf
