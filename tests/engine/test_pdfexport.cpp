@@ -497,15 +497,17 @@ private Q_SLOTS:
         background.finish();
         writer.finish();
         QCOMPARE(writer.pageCount(), 2);
-        // The same but for the second each was made in.
+        // The same but for the second each was made in, and the identifier made with it.
         const auto undated = [](const QString& fileName) {
             QFile file(fileName);
             return file.open(QIODevice::ReadOnly)
                        ? QString::fromLatin1(file.readAll())
-                             .remove(QRegularExpression("/CreationDate \\(D:\\d+Z?\\)"))
+                             .remove(QRegularExpression("/CreationDate ?\\(D:\\d+Z?\\)"))
+                             .remove(QRegularExpression("/ID\\[<[0-9A-F]+><[0-9A-F]+>\\]"))
                        : QString();
         };
         QVERIFY(!undated(whole).isEmpty());
+        QVERIFY(!undated(whole).contains("CreationDate") && !undated(whole).contains("/ID["));
         QCOMPARE(undated(streamed), undated(whole));
     }
 

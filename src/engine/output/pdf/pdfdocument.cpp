@@ -99,10 +99,12 @@ void PdfDocument::finish() {
     info.append(">>");
     const int infoObject = m_writer.write(info);
 
-    // The file's identifier, from what tells this document from another.
+    // The file's identifier, from what tells this document from another: its title, the second it
+    // was made, its pages and its size. The same document made again in the same second gets the
+    // same identifier, which is as it should be.
     const QByteArray id = QCryptographicHash::hash(m_options.title.toUtf8() + pdfDate(now) +
                                                        QByteArray::number(qint64(m_pages.size())) +
-                                                       QByteArray::number(quintptr(this)),
+                                                       QByteArray::number(m_writer.size()),
                                                    QCryptographicHash::Md5)
                               .toHex()
                               .toUpper();

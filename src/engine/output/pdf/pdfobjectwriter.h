@@ -24,6 +24,8 @@ public:
     // The cross-reference table and the trailer; `trailer` holds the entries besides /Size.
     void finish(const QByteArray& trailer);
 
+    // The bytes written so far.
+    qint64 size() const { return m_offset; }
     // Whether every byte so far reached the device.
     bool ok() const { return m_ok; }
 
