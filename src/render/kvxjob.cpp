@@ -4,6 +4,7 @@
 #include "engine/output/backgroundpagesink.h"
 #include "printing/printersystem.h"
 #include "printing/printjobtag.h"
+#include "render/jobattachments.h"
 #include "render/jobfiles.h"
 #include "render/outputfolders.h"
 #include "support/databasetimeouts.h"
@@ -28,6 +29,8 @@ struct KvxJobProcessor::Job {
     bool mayAskDuplicate = false;
     JobSettings settings;
     std::optional<data::JobRecord> record;
+    // The files that travel inside the job's own PDF.
+    std::vector<engine::PdfAttachment> attachments;
     QStringList warnings; // logged already
     bool mailed = false;
     // What of the job's output went out already, in this run or an interrupted earlier one.
@@ -163,6 +166,9 @@ void KvxJobProcessor::runJob(Job& job) {
     s.ShowPreview = record.showPreview();
     s.MailTo = record.mailTo();
     s.MailSubject = record.mailSubject();
+    // A file to embed that is not there fails the job before anything is printed or written.
+    if (m_mode == RunMode::Pdf || s.PDF)
+        job.attachments = jobAttachments(record, job.fileName);
     if (job.unattended)
         requireOutputFolders(job);
 
@@ -316,7 +322,7 @@ void KvxJobProcessor::exportFormsPdf(Job& job) {
     s.PdfBaseName = jobBaseName(job.fileName);
     const QString folder = Tkor::instance().AddBackslash(m_settings->pdfPath);
     try {
-        writePdf(m_report, folder, s.PdfBaseName + QStringLiteral(".pdf"), documentPdfOptions());
+        writePdf(m_report, folder, s.PdfBaseName + QStringLiteral(".pdf"), documentPdfOptions(job));
         logReportWarnings(job);
     } catch (const EFCreateError&) {
         throw;
@@ -391,9 +397,10 @@ void KvxJobProcessor::onPrintStart() {
         printing::SetDuplex(*m_printers, quint16(std::min(m_duplex, 65535)));
 }
 
-engine::PdfOptions KvxJobProcessor::documentPdfOptions() const {
+engine::PdfOptions KvxJobProcessor::documentPdfOptions(const Job& job) const {
     engine::PdfOptions options = m_pdfOptions;
     options.archival = m_settings->pdfArchival;
+    options.attachments = job.attachments;
     return options;
 }
 
@@ -406,7 +413,7 @@ void KvxJobProcessor::runPdfModeBranch(Job& job) {
     const QString target =
         kept ? jobBaseName(job.fileName) + QStringLiteral(".pdf") : QStringLiteral("temp.pdf");
     QFile::remove(folder + target);
-    writePdf(m_report, folder, target, documentPdfOptions());
+    writePdf(m_report, folder, target, documentPdfOptions(job));
     logReportWarnings(job);
     // A kept PDF is named in the job info, so a later process finds it; temp.pdf is not, as the
     // next job overwrites it.

@@ -63,8 +63,8 @@ private:
     void printCopy(Job& job, int copy);
     void runPdfModeBranch(Job& job);
     // The options of the job's own PDF (both modes): the writer's, as PDF/A where the run mode's
-    // settings ask for it.
-    engine::PdfOptions documentPdfOptions() const;
+    // settings ask for it, with the files the job asks to embed (which make it PDF/A-3b).
+    engine::PdfOptions documentPdfOptions(const Job& job) const;
     // Whether the mail program ran.
     bool startMailProgram(const QString& pdf, Job& job);
     void onPrintStart();

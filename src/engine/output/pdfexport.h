@@ -4,8 +4,21 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 namespace ordexa::engine {
+
+// A file that travels inside the PDF. Its bytes are read when the PDF is finished and stored as
+// they are; nothing in them is run or interpreted.
+struct PdfAttachment {
+    QString path;
+    // The name the PDF gives it; the path's file name when empty.
+    QString name;
+    QString mimeType;
+    // Source: what the document was made from (the job file). Alternative: the same document in
+    // another form, for a program to read (an e-invoice's data).
+    enum class Relationship { Source, Alternative } relationship = Relationship::Alternative;
+};
 
 struct PdfOptions {
     QString creator;
@@ -24,6 +37,9 @@ struct PdfOptions {
     // transparent (translucent colours are drawn opaque, pictures flattened on white and never
     // smoothed). Fonts are always embedded and nothing is ever encrypted.
     bool archival = false;
+    // Files embedded in the PDF, which makes it PDF/A-3b: everything PDF/A-2b asks for (archival
+    // is implied), with each file listed in the catalog's associated files and embedded files.
+    std::vector<PdfAttachment> attachments;
 };
 
 // Writes pages to a PDF file as they come, with the fonts embedded as subsets and the text

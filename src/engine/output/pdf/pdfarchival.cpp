@@ -4,13 +4,16 @@
 
 namespace ordexa::engine::pdf {
 
-QByteArray archivalMetadata(const QString& title, const QString& creator, const QDateTime& created) {
+QByteArray archivalMetadata(int part, const QString& title, const QString& creator,
+                            const QDateTime& created) {
     const QByteArray date = created.toUTC().toString(Qt::ISODate).toUtf8();
     return "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
            "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
            "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
            "<rdf:Description rdf:about=\"\" xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\">\n"
-           "<pdfaid:part>2</pdfaid:part>\n<pdfaid:conformance>B</pdfaid:conformance>\n"
+           "<pdfaid:part>" +
+           QByteArray::number(part) +
+           "</pdfaid:part>\n<pdfaid:conformance>B</pdfaid:conformance>\n"
            "</rdf:Description>\n"
            "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n"
            "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">" +

@@ -1,6 +1,7 @@
 #include "engine/output/pdf/pdfdocument.h"
 
 #include "engine/output/pdf/pdfarchival.h"
+#include "engine/output/pdf/pdfattachments.h"
 #include "engine/output/pdf/pdfdeflate.h"
 #include "engine/output/pdf/pdfpagecontent.h"
 #include "engine/output/pdf/pdfsyntax.h"
@@ -20,14 +21,16 @@ double pageSide(double points) {
     return points >= MinPageSide ? qMin(points, MaxPageSide) : MinPageSide;
 }
 
-QByteArray pdfDate(const QDateTime& time) {
-    return "(D:" + time.toUTC().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "Z)";
+// Embedded files make the document PDF/A-3, which asks for all that PDF/A-2 does.
+PdfOptions documentOptions(PdfOptions options) {
+    options.archival = options.archival || !options.attachments.empty();
+    return options;
 }
 
 } // namespace
 
 PdfDocument::PdfDocument(QIODevice& out, const PdfOptions& options)
-    : m_options(options), m_writer(out), m_fonts(m_writer), m_images(m_writer, m_options),
+    : m_options(documentOptions(options)), m_writer(out), m_fonts(m_writer), m_images(m_writer, m_options),
       m_pagesObject(m_writer.reserve()) {}
 
 void PdfDocument::addPage(const PreparedPage& page) {
@@ -57,7 +60,9 @@ void PdfDocument::addPage(const PreparedPage& page) {
 QByteArray PdfDocument::archivalEntries(const QDateTime& created) {
     // The metadata stays uncompressed, so that tools which do not read PDF find it.
     const int metadata = m_writer.writeStream(
-        "/Type/Metadata/Subtype/XML", archivalMetadata(m_options.title, m_options.creator, created), false);
+        "/Type/Metadata/Subtype/XML",
+        archivalMetadata(m_options.attachments.empty() ? 2 : 3, m_options.title, m_options.creator, created),
+        false);
     const int profile = m_writer.writeStream("/N 3", deflate(srgbProfile()), true);
     QByteArray entries = "/Metadata ";
     appendReference(entries, metadata);
@@ -87,6 +92,8 @@ void PdfDocument::finish() {
     appendReference(catalog, m_pagesObject);
     if (m_options.archival)
         catalog.append(archivalEntries(now));
+    if (!m_options.attachments.empty())
+        catalog.append(writeAttachments(m_writer, m_options.attachments));
     catalog.append(">>");
     const int catalogObject = m_writer.write(catalog);
 

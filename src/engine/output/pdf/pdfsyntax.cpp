@@ -93,6 +93,10 @@ void appendTextString(QByteArray& out, const QString& text) {
     out.append('>');
 }
 
+QByteArray pdfDate(const QDateTime& time) {
+    return "(D:" + time.toUTC().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "Z)";
+}
+
 void appendReference(QByteArray& out, int object) {
     appendInteger(out, object);
     out.append(" 0 R");

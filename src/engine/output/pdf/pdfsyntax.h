@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 namespace ordexa::engine::pdf {
@@ -20,6 +21,8 @@ void appendTextString(QByteArray& out, const QString& text);
 // A two-byte code inside a literal string, its bytes as they are but for the few a literal
 // string must escape: half the size of hex, and it compresses better.
 void appendCode16(QByteArray& out, quint32 value);
+// A date string "(D:yyyyMMddHHmmssZ)", in UTC.
+QByteArray pdfDate(const QDateTime& time);
 // An object reference "n 0 R".
 void appendReference(QByteArray& out, int object);
 
