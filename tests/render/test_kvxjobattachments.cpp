@@ -1,6 +1,7 @@
 #include "jobfixture.h"
 #include "render/kvxjob.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
@@ -107,6 +108,14 @@ private Q_SLOTS:
         QCOMPARE(bytes.contains("/AFRelationship/Source"), embedded.contains("R0001.kvx"));
         QCOMPARE(bytes.contains("/AFRelationship/Alternative"), embedded.contains("factuur.xml"));
         QCOMPARE(bytes.contains("/Subtype/application#2Fxml"), !embedded.isEmpty());
+        // qpdf finds each file's MIME type and the checksum of the bytes it came from.
+        const QByteArray listed = run("qpdf", {"--list-attachments", "--verbose", pdf});
+        QCOMPARE(listed.count("mime type: application/xml"), 2 * embedded.size()); // under /F and /UF
+        const auto md5 = [](const QByteArray& data) {
+            return "checksum: " + QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex();
+        };
+        QCOMPARE(listed.contains(md5(jobBytes)), embedded.contains("R0001.kvx"));
+        QCOMPARE(listed.contains(md5(kInvoiceXml)), embedded.contains("factuur.xml"));
 
         QTemporaryDir saved;
         run("pdfdetach", {"-saveall", "-o", saved.path(), pdf});

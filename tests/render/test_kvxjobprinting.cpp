@@ -50,7 +50,8 @@ class TestKvxJobPrinting : public QObject {
         bool jobFileLeft = false;
         bool archived = false;
         bool pdfMade = false;
-        QString waits; // why the job waits, when it does
+        QByteArray pdf; // the job's own PDF
+        QString waits;  // why the job waits, when it does
     };
 
     // Runs a job with `copies` copies on the Trays queue, unattended unless it comes from the
@@ -83,6 +84,7 @@ class TestKvxJobPrinting : public QObject {
         outcome.jobFileLeft = QFileInfo::exists(job);
         outcome.archived = QFileInfo::exists(f.path("Archief/R0001.kvx"));
         outcome.pdfMade = QFileInfo::exists(f.path("PDF/R0001.pdf"));
+        outcome.pdf = readAll(f.path("PDF/R0001.pdf"));
         return outcome;
     }
 
@@ -349,6 +351,28 @@ private Q_SLOTS:
         QVERIFY(outcome.jobFileLeft);
         QVERIFY(!outcome.archived);
         QVERIFY(!outcome.pdfMade);
+    }
+
+    // The files a job embeds go into its own PDF only; the copies' print data stays as it was.
+    void embeddedFilesGoIntoTheJobsPdfOnly() {
+        const Outcome outcome = runJob("Bijlage", {}, 2, 1, {{"PDF", 1}, {"PDFBijlageJob", 1}});
+        QCOMPARE(outcome.printed.size(), 2);
+        QVERIFY(outcome.pdf.contains("<pdfaid:part>3</pdfaid:part>"));
+        QVERIFY(outcome.pdf.contains("/AFRelationship/Source"));
+        for (const CapturedJob& copy : outcome.printed) {
+            const QByteArray printData = readAll(copy.documentFile());
+            QVERIFY(printData.startsWith("%PDF-"));
+            QVERIFY(!printData.contains("/EmbeddedFiles"));
+            QVERIFY(!printData.contains("pdfaid"));
+        }
+    }
+
+    // A file to embed that is not there fails the job before its first copy is printed.
+    void aMissingFileToEmbedPrintsNothing() {
+        QVERIFY_THROWS_EXCEPTION(
+            ordexa::Exception,
+            runJob("Geenbijlage", {}, 2, 1, {{"PDF", 1}, {"PDFBijlage", "/geen/factuur.xml"}}));
+        QVERIFY(capturedJobs("Ordexa Geenbijlage R0001.kvx").isEmpty());
     }
 
     // Every copy carries the job's token and its number in the print queue: one token per job.
