@@ -7,11 +7,13 @@
 #include "support/exceptions.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -127,6 +129,16 @@ PdfOptions options(PdfOptions::ImageFormat format = PdfOptions::ImageFormat::Jpe
     o.imageFormat = format;
     o.jpegQuality = quality;
     return o;
+}
+
+// The file's objects as qpdf reads them (streams' data inline, in base64), by "obj:n 0 R" and
+// "trailer".
+QJsonObject qpdfObjects(const QString& pdf) {
+    return QJsonDocument::fromJson(
+               tool("qpdf", {"--json", "--json-key=qpdf", "--json-stream-data=inline", pdf}).toUtf8())
+        .object()["qpdf"]
+        .toArray()[1]
+        .toObject();
 }
 
 } // namespace
@@ -336,12 +348,7 @@ private Q_SLOTS:
         exportPdf(report, pdf, o);
         QCOMPARE(fixture::pdfFaults(pdf), QString());
 
-        const QJsonObject objects =
-            QJsonDocument::fromJson(
-                tool("qpdf", {"--json", "--json-key=qpdf", "--json-stream-data=inline", pdf}).toUtf8())
-                .object()["qpdf"]
-                .toArray()[1]
-                .toObject();
+        const QJsonObject objects = qpdfObjects(pdf);
         const auto object = [&](const QJsonValue& reference) {
             return objects["obj:" + reference.toString()].toObject();
         };
@@ -376,6 +383,80 @@ private Q_SLOTS:
             QVERIFY2(!text.contains("/SMask") && !text.contains("\"/Interpolate\":true") &&
                          !text.contains("/ca") && !text.contains("/CA"),
                      qPrintable(it.key() + ": " + text));
+        }
+    }
+
+    // Embedded files make a PDF/A-3b file, whatever `archival` says: each file in the catalog's
+    // associated files and, by a name of its own, in the embedded files' name tree, its bytes
+    // whole and its name in /UF as it is.
+    void embeddedFilesMakeAPdfA3File() {
+        QTemporaryDir sources;
+        const auto source = [&](const QString& name, const QByteArray& data) {
+            QDir(sources.path()).mkpath(QFileInfo(name).path());
+            QFile file(sources.filePath(name));
+            file.open(QIODevice::WriteOnly);
+            file.write(data);
+            return file.fileName();
+        };
+        using Relationship = PdfAttachment::Relationship;
+        PdfOptions o = options();
+        o.attachments = {
+            {source("a/factuur.xml", "<Factuur/>"), {}, "text/xml", Relationship::Alternative},
+            {source("b/factuur.xml", QByteArray(3000, 'x')), {}, {}, Relationship::Source},
+            {source("\u00dcberweisung.xml", "\xEF\xBB\xBF<\xC3\x9C/>"),
+             {},
+             "application/xml",
+             Relationship::Alternative},
+        };
+        const QString pdf = m_dir.filePath("attachments.pdf");
+        exportPdf(sampleReport(pictureItem()), pdf, o);
+        QCOMPARE(fixture::pdfFaults(pdf), QString());
+        // Every embedded file compressed (qpdf below gives the data decompressed).
+        QFile written(pdf);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QString raw = QString::fromLatin1(written.readAll());
+        QCOMPARE(raw.count(QRegularExpression("/Type/EmbeddedFile/Subtype[^\\n]*>>/Filter/FlateDecode/")), 3);
+
+        const QJsonObject objects = qpdfObjects(pdf);
+        const auto object = [&](const QJsonValue& reference) {
+            return objects["obj:" + reference.toString()].toObject();
+        };
+        const QJsonObject catalog =
+            object(objects["trailer"].toObject()["value"].toObject()["/Root"])["value"].toObject();
+        const QString xmp = QString::fromUtf8(QByteArray::fromBase64(
+            object(catalog["/Metadata"])["stream"].toObject()["data"].toString().toLatin1()));
+        QVERIFY2(xmp.contains("<pdfaid:part>3</pdfaid:part>"), qPrintable(xmp));
+        QVERIFY(catalog.contains("/OutputIntents"));
+
+        const QJsonArray associated = catalog["/AF"].toArray();
+        const QJsonArray tree = catalog["/Names"].toObject()["/EmbeddedFiles"].toObject()["/Names"].toArray();
+        QCOMPARE(associated.size(), 3);
+        QStringList keys;
+        for (qsizetype i = 0; i + 1 < tree.size(); i += 2)
+            keys << tree[i].toString();
+        QCOMPARE(keys, QStringList({"u:_berweisung.xml", "u:factuur.xml", "u:factuur.xml (2)"}));
+        for (qsizetype i = 0; i < associated.size(); ++i) {
+            const PdfAttachment& attachment = o.attachments[i];
+            const QJsonObject specification = object(associated[i])["value"].toObject();
+            QCOMPARE(specification["/Type"].toString(), QString("/Filespec"));
+            QCOMPARE(specification["/UF"].toString(), "u:" + QFileInfo(attachment.path).fileName());
+            QCOMPARE(specification["/AFRelationship"].toString(),
+                     QString(attachment.relationship == Relationship::Source ? "/Source" : "/Alternative"));
+            const QJsonObject stream = object(specification["/EF"].toObject()["/F"])["stream"].toObject();
+            const QJsonObject dictionary = stream["dict"].toObject();
+            QCOMPARE(dictionary["/Type"].toString(), QString("/EmbeddedFile"));
+            QCOMPARE(dictionary["/Subtype"].toString(),
+                     "/" + (attachment.mimeType.isEmpty() ? QString("application/octet-stream")
+                                                          : attachment.mimeType));
+            QFile file(attachment.path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            QCOMPARE(QByteArray::fromBase64(stream["data"].toString().toLatin1()), bytes);
+            const QJsonObject params = dictionary["/Params"].toObject();
+            QCOMPARE(params["/Size"].toInteger(), bytes.size());
+            QCOMPARE(params["/CheckSum"].toString(),
+                     "b:" + QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+            QVERIFY(params["/ModDate"].toString().startsWith("u:D:"));
         }
     }
 
