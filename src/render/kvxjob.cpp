@@ -166,8 +166,9 @@ void KvxJobProcessor::runJob(Job& job) {
     s.ShowPreview = record.showPreview();
     s.MailTo = record.mailTo();
     s.MailSubject = record.mailSubject();
-    // A file to embed that is not there fails the job before anything is printed or written.
-    if (m_mode == RunMode::Pdf || s.PDF)
+    // A file to embed that is not there fails the job before anything is printed or written. Only
+    // jobs that make their own PDF look: a forms-mode job shown in the preview makes none.
+    if (m_mode == RunMode::Pdf || (s.PDF && job.unattended))
         job.attachments = jobAttachments(record, job.fileName);
     if (job.unattended)
         requireOutputFolders(job);

@@ -367,12 +367,17 @@ private Q_SLOTS:
         }
     }
 
-    // A file to embed that is not there fails the job before its first copy is printed.
+    // A file to embed that is not there fails the job before its first copy is printed; a job
+    // from the command line, shown in the preview, makes no PDF and does not look.
     void aMissingFileToEmbedPrintsNothing() {
         QVERIFY_THROWS_EXCEPTION(
             ordexa::Exception,
             runJob("Geenbijlage", {}, 2, 1, {{"PDF", 1}, {"PDFBijlage", "/geen/factuur.xml"}}));
         QVERIFY(capturedJobs("Ordexa Geenbijlage R0001.kvx").isEmpty());
+        const Outcome shown =
+            runJob("Toonbijlage", {}, 2, 1, {{"PDF", 1}, {"PDFBijlage", "/geen/factuur.xml"}}, false, true);
+        QCOMPARE(shown.previews, 1);
+        QVERIFY(!shown.pdfMade);
     }
 
     // Every copy carries the job's token and its number in the print queue: one token per job.
