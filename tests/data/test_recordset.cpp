@@ -238,6 +238,13 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, expected);
         QCOMPARE(readRecordset(bytes).field(0).asString(), expected);
+        // A file is read in blocks where it can be; its encoding counts the same.
+        QTemporaryDir folder;
+        QFile file(folder.filePath("R0001.kvx"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        QCOMPARE(readRecordsetFile(file.fileName()).field(0).asString(), expected);
     }
 
     void refusesWhatIsNoRecordset_data() {
