@@ -1,5 +1,8 @@
 #include "data/recordsettokenizer.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace ordexa::data {
 
 namespace {
@@ -61,21 +64,24 @@ void RecordsetTokenizer::skipBlanks() {
 
 RecordsetTokenizer::Span RecordsetTokenizer::readName(qsizetype& colon) {
     Span span{qsizetype(m_chars.size()), 0};
-    colon = -1;
     if (!startsName(peek()))
         giveUp();
+    // The name's characters in one piece from the block at hand, or from two when it ends there.
     for (;;) {
-        const char c = peek();
-        if (c == ':') {
-            if (colon >= 0)
-                giveUp();
-            colon = qsizetype(m_chars.size()) - span.start;
-        } else if (!continuesName(c)) {
+        const char* data = m_buffer.constData();
+        qsizetype end = m_pos;
+        while (end < m_buffer.size() && (continuesName(data[end]) || data[end] == ':'))
+            ++end;
+        m_chars.insert(m_chars.end(), data + m_pos, data + end);
+        m_pos = end;
+        if (m_pos < m_buffer.size() || !more())
             break;
-        }
-        m_chars.push_back(char16_t(c));
-        ++m_pos;
     }
+    const auto first = m_chars.begin() + span.start;
+    const auto found = std::find(first, m_chars.end(), u':');
+    colon = found == m_chars.end() ? -1 : found - first;
+    if (colon >= 0 && std::find(found + 1, m_chars.end(), u':') != m_chars.end())
+        giveUp();
     span.length = qsizetype(m_chars.size()) - span.start;
     if (colon == 0 || colon == span.length - 1 ||
         (colon > 0 && !startsName(char(m_chars[size_t(span.start + colon + 1)]))))
@@ -100,25 +106,38 @@ RecordsetTokenizer::Span RecordsetTokenizer::readValue() {
         giveUp();
     Span span{qsizetype(m_chars.size()), 0};
     for (;;) {
+        // The plain characters, most of a value, go over in one piece from the block at hand.
+        const auto* data = reinterpret_cast<const unsigned char*>(m_buffer.constData());
+        qsizetype plainEnd = m_pos;
+        while (plainEnd < m_buffer.size()) {
+            const unsigned char b = data[plainEnd];
+            if (b < 0x20 || b >= 0x80 || b == static_cast<unsigned char>(quote) || b == '&' || b == '<')
+                break;
+            ++plainEnd;
+        }
+        m_chars.insert(m_chars.end(), data + m_pos, data + plainEnd);
+        m_pos = plainEnd;
         const auto c = static_cast<unsigned char>(next());
         if (c == static_cast<unsigned char>(quote))
             break;
         if (c < 0x20 || c == '<')
             giveUp();
         if (c == '&') {
-            QByteArray entity;
+            char entity[5];
+            qsizetype length = 0;
             for (char e = next(); e != ';'; e = next()) {
-                if (entity.size() > 4)
+                if (length == 4)
                     giveUp();
-                entity += e;
+                entity[length++] = e;
             }
+            entity[length] = '\0';
             static constexpr struct {
                 const char* name;
                 char16_t c;
             } predefined[] = {{"amp", u'&'}, {"lt", u'<'}, {"gt", u'>'}, {"quot", u'"'}, {"apos", u'\''}};
             bool known = false;
             for (const auto& [name, expansion] : predefined)
-                if (entity == name) {
+                if (std::strcmp(entity, name) == 0) {
                     m_chars.push_back(expansion);
                     known = true;
                 }
