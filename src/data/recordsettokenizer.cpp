@@ -215,28 +215,31 @@ void RecordsetTokenizer::readStartTag() {
         attribute.text = readValue();
         raw.push_back(attribute);
     }
-    // Views are made only now: the characters' vector no longer grows.
+    // Views are made only now: the characters' vector no longer grows. Declarations first, as
+    // they count for the whole tag; an attribute named twice has the same namespace and local
+    // name twice, which the second loop refuses.
+    const auto isDeclaration = [](QStringView qualified, qsizetype colon) {
+        return qualified.left(colon < 0 ? qualified.size() : colon) == u"xmlns";
+    };
     m_attributes.m_list.clear();
     for (const RawAttribute& attribute : raw) {
         const QStringView qualified = view(attribute.qualified);
-        for (const RawAttribute& other : raw)
-            if (&other != &attribute && view(other.qualified) == qualified)
+        if (!isDeclaration(qualified, attribute.colon))
+            continue;
+        const QStringView declared = attribute.colon < 0 ? QStringView() : qualified.mid(attribute.colon + 1);
+        const QStringView uri = view(attribute.text);
+        if (declared == u"xml" || declared == u"xmlns" || (!declared.isEmpty() && uri.isEmpty()))
+            giveUp();
+        for (size_t i = scopeSize; i < m_scope.size(); ++i)
+            if (m_scope[i].prefix == declared)
                 giveUp();
-        const QStringView prefix = attribute.colon < 0 ? QStringView() : qualified.left(attribute.colon);
-        if (qualified == u"xmlns" || prefix == u"xmlns") {
-            const QStringView declared =
-                attribute.colon < 0 ? QStringView() : qualified.mid(attribute.colon + 1);
-            const QStringView uri = view(attribute.text);
-            if (declared == u"xml" || declared == u"xmlns" || (!declared.isEmpty() && uri.isEmpty()))
-                giveUp();
-            m_scope.push_back({declared.toString(), uri.toString()});
-        }
+        m_scope.push_back({declared.toString(), uri.toString()});
     }
     for (const RawAttribute& attribute : raw) {
         const QStringView qualified = view(attribute.qualified);
-        const QStringView prefix = attribute.colon < 0 ? QStringView() : qualified.left(attribute.colon);
-        if (qualified == u"xmlns" || prefix == u"xmlns")
+        if (isDeclaration(qualified, attribute.colon))
             continue;
+        const QStringView prefix = attribute.colon < 0 ? QStringView() : qualified.left(attribute.colon);
         const QStringView local = attribute.colon < 0 ? qualified : qualified.mid(attribute.colon + 1);
         const QStringView uri = resolve(prefix, false);
         for (const Attribute& earlier : m_attributes.m_list)

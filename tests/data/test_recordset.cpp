@@ -309,6 +309,8 @@ private Q_SLOTS:
         row("a prefix declared again", "<q:row xmlns:q='#RowsetSchema' a='x'/><q:row a='y'/>");
         row("an undeclared attribute", "<z:row c='x' a='y'/>");
         row("the same attribute twice", "<z:row a='x' a='y'/>");
+        row("a prefix declared twice in one tag", "<z:row xmlns:p='urn:p' xmlns:p='urn:q' a='1'/>");
+        row("an empty default namespace", "<z:row xmlns='' a='1'/>");
         row("one name in two prefixes", "<z:row xmlns:p='urn:p' xmlns:q='urn:p' p:a='1' q:a='2'/>");
         row("no blank between attributes", "<z:row a='x'b='1'/>");
         row("wrong end tag", "<z:row a='x'></z:rows>");
