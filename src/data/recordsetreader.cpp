@@ -1,16 +1,19 @@
 #include "data/recordsetreader.h"
 
 #include "data/recordsetnames.h"
+#include "data/recordsettokenizer.h"
 #include "data/recordsettypes.h"
 #include "data/xmltext.h"
 #include "support/exceptions.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <climits>
+#include <type_traits>
 
 namespace ordexa::data {
 
@@ -27,8 +30,12 @@ struct DeclaredField {
     int number = INT_MAX;
 };
 
-class RecordsetParser {
+// Xml is Qt's stream reader or the lighter RecordsetTokenizer, which gives up on what it does not
+// read itself; then every failure is the full reader's to report, with its line numbers.
+template <typename Xml> class RecordsetParser {
 public:
+    static constexpr bool tentative = std::is_same_v<Xml, RecordsetTokenizer>;
+
     explicit RecordsetParser(const QString& text) : m_xml(text) {}
     explicit RecordsetParser(QIODevice* utf8) : m_xml(utf8) {}
 
@@ -55,12 +62,16 @@ public:
 
 private:
     [[noreturn]] void fail(const QString& what) const {
-        throw EDatabaseError(QStringLiteral("Line %1: %2").arg(m_xml.lineNumber()).arg(what));
+        if constexpr (tentative)
+            throw TokenizerGaveUp();
+        else
+            throw EDatabaseError(QStringLiteral("Line %1: %2").arg(m_xml.lineNumber()).arg(what));
     }
 
     void checkXml() const {
-        if (m_xml.hasError())
-            fail(m_xml.errorString());
+        if constexpr (!tentative)
+            if (m_xml.hasError())
+                fail(m_xml.errorString());
     }
 
     bool is(const QString& namespaceUri, QStringView name) const {
@@ -122,7 +133,8 @@ private:
         return field;
     }
 
-    static void readDatatype(DeclaredField& field, const QXmlStreamAttributes& attributes) {
+    template <typename Attributes>
+    static void readDatatype(DeclaredField& field, const Attributes& attributes) {
         if (const QStringView type = attributes.value(datatypeNamespace, QStringLiteral("type"));
             !type.isEmpty()) {
             field.valueType = valueTypeOf(type, attributes.value(rowsetNamespace, QStringLiteral("dbtype")));
@@ -178,8 +190,8 @@ private:
         m_dataset.appendNullRecord();
         int next = 0;
         // Held const: iterating the reader's list directly would copy every attribute.
-        const QXmlStreamAttributes attributes = m_xml.attributes();
-        for (const QXmlStreamAttribute& attribute : attributes) {
+        const auto& attributes = m_xml.attributes();
+        for (const auto& attribute : attributes) {
             if (!attribute.namespaceUri().isEmpty())
                 continue;
             const int index = fieldIndex(attribute.name(), next);
@@ -204,17 +216,34 @@ private:
         m_xml.skipCurrentElement();
     }
 
-    QXmlStreamReader m_xml;
+    Xml m_xml;
     MemoryDataset m_dataset;
     std::vector<QString> m_attributeNames;
     std::vector<ValueType> m_valueTypes;
     bool m_schemaRead = false;
 };
 
+// Most job files are read by the lighter tokenizer; what it gives up on, Qt's reader reads again
+// from the start.
+MemoryDataset readUtf8(QIODevice& device) {
+    try {
+        return RecordsetParser<RecordsetTokenizer>(&device).parse();
+    } catch (const TokenizerGaveUp&) {
+    }
+    if (!device.seek(0))
+        throw EDatabaseError(device.errorString());
+    return RecordsetParser<QXmlStreamReader>(&device).parse();
+}
+
 } // namespace
 
 MemoryDataset readRecordset(const QByteArray& bytes) {
-    return RecordsetParser(decodeXmlText(bytes)).parse();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    if (readsAsUtf8(buffer) && buffer.seek(0))
+        return readUtf8(buffer);
+    return RecordsetParser<QXmlStreamReader>(decodeXmlText(bytes)).parse();
 }
 
 MemoryDataset readRecordsetFile(const QString& fileName) {
@@ -233,10 +262,10 @@ MemoryDataset readRecordsetFile(const QString& fileName) {
             throw EFOpenError(
                 QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
         if (utf8)
-            return RecordsetParser(&file).parse();
+            return readUtf8(file);
         const QString text = decodeXmlText(file.readAll());
         file.close();
-        return RecordsetParser(text).parse();
+        return RecordsetParser<QXmlStreamReader>(text).parse();
     } catch (const EDatabaseError& error) {
         throw EDatabaseError(QStringLiteral("%1: %2").arg(fileName, error.message()));
     }

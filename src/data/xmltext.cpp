@@ -80,13 +80,14 @@ bool readsAsUtf8(QIODevice& device) {
         return false;
     QStringDecoder decoder(QStringDecoder::Utf8);
     while (!bytes.isEmpty()) {
-        (void)decoder.decode(bytes);
+        // decode() only decodes once its result becomes a QString.
+        (void)QString(decoder.decode(bytes));
         if (decoder.hasError())
             return false;
         bytes = device.read(block);
     }
     // A sequence cut off at the very end is as invalid as a wrong one.
-    (void)decoder.decode(QByteArrayView());
+    (void)QString(decoder.decode(QByteArrayView()));
     return !decoder.hasError() && decoder.isValid();
 }
 

@@ -4,6 +4,7 @@
 #include "support/exceptions.h"
 #include "support/formatsettings.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -238,6 +239,13 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, expected);
         QCOMPARE(readRecordset(bytes).field(0).asString(), expected);
+        // A file is read in blocks where it can be; its encoding counts the same.
+        QTemporaryDir folder;
+        QFile file(folder.filePath("R0001.kvx"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        QCOMPARE(readRecordsetFile(file.fileName()).field(0).asString(), expected);
     }
 
     void refusesWhatIsNoRecordset_data() {
@@ -275,6 +283,73 @@ private Q_SLOTS:
         } catch (const EDatabaseError& error) {
             QVERIFY2(error.message().contains(reason), qPrintable(error.message()));
         }
+    }
+
+    // UTF-8 job files are read by a lighter tokenizer that leaves all it does not read itself to
+    // Qt's reader; a byte-order mark of UTF-16 sends the same text to Qt's reader alone. Both must
+    // give the same rows, or the same error, at the edges of what the tokenizer takes on.
+    void readsUtf8AsQtsReaderDoes_data() {
+        QTest::addColumn<QByteArray>("utf8");
+        const QString two = attributeType("a", "string") + attributeType("b", "int");
+        const auto row = [&](const char* name, const QString& rows) {
+            QTest::newRow(name) << recordsetXml(two, rows);
+        };
+        row("plain", "<z:row a='x' b='1'/><z:row b='2'/>");
+        row("double quotes, blanks around =", "<z:row a = \"x'y\" b=\"3\" />");
+        row("entities", "<z:row a='&lt;&amp;&gt;&quot;&apos;'/>");
+        row("character references", "<z:row a='&#65;&#x42;&#x1F600;'/>");
+        row("tab and line breaks in a value", "<z:row a='1\t2\n3\r\n4'/>");
+        row("non-ASCII", QString::fromUtf8("<z:row a='é€😀'/>"));
+        row("a row with content", "<z:row a='x'><y q='1'/>text</z:row>");
+        row("comment", "<!-- x --><z:row a='x'/>");
+        row("CDATA", "<![CDATA[x]]><z:row a='x'/>");
+        row("text between rows", "x<z:row a='x'/>");
+        row("attributes of other namespaces", "<z:row rs:a='1' a='2' xmlns:q='urn:q' q:b='3'/>");
+        row("a default namespace", "<row xmlns='#RowsetSchema' a='x'/>");
+        row("a prefix declared again", "<q:row xmlns:q='#RowsetSchema' a='x'/><q:row a='y'/>");
+        row("an undeclared attribute", "<z:row c='x' a='y'/>");
+        row("the same attribute twice", "<z:row a='x' a='y'/>");
+        row("a prefix declared twice in one tag", "<z:row xmlns:p='urn:p' xmlns:p='urn:q' a='1'/>");
+        row("an empty default namespace", "<z:row xmlns='' a='1'/>");
+        row("one name in two prefixes", "<z:row xmlns:p='urn:p' xmlns:q='urn:p' p:a='1' q:a='2'/>");
+        row("no blank between attributes", "<z:row a='x'b='1'/>");
+        row("wrong end tag", "<z:row a='x'></z:rows>");
+        row("an unknown entity", "<z:row a='&nbsp;'/>");
+        row("a less-than in a value", "<z:row a='<'/>");
+        row("a control character", "<z:row a='\x01'/>");
+        row("a bad value", "<z:row b='x'/>");
+        row("an undeclared prefix", "<q:row a='x'/>");
+        row("no rows", {});
+        QTest::newRow("a schema with more")
+            << recordsetXml("<!-- c -->" + two + "<s:extra><s:more/></s:extra>", "<z:row a='x'/>");
+        QTest::newRow("something after the root") << recordsetXml(two, "<z:row a='x'/>") + "<y/>";
+        const QDir seeds(ORDEXA_SOURCE_DIR "/fuzz/corpus/recordset");
+        for (const QString& seed : seeds.entryList(QDir::Files)) {
+            QFile file(seeds.filePath(seed));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QTest::newRow(qPrintable("fuzz seed " + seed)) << file.readAll();
+        }
+    }
+    void readsUtf8AsQtsReaderDoes() {
+        QFETCH(QByteArray, utf8);
+        const QString text = QString::fromUtf8(utf8);
+        const QByteArray utf16 =
+            "\xFF\xFE" + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        const auto read = [](const QByteArray& bytes) {
+            QStringList seen;
+            try {
+                MemoryDataset dataset = readRecordset(bytes);
+                for (int i = 0; i < dataset.fieldCount(); ++i)
+                    seen << dataset.fieldDef(i).name;
+                for (dataset.first(); !dataset.eof(); dataset.next())
+                    for (int i = 0; i < dataset.fieldCount(); ++i)
+                        seen << (dataset.field(i).isNull() ? "null" : dataset.field(i).asString());
+            } catch (const EDatabaseError& error) {
+                seen << "error" << error.message();
+            }
+            return seen;
+        };
+        QCOMPARE(read(utf8), read(utf16));
     }
 
     void namesTheFileInItsErrors() {

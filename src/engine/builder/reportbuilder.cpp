@@ -342,9 +342,13 @@ void ReportBuilder::printMasterRecords(const DataSection& section, int depth) {
         printBand(master.header);
     m_lineNumbers[master.data] = 0;
     std::vector<QVariant> current;
+    // The next record's group values, looked at to find the groups that end: when no footer was
+    // printed after that look, nothing has happened since, and the values serve that record.
+    std::optional<std::vector<QVariant>> ahead;
     for (int record = 0; record < count; ++record) {
         moveTo(record);
-        std::vector<QVariant> values = groupValues(groups);
+        std::vector<QVariant> values = ahead ? *std::move(ahead) : groupValues(groups);
+        ahead.reset();
         size_t changed = 0;
         while (record > 0 && changed < values.size() && values[changed] == current[changed])
             ++changed;
@@ -367,13 +371,15 @@ void ReportBuilder::printMasterRecords(const DataSection& section, int depth) {
         size_t ending = 0;
         if (record + 1 < count) {
             moveTo(record + 1);
-            const std::vector<QVariant> next = groupValues(groups);
+            std::vector<QVariant> next = groupValues(groups);
             moveTo(record);
             while (ending < next.size() && next[ending] == current[ending])
                 ++ending;
+            ahead = std::move(next);
         }
         if (record + 1 < count && ending >= groups.size())
             continue;
+        ahead.reset();
         printFooters(ending);
     }
     m_reprintHeaders.clear();

@@ -187,8 +187,9 @@ GlyphRun makeRun(const Paragraph& p, const LineRange& line, double boxWidth, Tex
     run.text = p.text().mid(line.start, line.end - line.start);
     run.glyphs = p.glyphs(firstGlyph, endGlyph);
     // A position per glyph: the second unit of a surrogate pair has none of its own.
-    run.positions.resize(run.glyphs.size());
-    run.clusters.resize(run.text.size());
+    // Made at their size: resizing an empty list takes the longer road of a list that grows.
+    run.positions = QList<QPointF>(run.glyphs.size());
+    run.clusters = QList<int>(run.text.size());
     QPointF* position = run.positions.data();
     int* cluster = run.clusters.data();
     double x = 0;

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+#include <QStringView>
+#include <vector>
+
+namespace ordexa::data {
+
+// Thrown by RecordsetTokenizer where the file holds more of XML than it reads itself, or
+// something wrong: the caller reads the file again with the full XML reader, which decides.
+struct TokenizerGaveUp {};
+
+// A lighter reader than Qt's stream reader for the XML the recordset writers produce: elements,
+// attributes in single or double quotes, the five predefined entities, namespace declarations and
+// whitespace between elements, read in blocks from UTF-8. It offers the few calls of
+// QXmlStreamReader that the recordset parser makes, with the same meaning. Anything beyond that
+// (declarations, comments, processing instructions, character references, text, whitespace other
+// than blanks inside values, names beyond ASCII) and every error throw TokenizerGaveUp, so the
+// files it reads it reads exactly as Qt's reader does, and every other file is Qt's to judge.
+class RecordsetTokenizer {
+public:
+    struct Attribute {
+        QStringView namespaceUri() const { return uri; }
+        QStringView name() const { return local; }
+        QStringView qualifiedName() const { return qualified; }
+        QStringView value() const { return text; }
+        QStringView uri, local, qualified, text;
+    };
+    class Attributes {
+    public:
+        QStringView value(QStringView namespaceUri, QStringView name) const;
+        QStringView value(QStringView qualifiedName) const;
+        const Attribute* begin() const { return m_list.data(); }
+        const Attribute* end() const { return m_list.data() + m_list.size(); }
+
+    private:
+        friend class RecordsetTokenizer;
+        std::vector<Attribute> m_list;
+    };
+
+    explicit RecordsetTokenizer(QIODevice* utf8) : m_device(utf8) {}
+
+    bool readNextStartElement();
+    void skipCurrentElement();
+    QStringView name() const { return m_element.local; }
+    QStringView namespaceUri() const { return m_element.uri; }
+    QStringView qualifiedName() const { return m_element.qualified; }
+    const Attributes& attributes() const { return m_attributes; }
+    bool hasError() const { return false; }
+
+private:
+    enum class Token { Start, End, Document };
+    struct Declaration {
+        QString prefix;
+        QString uri;
+    };
+    struct Span {
+        qsizetype start = 0;
+        qsizetype length = 0;
+    };
+    struct RawAttribute {
+        Span qualified;
+        qsizetype colon = -1; // within the qualified name
+        Span text;
+    };
+
+    Token readToken();
+    void readStartTag();
+    void readEndTag();
+    bool more();
+    // A NUL stands for the end: no recordset holds one, so it is refused wherever it stands.
+    char peek() {
+        if (m_pos == m_buffer.size() && !more())
+            return '\0';
+        return m_buffer.data()[m_pos];
+    }
+    char next() {
+        const char c = peek();
+        if (c == '\0')
+            throw TokenizerGaveUp();
+        ++m_pos;
+        return c;
+    }
+    void skipBlanks();
+    Span readName(qsizetype& colon);
+    Span readValue();
+    void append(char32_t c);
+    QStringView view(Span span) const { return QStringView(m_chars.data() + span.start, span.length); }
+    QStringView resolve(QStringView prefix, bool element) const;
+
+    QIODevice* m_device;
+    QByteArray m_buffer;
+    qsizetype m_pos = 0;
+    bool m_atEnd = false;
+    bool m_rootDone = false;
+    bool m_pendingEnd = false;         // an empty element's end, reported after its start
+    std::vector<char16_t> m_openNames; // the qualified names of the open elements, one after another
+    std::vector<size_t> m_openStarts;  // where each begins
+    std::vector<size_t> m_scopeSizes;  // declarations in force when each open element began
+    std::vector<Declaration> m_scope;
+    std::vector<char16_t> m_chars; // the current tag's names and values
+    Attribute m_element;
+    Attributes m_attributes;
+    std::vector<RawAttribute> m_raw;
+};
+
+} // namespace ordexa::data
