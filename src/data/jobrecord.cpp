@@ -76,13 +76,17 @@ QString JobRecord::printer() const {
     return field ? field->asString().trimmed().toUpper() : QString();
 }
 
-bool JobRecord::pdf() const {
-    const std::optional<Field> field = m_dataset.findField(QStringLiteral("PDF"));
+bool JobRecord::isOne(const QString& name) const {
+    const std::optional<Field> field = m_dataset.findField(name);
     try {
         return field && field->asInteger() == 1;
     } catch (const Exception&) {
         return false;
     }
+}
+
+bool JobRecord::pdf() const {
+    return isOne(QStringLiteral("PDF"));
 }
 
 QString JobRecord::archief() const {
@@ -104,6 +108,14 @@ QString JobRecord::mailTo() const {
 
 QString JobRecord::mailSubject() const {
     return textOf(QStringLiteral("MailSubject")).value_or(QString()).trimmed();
+}
+
+bool JobRecord::pdfBijlageJob() const {
+    return isOne(QStringLiteral("PDFBijlageJob"));
+}
+
+QString JobRecord::pdfBijlage() const {
+    return textOf(QStringLiteral("PDFBijlage")).value_or(QString()).trimmed();
 }
 
 } // namespace ordexa::data

@@ -39,12 +39,18 @@ public:
     bool showPreview() const;
     QString mailTo() const;      // trimmed; empty when absent
     QString mailSubject() const; // trimmed; empty when absent
+    // Exactly 1 embeds the job file itself in the job's PDF.
+    bool pdfBijlageJob() const;
+    // A file to embed in the job's PDF, trimmed; empty when absent.
+    QString pdfBijlage() const;
 
     const Dataset& dataset() const { return m_dataset; }
 
 private:
     // The field's text, or nothing when it is absent or cannot be read.
     std::optional<QString> textOf(const QString& name) const;
+    // Whether the field holds exactly the integer 1; false when it is absent or no integer.
+    bool isOne(const QString& name) const;
 
     MemoryDataset m_dataset;
 };

@@ -8,36 +8,14 @@
 
 namespace ordexa::render {
 
-namespace {
-
-bool embedsJobFile(const data::JobRecord& record) {
-    const std::optional<data::Field> field = record.dataset().findField(QStringLiteral("PDFBijlageJob"));
-    try {
-        return field && field->asInteger() == 1;
-    } catch (const Exception&) {
-        return false;
-    }
-}
-
-QString namedAttachment(const data::JobRecord& record) {
-    const std::optional<data::Field> field = record.dataset().findField(QStringLiteral("PDFBijlage"));
-    try {
-        return field ? field->asString().trimmed() : QString();
-    } catch (const Exception&) {
-        return QString();
-    }
-}
-
-} // namespace
-
 std::vector<engine::PdfAttachment> jobAttachments(const data::JobRecord& record, const QString& jobFileName) {
     using Relationship = engine::PdfAttachment::Relationship;
     std::vector<engine::PdfAttachment> attachments;
-    if (embedsJobFile(record))
+    if (record.pdfBijlageJob())
         // A job file is a recordset in XML.
         attachments.push_back(
             {jobFileName, QString(), QStringLiteral("application/xml"), Relationship::Source});
-    const QString named = namedAttachment(record);
+    const QString named = record.pdfBijlage();
     if (named.isEmpty())
         return attachments;
     // Only a regular file: a folder, a device or a pipe is never read.
