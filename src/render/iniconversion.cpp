@@ -34,7 +34,7 @@ QByteArray convertIniText(const QByteArray& text) {
 
 QString ConvertIniJob(const QString& fileName) {
     const QString kvtFileName = fileName + QStringLiteral(".kvt");
-    writeFileAtomically(kvtFileName, convertIniText(readJobFile(fileName)));
+    writeFileAtomically(kvtFileName, convertIniText(readWholeFile(fileName)));
     // An INI file left behind would be converted, and its text printed, a second time.
     if (!QFile::remove(fileName))
         throw Exception(

@@ -58,7 +58,7 @@ QByteArray convertKvcText(const QByteArray& text, bool oem) {
 }
 
 QString ConvertKvcJob(const QString& fileName, bool oem) {
-    writeFileAtomically(fileName, convertKvcText(readJobFile(fileName), oem));
+    writeFileAtomically(fileName, convertKvcText(readWholeFile(fileName), oem));
     return RenameToKvx(fileName);
 }
 

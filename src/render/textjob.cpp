@@ -6,6 +6,7 @@
 #include "render/textlines.h"
 #include "render/textpagelayout.h"
 #include "support/exceptions.h"
+#include "support/safefile.h"
 
 #include <QFileInfo>
 
@@ -37,7 +38,7 @@ TextJobPrinter::TextJobPrinter(printing::PrinterSystem& printers, const TextPrin
 void TextJobPrinter::PrintTextJob(const QString& fileName, const SetupValues& settings) {
     showStatus(QFileInfo(fileName).fileName());
     try {
-        QByteArray text = readJobFile(fileName);
+        QByteArray text = readWholeFile(fileName);
         text.removeIf([](char c) { return c == '\0'; });
         JobProgress progress = m_journal->progressOf(fileName);
         // Cut short between handing the job over and recording it, or a hand-over whose answer

@@ -1,20 +1,6 @@
 #include "render/textlines.h"
 
-#include "support/exceptions.h"
-
-#include <QFile>
-
 namespace ordexa::render {
-
-QByteArray readJobFile(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    QByteArray text = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EFOpenError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
-    return text;
-}
 
 QList<QByteArray> splitLines(const QByteArray& text) {
     QList<QByteArray> lines;

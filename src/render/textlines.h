@@ -7,8 +7,6 @@
 // 8-bit job texts as lists of lines, the way the converters read and write them.
 namespace ordexa::render {
 
-// The whole file; EFOpenError naming it when it cannot be read.
-QByteArray readJobFile(const QString& fileName);
 // Lines end at CR, LF or CR LF; a break at the very end starts no further line.
 QList<QByteArray> splitLines(const QByteArray& text);
 // Every line followed by CR LF, the last one too.

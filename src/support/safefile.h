@@ -11,4 +11,7 @@ namespace ordexa {
 // folder when that is why.
 void writeFileAtomically(const QString& fileName, const QByteArray& contents);
 
+// The whole file; EFOpenError naming it when it cannot be opened or read.
+QByteArray readWholeFile(const QString& fileName);
+
 } // namespace ordexa

@@ -2,10 +2,9 @@
 
 #include "engine/output/pdf/pdfdeflate.h"
 #include "engine/output/pdf/pdfsyntax.h"
-#include "support/exceptions.h"
+#include "support/safefile.h"
 
 #include <QCryptographicHash>
-#include <QFile>
 #include <QFileInfo>
 #include <map>
 
@@ -38,18 +37,8 @@ QString asciiName(const QString& name) {
     return ascii;
 }
 
-QByteArray readAttachment(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EFOpenError(QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));
-    return data;
-}
-
 int writeEmbeddedFile(PdfObjectWriter& writer, const PdfAttachment& attachment) {
-    const QByteArray data = readAttachment(attachment.path);
+    const QByteArray data = readWholeFile(attachment.path);
     QByteArray dictionary = "/Type/EmbeddedFile/Subtype";
     appendName(dictionary, attachment.mimeType.isEmpty() ? QByteArray("application/octet-stream")
                                                          : attachment.mimeType.toUtf8());
