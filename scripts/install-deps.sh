@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins libgl-dev
   libqt6sql6-sqlite libqt6sql6-odbc libqt6sql6-psql
   libcups2-dev cups-daemon cups-client cups-ipp-utils
-  libharfbuzz-dev zlib1g-dev libfontconfig-dev libfreetype-dev fonts-liberation
+  libharfbuzz-dev libdeflate-dev libfontconfig-dev libfreetype-dev fonts-liberation
   libzint-dev libcurl4-openssl-dev
   unixodbc unixodbc-dev libsqliteodbc odbc-postgresql libsqlite3-dev libpq-dev
   poppler-utils qpdf mupdf-tools zbar-tools enscript ghostscript fonts-urw-base35 python3-aiosmtpd postgresql

@@ -316,6 +316,43 @@ private Q_SLOTS:
         QCOMPARE(lines.mid(0, 4), (QStringList{QString::fromUtf8("Crème brûlée € 4,50"), "fijn", "a", "b"}));
     }
 
+    // A text job's characters stand at their pitch, not at the font's advances: the difference
+    // is said once per line as character spacing instead of a shift at every glyph, and a line
+    // after it that follows the advances goes back to none. Every word stays where it was placed.
+    void aPitchIsSaidOncePerLine() {
+        const QString courier = resolveFont(FontSpec{.family = "Courier New"}).file;
+        const double pitch = 72.0 / 17; // 17 characters an inch, narrower than the font's 7.2 pt
+        GlyphRun pitched = runOf(courier, "ABCDEF GHIJ", {50, 50});
+        for (qsizetype i = 0; i < pitched.positions.size(); ++i)
+            pitched.positions[i].setX(i * pitch);
+        PreparedReport report;
+        PreparedPage page;
+        page.items.push_back({pitched, {}});
+        const GlyphRun advanced = runOf(courier, "KLMNOP QRST", {50, 80});
+        page.items.push_back({advanced, {}});
+        report.pages.push_back(page);
+        const QString pdf = m_dir.filePath("pitch.pdf");
+        exportPdf(report, pdf, options());
+        QCOMPARE(fixture::pdfFaults(pdf), QString());
+
+        const QString plain = m_dir.filePath("pitch-plain.pdf");
+        tool("qpdf", {"--qdf", "--object-streams=disable", pdf, plain});
+        QFile file(plain);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray content = file.readAll();
+        QVERIFY2(content.contains(" Tc ") && content.contains("0 Tc "), content.constData());
+        QVERIFY2(!content.contains("TJ"), content.constData());
+
+        const QString boxes = tool("pdftotext", {"-bbox", pdf, "-"});
+        const auto left = [&](const QString& word) {
+            const QRegularExpressionMatch m =
+                QRegularExpression("xMin=\"([\\d.]+)\"[^>]*>" + word + "<").match(boxes);
+            return m.hasMatch() ? m.captured(1).toDouble() : -1;
+        };
+        QVERIFY(qAbs(left("GHIJ") - (50 + pitched.positions[7].x())) < 0.002);
+        QVERIFY(qAbs(left("QRST") - (50 + advanced.positions[7].x())) < 0.002);
+    }
+
     // Fonts with CFF outlines go in as OpenType, text and subset as with TrueType outlines.
     void cffFontsAreEmbeddedAsOpenType() {
         const QString font = "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf";
@@ -564,20 +601,30 @@ private Q_SLOTS:
         QVERIFY(qAbs(darkUnderCover(grouped) - shown) <= 3);
     }
 
+    // Waiting room for one page, for two (the writer woken at each page), and the default, where
+    // the writer is woken for a batch of pages.
+    void pagesStreamedThroughTheWriterThreadGiveTheSameFile_data() { capacities(); }
+    void aFailingWriterStopsThePagesAndLeavesNothing_data() { capacities(); }
+
     // What ordexa-tool does with a long list: each page goes to the file as soon as it is laid
     // out, on the writer's own thread. The file is the one the whole report gives.
     void pagesStreamedThroughTheWriterThreadGiveTheSameFile() {
+        QFETCH(int, capacity);
         const PreparedReport report = sampleReport(pictureItem());
         const QString whole = m_dir.filePath("whole.pdf");
-        exportPdf(report, whole, options());
         const QString streamed = m_dir.filePath("streamed.pdf");
         PdfWriter writer(streamed, options());
-        BackgroundPageSink background(writer, 1);
-        for (const PreparedPage& page : report.pages)
-            background.addPage(page);
+        BackgroundPageSink background(writer, size_t(capacity));
+        for (int copy = 0; copy < 20; ++copy)
+            for (const PreparedPage& page : report.pages)
+                background.addPage(page);
         background.finish();
         writer.finish();
-        QCOMPARE(writer.pageCount(), 2);
+        QCOMPARE(writer.pageCount(), 40);
+        PreparedReport copies;
+        for (int copy = 0; copy < 20; ++copy)
+            copies.pages.insert(copies.pages.end(), report.pages.begin(), report.pages.end());
+        exportPdf(copies, whole, options());
         // The same but for the second each was made in, and the identifier made with it.
         const auto undated = [](const QString& fileName) {
             QFile file(fileName);
@@ -594,6 +641,7 @@ private Q_SLOTS:
 
     // A writer that fails stops the pages coming; nothing of the file is left.
     void aFailingWriterStopsThePagesAndLeavesNothing() {
+        QFETCH(int, capacity);
         struct Failing : PageSink {
             int pages = 0;
             void addPage(PreparedPage) override {
@@ -601,7 +649,7 @@ private Q_SLOTS:
                     throw ordexa::EFCreateError("disk full");
             }
         } failing;
-        BackgroundPageSink background(failing, 1);
+        BackgroundPageSink background(failing, size_t(capacity));
         int handed = 0;
         try {
             for (; handed < 100; ++handed)
@@ -623,6 +671,13 @@ private Q_SLOTS:
     }
 
 private:
+    static void capacities() {
+        QTest::addColumn<int>("capacity");
+        QTest::newRow("one") << 1;
+        QTest::newRow("two") << 2;
+        QTest::newRow("default") << 32;
+    }
+
     QTemporaryDir m_dir;
 };
 

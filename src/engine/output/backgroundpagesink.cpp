@@ -1,9 +1,17 @@
 #include "engine/output/backgroundpagesink.h"
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 namespace ordexa::engine {
 
+// The writer is woken for a batch of pages, not for each one: when it is the faster side it
+// would otherwise sleep and wake once a page, and the two threads' hand-overs cost more than a
+// short page's writing.
 BackgroundPageSink::BackgroundPageSink(PageSink& target, size_t capacity)
-    : m_target(target), m_capacity(std::max<size_t>(capacity, 1)), m_thread([this] { run(); }) {}
+    : m_target(target), m_capacity(std::max<size_t>(capacity, 1)),
+      m_batch(std::max<size_t>(m_capacity / 4, 1)), m_thread([this] { run(); }) {}
 
 BackgroundPageSink::~BackgroundPageSink() {
     {
@@ -13,19 +21,29 @@ BackgroundPageSink::~BackgroundPageSink() {
     stop();
 }
 
+bool BackgroundPageSink::batchReady() const {
+    return m_closing || m_waiting.size() >= (m_draining ? 1 : m_batch);
+}
+
 void BackgroundPageSink::addPage(PreparedPage page) {
+    // Declared before the lock, so the written pages are freed once it is let go.
+    std::vector<PreparedPage> written;
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_failure || m_waiting.size() < m_capacity; });
+    written.swap(m_written);
+    m_roomOrDone.wait(lock, [this] { return m_failure || m_waiting.size() + m_inHand < m_capacity; });
     if (m_failure)
         std::rethrow_exception(m_failure);
     m_waiting.push_back(std::move(page));
-    m_changed.notify_all();
+    if (m_waiting.size() == m_batch)
+        m_pagesReady.notify_one();
 }
 
 void BackgroundPageSink::finish() {
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_failure || (m_waiting.empty() && !m_busy); });
+        m_draining = true;
+        m_pagesReady.notify_one();
+        m_roomOrDone.wait(lock, [this] { return m_failure || (m_waiting.empty() && m_inHand == 0); });
     }
     stop();
     if (m_failure)
@@ -37,7 +55,7 @@ void BackgroundPageSink::stop() {
         std::lock_guard lock(m_mutex);
         m_closing = true;
     }
-    m_changed.notify_all();
+    m_pagesReady.notify_one();
     if (m_thread.joinable())
         m_thread.join();
 }
@@ -45,27 +63,31 @@ void BackgroundPageSink::stop() {
 void BackgroundPageSink::run() {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [this] { return m_closing || !m_waiting.empty(); });
+        m_pagesReady.wait(lock, [this] { return batchReady(); });
         if (m_waiting.empty())
             return;
-        PreparedPage page = std::move(m_waiting.front());
-        m_waiting.pop_front();
-        m_busy = true;
-        m_changed.notify_all();
+        std::vector<PreparedPage> batch;
+        const size_t taken = std::min(m_waiting.size(), m_batch);
+        batch.reserve(taken);
+        std::move(m_waiting.begin(), m_waiting.begin() + std::ptrdiff_t(taken), std::back_inserter(batch));
+        m_waiting.erase(m_waiting.begin(), m_waiting.begin() + std::ptrdiff_t(taken));
+        m_inHand = taken;
         lock.unlock();
         std::exception_ptr failure;
         try {
-            m_target.addPage(std::move(page));
+            for (const PreparedPage& page : batch)
+                m_target.readPage(page);
         } catch (...) {
             failure = std::current_exception();
         }
         lock.lock();
-        m_busy = false;
+        m_inHand = 0;
+        std::move(batch.begin(), batch.end(), std::back_inserter(m_written));
         if (failure) {
             m_failure = failure;
             m_waiting.clear();
         }
-        m_changed.notify_all();
+        m_roomOrDone.notify_one();
         if (m_failure)
             return;
     }

@@ -12,6 +12,9 @@ class PageSink {
 public:
     virtual ~PageSink() = default;
     virtual void addPage(PreparedPage page) = 0;
+    // The page stays the caller's: a sink that only reads pages reads it where it is, and one
+    // that keeps them keeps a copy.
+    virtual void readPage(const PreparedPage& page) { addPage(page); }
 };
 
 // Keeps every page, in order.

@@ -53,6 +53,7 @@ public:
 
     void write(const PreparedPage& page);
     void addPage(PreparedPage page) override { write(page); }
+    void readPage(const PreparedPage& page) override { write(page); }
     void finish();
     int pageCount() const { return m_pageCount; }
     // How much of the file was handed over to be written, also after a failure: the room the

@@ -79,7 +79,7 @@ private Q_SLOTS:
     void packageNamesItsDependencies() {
         const QString depends = run("dpkg-deb", {"--field", m_deb, "Depends"});
         for (const QString package :
-             {"libqt6widgets6", "libqt6gui6", "libqt6sql6", "libcups2", "libharfbuzz-subset0", "libzint",
+             {"libqt6widgets6", "libqt6gui6", "libqt6sql6", "libcups2", "libharfbuzz-subset0", "libdeflate0", "libzint",
               "libcurl", "fonts-liberation", "libqt6sql6-sqlite"})
             QVERIFY2(depends.contains(package), qPrintable(package + " not in " + depends));
         QVERIFY(run("dpkg-deb", {"--field", m_deb, "Recommends"}).contains("cups"));

@@ -2,6 +2,7 @@
 
 #include "engine/output/pdf/pdfsyntax.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ordexa::engine::pdf {
@@ -161,7 +162,16 @@ void ContentStream::endText() {
     m_out.append("ET\n");
 }
 
-void ContentStream::beginGlyphs(QPointF at, double size) {
+void ContentStream::beginGlyphs(QPointF at, double size, double spacing) {
+    // Six places: the spacing adds up over a line, and a line of a hundred glyphs then drifts
+    // less than the finest shift.
+    spacing = std::round(spacing * 1e6) / 1e6;
+    if (spacing != m_spacing) {
+        // Character spacing belongs to the text state, which lasts beyond the text object.
+        m_spacing = spacing;
+        appendNumber(m_out, spacing, 6);
+        m_out.append(" Tc ");
+    }
     if (m_hasLine && size == m_size) {
         // A line of the size before it moves from that line's start, in units of the size: the
         // moves of a list repeat row after row and compress to next to nothing. The move is
@@ -186,42 +196,53 @@ void ContentStream::beginGlyphs(QPointF at, double size) {
         m_hasLine = true;
     }
     m_pen = m_line.x();
-    m_glyphsStart = m_out.size();
-    m_out.append('(');
+    m_glyphLineLength = 0;
+    *lineRoom(1) = '(';
+    m_glyphLineLength = 1;
     m_inString = true;
     m_array = false;
+}
+
+void ContentStream::growLine(size_t bytes) {
+    m_glyphLine.resize(std::max(m_glyphLine.size() * 2, m_glyphLineLength + bytes + 256));
 }
 
 void ContentStream::glyph(quint32 id, double x, double advance) {
     // The shift in thousandths of the size, to a tenth: the next glyph lands within a
     // twenty-thousandth of the size of its place, and the error does not add up along the line.
     // A line's first glyph stands where the line starts.
-    const bool first = m_out.size() == m_glyphsStart + 1;
+    const bool first = m_glyphLineLength == 1;
     const double shift = first ? 0 : std::round((m_pen - x) * 10000 / m_size) / 10;
+    char* out = lineRoom(MaxNumberLength + MaxCode16Length + 2);
     if (shift != 0) {
-        if (!m_array) {
-            m_out.insert(m_glyphsStart, '[');
-            m_array = true;
-        }
+        m_array = true;
         if (m_inString) {
-            m_out.append(')');
+            *out++ = ')';
             m_inString = false;
         }
-        appendNumber(m_out, shift, 1);
+        out = writeNumber(out, shift, 1);
         m_pen -= shift * m_size / 1000;
     }
     if (!m_inString) {
-        m_out.append('(');
+        *out++ = '(';
         m_inString = true;
     }
-    appendCode16(m_out, id);
+    out = writeCode16(out, id);
+    m_glyphLineLength = size_t(out - m_glyphLine.data());
     m_pen += advance * m_size / 1000;
+    if (m_spacing != 0)
+        m_pen += m_spacing * m_size;
 }
 
 void ContentStream::endGlyphs() {
-    if (m_inString)
-        m_out.append(')');
+    if (m_inString) {
+        *lineRoom(1) = ')';
+        ++m_glyphLineLength;
+    }
     m_inString = false;
+    if (m_array)
+        m_out.append('[');
+    m_out.append(m_glyphLine.data(), qsizetype(m_glyphLineLength));
     m_out.append(m_array ? "]TJ\n" : "Tj\n");
 }
 

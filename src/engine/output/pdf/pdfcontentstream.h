@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QList>
+#include <vector>
 
 namespace ordexa::engine::pdf {
 
@@ -40,8 +41,9 @@ public:
     void beginText(const QByteArray& font);
     void endText();
     // Starts a line of glyphs at a baseline point; glyphs follow, each advancing by the font's
-    // advance (in thousandths of the size) unless placed elsewhere.
-    void beginGlyphs(QPointF at, double size);
+    // advance (in thousandths of the size) and `spacing` (in units of the size) unless placed
+    // elsewhere.
+    void beginGlyphs(QPointF at, double size, double spacing = 0);
     void glyph(quint32 id, double x, double advance);
     void endGlyphs();
     // Marked content giving the text a run's glyphs stand for, where the font's own map says
@@ -64,12 +66,23 @@ private:
     bool m_joinsSet = false;
     std::pair<int, int> m_opacity{255, 255};
     QList<std::pair<int, int>> m_opacities;
-    // The line of glyphs being written.
+    // Room for `bytes` more in the line of glyphs; returns where they go.
+    char* lineRoom(size_t bytes) {
+        if (m_glyphLine.size() < m_glyphLineLength + bytes)
+            growLine(bytes);
+        return m_glyphLine.data() + m_glyphLineLength;
+    }
+    void growLine(size_t bytes);
+
+    // The line of glyphs being written, kept apart until it ends: only then is it known whether
+    // it needs the array of a TJ, and a glyph's few bytes are written straight into it.
+    std::vector<char> m_glyphLine;
+    size_t m_glyphLineLength = 0;
     double m_size = 0;
-    double m_pen = 0; // where the next glyph goes, in points
+    double m_spacing = 0; // the text state's character spacing, as written
+    double m_pen = 0;     // where the next glyph goes, in points
     bool m_inString = false;
-    qsizetype m_glyphsStart = 0; // where its string starts in the stream
-    bool m_array = false;        // whether it needed a position adjustment (TJ rather than Tj)
+    bool m_array = false; // whether it needed a position adjustment (TJ rather than Tj)
     // The start of the last line in the text object, as the reader computes it.
     bool m_hasLine = false;
     QPointF m_line;

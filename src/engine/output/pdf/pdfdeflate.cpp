@@ -1,17 +1,37 @@
 #include "engine/output/pdf/pdfdeflate.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
+#include <memory>
 
 namespace ordexa::engine::pdf {
 
+namespace {
+
+struct CompressorDeleter {
+    void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
+};
+
+// A compressor holds its work tables (a few hundred KB): one per thread, made once, not per stream.
+libdeflate_compressor* threadCompressor() {
+    // libdeflate's level 7 makes a list's or a text job's pages smaller than zlib's default level
+    // did, in two thirds of its time (level 8 costs twice as much for 2 % less).
+    constexpr int Level = 7;
+    thread_local std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
+        libdeflate_alloc_compressor(Level));
+    return compressor.get();
+}
+
+} // namespace
+
 QByteArray deflate(QByteArrayView data) {
-    // zlib's default level: a list page's operators come out 15 % smaller than at its fastest
-    // level for 0.04 ms more a page, which keeps the files as small as before this writer.
-    constexpr int Level = Z_DEFAULT_COMPRESSION;
-    uLongf size = compressBound(uLong(data.size()));
-    QByteArray out(qsizetype(size), Qt::Uninitialized);
-    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
-                  uLong(data.size()), Level) != Z_OK)
+    libdeflate_compressor* compressor = threadCompressor();
+    if (!compressor)
+        return {};
+    QByteArray out(qsizetype(libdeflate_zlib_compress_bound(compressor, size_t(data.size()))),
+                   Qt::Uninitialized);
+    const size_t size = libdeflate_zlib_compress(compressor, data.data(), size_t(data.size()), out.data(),
+                                                 size_t(out.size()));
+    if (size == 0)
         return {};
     out.truncate(qsizetype(size));
     return out;

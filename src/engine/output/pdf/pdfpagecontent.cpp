@@ -5,6 +5,7 @@
 #include "engine/output/textdecorations.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ordexa::engine::pdf {
 
@@ -19,6 +20,32 @@ bool clustersDescribeGlyphs(const GlyphRun& run, int glyphCount) {
         if (run.clusters[i] < run.clusters[i - 1] || run.clusters[i] > glyphCount)
             return false;
     return true;
+}
+
+// The spacing, in units of the size, that a line of glyphs keeps between every glyph's advance
+// and the next glyph: the pitch of a text job's characters, which the font's advances miss by the
+// same amount at every glyph. Said once for the line (Tc), it spares every glyph its own shift.
+// 0 where the gaps differ or follow the advances.
+double uniformSpacing(const GlyphRun& run, int from, int to, const FontProgram& program, double size) {
+    constexpr int MinimumGlyphs = 4;
+    if (to - from < MinimumGlyphs || size <= 0)
+        return 0;
+    const auto gap = [&](int i) {
+        return run.positions[i + 1].x() - run.positions[i].x() - program.advance(run.glyphs[i]) * size / 1000;
+    };
+    const double first = gap(from);
+    // Within a tenth of the writer's finest shift, so the shifts it still needs stay rare.
+    const double tolerance = size / 200000;
+    if (std::abs(first) <= tolerance)
+        return 0;
+    double sum = 0;
+    for (int i = from; i < to - 1; ++i) {
+        const double g = gap(i);
+        if (std::abs(g - first) > tolerance)
+            return 0;
+        sum += g;
+    }
+    return sum / (to - 1 - from) / size;
 }
 
 // Maps each cluster's first glyph to the cluster's characters (a character without a glyph of
@@ -136,9 +163,12 @@ void PageContent::writeGlyphs(const GlyphRun& run, DocumentFonts::Font& font) {
     for (int i = 0; i < count;) {
         // A line of glyphs on one baseline; a glyph placed above or below it starts another.
         const QPointF start = run.origin + run.positions[i];
-        m_stream.beginGlyphs(start, size);
         const double baseline = run.positions[i].y();
-        for (; i < count && run.positions[i].y() == baseline; ++i) {
+        int end = i + 1;
+        while (end < count && run.positions[end].y() == baseline)
+            ++end;
+        m_stream.beginGlyphs(start, size, uniformSpacing(run, i, end, program, size));
+        for (; i < end; ++i) {
             const quint32 glyph = run.glyphs[i];
             font.use(glyph);
             m_stream.glyph(glyph, run.origin.x() + run.positions[i].x(), program.advance(glyph));

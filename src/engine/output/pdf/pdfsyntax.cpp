@@ -18,32 +18,39 @@ void appendInteger(QByteArray& out, qint64 value) {
     out.append(digits, end - digits);
 }
 
-void appendNumber(QByteArray& out, double value, int decimals) {
+char* writeNumber(char* out, double value, int decimals) {
     if (!std::isfinite(value))
         value = 0;
     decimals = qBound(0, decimals, 6);
     const qint64 scale = Powers[decimals];
+    // The scaled value must fit its integer; no page holds a number near this.
+    const double limit = 9e18 / double(scale);
+    value = qBound(-limit, value, limit);
     qint64 scaled = std::llround(value * double(scale));
     if (scaled < 0) {
-        out.append('-');
+        *out++ = '-';
         scaled = -scaled;
     }
-    appendInteger(out, scaled / scale);
+    out = std::to_chars(out, out + 20, scaled / scale).ptr;
     qint64 fraction = scaled % scale;
     if (fraction == 0)
-        return;
+        return out;
     int places = decimals;
     while (fraction % 10 == 0) {
         fraction /= 10;
         --places;
     }
-    char digits[8];
+    *out++ = '.';
     for (int i = places - 1; i >= 0; --i) {
-        digits[i] = char('0' + fraction % 10);
+        out[i] = char('0' + fraction % 10);
         fraction /= 10;
     }
-    out.append('.');
-    out.append(digits, places);
+    return out + places;
+}
+
+void appendNumber(QByteArray& out, double value, int decimals) {
+    char number[MaxNumberLength];
+    out.append(number, writeNumber(number, value, decimals) - number);
 }
 
 void appendHex16(QByteArray& out, quint32 value) {
@@ -52,24 +59,9 @@ void appendHex16(QByteArray& out, quint32 value) {
     out.append(digits, 4);
 }
 
-namespace {
-
-void appendLiteralByte(QByteArray& out, char byte) {
-    // A bare carriage return would be read as a line end, which a string turns into a line feed.
-    if (byte == '(' || byte == ')' || byte == '\\') {
-        out.append('\\');
-    } else if (byte == '\r') {
-        out.append("\\r");
-        return;
-    }
-    out.append(byte);
-}
-
-} // namespace
-
 void appendCode16(QByteArray& out, quint32 value) {
-    appendLiteralByte(out, char((value >> 8) & 0xFF));
-    appendLiteralByte(out, char(value & 0xFF));
+    char code[MaxCode16Length];
+    out.append(code, writeCode16(code, value) - code);
 }
 
 void appendTextString(QByteArray& out, const QString& text) {

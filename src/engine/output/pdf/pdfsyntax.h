@@ -10,8 +10,15 @@ namespace ordexa::engine::pdf {
 // with. Numbers are written fast and short (no exponent, trailing zeros dropped), since a page of
 // a list holds thousands of them.
 
+// The longest number writeNumber writes, sign and point included.
+constexpr int MaxNumberLength = 28;
+// The longest code writeCode16 writes (both bytes escaped).
+constexpr int MaxCode16Length = 4;
+
 // A number rounded to `decimals` places (at most 6).
 void appendNumber(QByteArray& out, double value, int decimals = 3);
+// The same into a buffer with room for MaxNumberLength characters; returns the end.
+char* writeNumber(char* out, double value, int decimals = 3);
 void appendInteger(QByteArray& out, qint64 value);
 // Four hex digits of a 16-bit value: a CMap's codes and UTF-16 units.
 void appendHex16(QByteArray& out, quint32 value);
@@ -21,6 +28,24 @@ void appendTextString(QByteArray& out, const QString& text);
 // A two-byte code inside a literal string, its bytes as they are but for the few a literal
 // string must escape: half the size of hex, and it compresses better.
 void appendCode16(QByteArray& out, quint32 value);
+// The same into a buffer with room for MaxCode16Length bytes; returns the end. Inline: a page
+// of a list writes thousands of them, nearly all without an escape.
+inline char* writeLiteralByte(char* out, char byte) {
+    // A bare carriage return would be read as a line end, which a string turns into a line feed.
+    if (byte == '(' || byte == ')' || byte == '\\') {
+        *out++ = '\\';
+    } else if (byte == '\r') {
+        *out++ = '\\';
+        *out++ = 'r';
+        return out;
+    }
+    *out++ = byte;
+    return out;
+}
+inline char* writeCode16(char* out, quint32 value) {
+    out = writeLiteralByte(out, char((value >> 8) & 0xFF));
+    return writeLiteralByte(out, char(value & 0xFF));
+}
 // A date string "(D:yyyyMMddHHmmssZ)", in UTC.
 QByteArray pdfDate(const QDateTime& time);
 // An object reference "n 0 R".
