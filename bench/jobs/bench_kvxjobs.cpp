@@ -27,7 +27,7 @@ using namespace ordexa::app;
 
 namespace {
 
-constexpr int Jobs = 250; // a second's worth at the target
+constexpr int Jobs = 250;
 constexpr int Rounds = 3;
 
 const QString kExamples = QStringLiteral(ORDEXA_SOURCE_DIR "/examples/factuur/");
@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
                 Jobs);
     std::printf(
         "  %.0f jobs/s (CPU), %.0f jobs/s (wall), %.2f KB/page, peak memory %.1f MB, %d threads (jobs "
-        "one after another on one), target 250 jobs/s\n",
+        "one after another on one), target 300 jobs/s of CPU\n",
         Jobs / bestCpu, Jobs / bestWall, pdfBytes / 1024.0 / pdfs, peakMegabytes(), threadCount());
     return 0;
 }

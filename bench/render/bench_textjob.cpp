@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     std::printf("text job: %zu pages of %d lines\n", sheets, LinesPerPage);
     std::printf(
         "  %.0f pages/s (wall), %.0f pages/s (CPU), %.3f s wall, %.3f s CPU (layout %.3f s), %.2f KB/page, "
-        "peak memory %.1f MB, %d threads, target 1000 pages/s\n",
+        "peak memory %.1f MB, %d threads, target 2000 pages/s of CPU\n",
         sheets / wall, sheets / cpu, wall, cpu, layoutSeconds, QFileInfo(fileName).size() / 1024.0 / sheets,
         peakMegabytes(), threads);
     return 0;
