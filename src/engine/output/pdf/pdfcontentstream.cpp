@@ -8,7 +8,6 @@
 namespace ordexa::engine::pdf {
 
 ContentStream::ContentStream(double pageHeight) {
-    m_out.reserve(16 * 1024);
     m_out.append("1 0 0 -1 0 ");
     appendNumber(m_out, pageHeight);
     m_out.append(" cm\n");
@@ -83,7 +82,7 @@ void ContentStream::opacity(int fill, int stroke) {
     if (!m_opacities.contains(wanted))
         m_opacities.append(wanted);
     m_out.append('/');
-    m_out.append(opacityName(wanted));
+    m_out.append(QByteArrayView(opacityName(wanted)));
     m_out.append(" gs\n");
 }
 
@@ -196,24 +195,19 @@ void ContentStream::beginGlyphs(QPointF at, double size, double spacing) {
         m_hasLine = true;
     }
     m_pen = m_line.x();
-    m_glyphLineLength = 0;
-    *lineRoom(1) = '(';
-    m_glyphLineLength = 1;
+    m_glyphLine.clear();
+    m_glyphLine.append('(');
     m_inString = true;
     m_array = false;
-}
-
-void ContentStream::growLine(size_t bytes) {
-    m_glyphLine.resize(std::max(m_glyphLine.size() * 2, m_glyphLineLength + bytes + 256));
 }
 
 void ContentStream::glyph(quint32 id, double x, double advance) {
     // The shift in thousandths of the size, to a tenth: the next glyph lands within a
     // twenty-thousandth of the size of its place, and the error does not add up along the line.
     // A line's first glyph stands where the line starts.
-    const bool first = m_glyphLineLength == 1;
+    const bool first = m_glyphLine.size() == 1;
     const double shift = first ? 0 : std::round((m_pen - x) * 10000 / m_size) / 10;
-    char* out = lineRoom(MaxNumberLength + MaxCode16Length + 2);
+    char* out = m_glyphLine.room(MaxNumberLength + MaxCode16Length + 2);
     if (shift != 0) {
         m_array = true;
         if (m_inString) {
@@ -227,29 +221,27 @@ void ContentStream::glyph(quint32 id, double x, double advance) {
         *out++ = '(';
         m_inString = true;
     }
-    out = writeCode16(out, id);
-    m_glyphLineLength = size_t(out - m_glyphLine.data());
+    m_glyphLine.endAt(writeCode16(out, id));
     m_pen += advance * m_size / 1000;
     if (m_spacing != 0)
         m_pen += m_spacing * m_size;
 }
 
 void ContentStream::endGlyphs() {
-    if (m_inString) {
-        *lineRoom(1) = ')';
-        ++m_glyphLineLength;
-    }
+    if (m_inString)
+        m_glyphLine.append(')');
     m_inString = false;
     if (m_array)
         m_out.append('[');
-    m_out.append(m_glyphLine.data(), qsizetype(m_glyphLineLength));
+    m_out.append(m_glyphLine);
     m_out.append(m_array ? "]TJ\n" : "Tj\n");
 }
 
 void ContentStream::beginActualText(const QString& text) {
-    m_out.append("/Span<</ActualText ");
-    appendTextString(m_out, text);
-    m_out.append(">>BDC\n");
+    QByteArray marked = "/Span<</ActualText ";
+    appendTextString(marked, text);
+    marked.append(">>BDC\n");
+    m_out.append(marked);
 }
 
 void ContentStream::endActualText() {

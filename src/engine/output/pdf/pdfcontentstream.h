@@ -1,11 +1,11 @@
 #pragma once
 
 #include "engine/output/displaylist.h"
+#include "engine/output/pdf/pdfbytebuffer.h"
 
 #include <QByteArray>
 #include <QColor>
 #include <QList>
-#include <vector>
 
 namespace ordexa::engine::pdf {
 
@@ -51,13 +51,13 @@ public:
     void beginActualText(const QString& text);
     void endActualText();
 
-    const QByteArray& bytes() const { return m_out; }
+    QByteArrayView bytes() const { return m_out.view(); }
 
 private:
     void point(QPointF at);
     void color(const QColor& color, const char* op);
 
-    QByteArray m_out;
+    ByteBuffer m_out;
     QRgb m_fill = qRgb(0, 0, 0);
     QRgb m_stroke = qRgb(0, 0, 0);
     double m_width = 1;
@@ -66,18 +66,9 @@ private:
     bool m_joinsSet = false;
     std::pair<int, int> m_opacity{255, 255};
     QList<std::pair<int, int>> m_opacities;
-    // Room for `bytes` more in the line of glyphs; returns where they go.
-    char* lineRoom(size_t bytes) {
-        if (m_glyphLine.size() < m_glyphLineLength + bytes)
-            growLine(bytes);
-        return m_glyphLine.data() + m_glyphLineLength;
-    }
-    void growLine(size_t bytes);
-
     // The line of glyphs being written, kept apart until it ends: only then is it known whether
     // it needs the array of a TJ, and a glyph's few bytes are written straight into it.
-    std::vector<char> m_glyphLine;
-    size_t m_glyphLineLength = 0;
+    ByteBuffer m_glyphLine;
     double m_size = 0;
     double m_spacing = 0; // the text state's character spacing, as written
     double m_pen = 0;     // where the next glyph goes, in points

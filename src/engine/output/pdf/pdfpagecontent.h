@@ -19,7 +19,7 @@ public:
     PageContent(const PreparedPage& page, DocumentFonts& fonts, DocumentImages& images,
                 const PdfOptions& options);
 
-    const QByteArray& operators() const { return m_stream.bytes(); }
+    QByteArrayView operators() const { return m_stream.bytes(); }
     // The page's resource dictionary: its fonts, pictures and opacities.
     QByteArray resources() const;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/output/pdf/pdfbytebuffer.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -19,6 +21,9 @@ constexpr int MaxCode16Length = 4;
 void appendNumber(QByteArray& out, double value, int decimals = 3);
 // The same into a buffer with room for MaxNumberLength characters; returns the end.
 char* writeNumber(char* out, double value, int decimals = 3);
+inline void appendNumber(ByteBuffer& out, double value, int decimals = 3) {
+    out.endAt(writeNumber(out.room(MaxNumberLength), value, decimals));
+}
 void appendInteger(QByteArray& out, qint64 value);
 // Four hex digits of a 16-bit value: a CMap's codes and UTF-16 units.
 void appendHex16(QByteArray& out, quint32 value);
