@@ -7,17 +7,16 @@
 
 namespace ordexa::engine::pdf {
 
-bool DocumentFonts::Font::mapText(quint32 glyph, QStringView text) {
+bool DocumentFonts::Font::recordText(quint32 glyph, QStringView text) {
     if (glyph >= texts.size())
         return false;
     QString& known = texts[glyph];
     if (known.isNull()) {
         known = text.toString();
+        if (text.size() == 1)
+            character[glyph] = text.front().unicode();
         return true;
     }
-    // Nearly every glyph stands for one character, met again on every page.
-    if (text.size() == 1)
-        return known.size() == 1 && known.front() == text.front();
     return known == text;
 }
 
@@ -37,6 +36,7 @@ DocumentFonts::Font* DocumentFonts::font(const QString& fontFile, int faceIndex)
             font->resource = "F" + QByteArray::number(qsizetype(m_fonts.size()) + 1);
             font->used.assign(program->glyphCount(), 0);
             font->texts.resize(program->glyphCount());
+            font->character.assign(program->glyphCount(), 0);
             font->program = std::move(program);
             found = font.get();
             m_fonts.push_back(std::move(font));

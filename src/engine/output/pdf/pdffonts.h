@@ -21,13 +21,21 @@ public:
         QByteArray resource; // its name in the pages' resources
         std::vector<char> used;
         std::vector<QString> texts; // per glyph id, what it stands for (null: nothing known)
+        // Per glyph id, the one character it stands for (0: none known, or more than one): the
+        // look-up every glyph of every page makes, kept apart from the texts.
+        std::vector<char16_t> character;
 
         void use(quint32 glyph) {
             if (glyph < used.size())
                 used[glyph] = 1;
         }
         // Records the text a glyph stands for; false when the glyph already stands for another.
-        bool mapText(quint32 glyph, QStringView text);
+        bool mapText(quint32 glyph, QStringView text) {
+            if (text.size() == 1 && glyph < character.size() && character[glyph] != 0)
+                return character[glyph] == text.front().unicode();
+            return recordText(glyph, text);
+        }
+        bool recordText(quint32 glyph, QStringView text);
     };
 
     explicit DocumentFonts(PdfObjectWriter& writer) : m_writer(writer) {}
