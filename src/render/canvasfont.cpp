@@ -43,12 +43,16 @@ int CanvasFont::pixels(double points) const {
     return int(std::lround(points * m_page.resolution.width() / 72.0));
 }
 
-CanvasFont::DrawnText CanvasFont::draw(const QString& text, QPoint topLeft) {
+CanvasFont::DrawnText CanvasFont::draw(QStringView text, QPoint topLeft) {
     const Face& font = face();
     const double size = pointSize();
-    const engine::ShapedText shaped = engine::shapeText(text, font.font.file, font.font.index, size);
     const double pixelsPerPoint = m_page.resolution.width() / 72.0;
     DrawnText drawn;
+    drawn.run = engine::shapeText(text, engine::GlyphTable::of(font.font.file, font.font.index), size,
+                                  [&](QPointF& position, double advance) {
+                                      position = QPointF(drawn.width / pixelsPerPoint, 0);
+                                      drawn.width += pixels(advance);
+                                  });
     engine::GlyphRun& run = drawn.run;
     run.fontFile = font.font.file;
     run.fontIndex = font.font.index;
@@ -56,14 +60,6 @@ CanvasFont::DrawnText CanvasFont::draw(const QString& text, QPoint topLeft) {
     run.font.size = size;
     run.font.bold = m_bold;
     run.font.italic = m_italic;
-    run.text = text;
-    run.glyphs = shaped.glyphs;
-    run.clusters = shaped.clusters;
-    run.positions.reserve(shaped.advances.size());
-    for (const double advance : shaped.advances) {
-        run.positions.append(QPointF(drawn.width / pixelsPerPoint, 0));
-        drawn.width += pixels(advance);
-    }
     run.width = drawn.width / pixelsPerPoint;
     run.origin = m_page.toPoints(topLeft) + QPointF(0, font.ascentPerEm * size);
     return drawn;

@@ -6,6 +6,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <QStringView>
 #include <array>
 #include <optional>
 
@@ -29,7 +30,7 @@ public:
         int width = 0; // device pixels
     };
     // The text with its cell's top left at a spot of the printable area (device pixels).
-    DrawnText draw(const QString& text, QPoint topLeft);
+    DrawnText draw(QStringView text, QPoint topLeft);
 
 private:
     struct Face {

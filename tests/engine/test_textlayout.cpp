@@ -1,6 +1,7 @@
 #include "engine/output/textlayout.h"
 
 #include <QTest>
+#include <algorithm>
 
 using namespace ordexa::engine;
 
@@ -30,7 +31,7 @@ TextBox box(double width, TextAlign align = TextAlign::Left, bool wordWrap = tru
 QStringList runTexts(const TextBlock& block) {
     QStringList texts;
     for (const GlyphRun& run : block.runs)
-        texts.append(run.text);
+        texts.append(run.text().toString());
     return texts;
 }
 
@@ -112,9 +113,9 @@ private Q_SLOTS:
             layoutText("aa bb cc dd", mono(), box(scaled(50), TextAlign::Justify)).runs.front();
         // Two blanks share the 2 spare points: "bb" moves by 1, "cc" by 2.
         const QList<double> expected{0, 6, 12, 19, 25, 31, 38, 44};
-        QCOMPARE(run.positions.size(), expected.size());
+        QCOMPARE(qsizetype(run.positions().size()), expected.size());
         for (qsizetype i = 0; i < expected.size(); ++i)
-            QCOMPARE(run.positions[i].x() + 1, scaled(expected[i]) + 1);
+            QCOMPARE(run.positions()[i].x() + 1, scaled(expected[i]) + 1);
     }
 
     void stacksLinesWithSpacing() {
@@ -144,11 +145,11 @@ private Q_SLOTS:
         QFETCH(int, glyphCount);
         FontSpec font;
         const GlyphRun run = layoutText(text, font, box(500)).runs.front();
-        QCOMPARE(run.text, text);
-        QCOMPARE(run.clusters, clusters);
-        QCOMPARE(run.glyphs.size(), glyphCount);
-        QCOMPARE(run.positions.size(), glyphCount);
-        QVERIFY(!run.glyphs.contains(0u) || text.size() > glyphCount);
+        QCOMPARE(run.text(), text);
+        QCOMPARE(QList<int>(run.clusters().begin(), run.clusters().end()), clusters);
+        QCOMPARE(int(run.glyphs().size()), glyphCount);
+        QCOMPARE(int(run.positions().size()), glyphCount);
+        QVERIFY(!std::ranges::count(run.glyphs(), 0u) || text.size() > glyphCount);
         QVERIFY(run.fontFile.endsWith("LiberationSans-Regular.ttf"));
     }
 

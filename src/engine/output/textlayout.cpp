@@ -4,6 +4,7 @@
 #include "engine/output/glyphmetrics.h"
 
 #include <QVarLengthArray>
+#include <algorithm>
 #include <memory>
 
 namespace ordexa::engine {
@@ -72,32 +73,29 @@ public:
         const qsizetype size = m_text.size();
         m_clusters.resize(size);
         m_advances.resize(size);
-        m_glyphs.reserve(size);
-        for (qsizetype i = 0; i < size; ++i) {
-            const int glyphNumber = int(m_glyphs.size());
-            m_clusters[i] = glyphNumber;
-            char32_t cp = m_text.at(i).unicode();
-            const bool pair =
-                m_text.at(i).isHighSurrogate() && i + 1 < size && m_text.at(i + 1).isLowSurrogate();
-            if (pair)
-                cp = QChar::surrogateToUcs4(m_text.at(i), m_text.at(i + 1));
-            const GlyphTable::Glyph& glyph = font.glyphs->glyph(cp);
-            m_glyphs.append(glyph.id);
-            m_advances[i] = glyph.advance * font.scale;
-            if (pair) {
-                ++i;
-                m_clusters[i] = glyphNumber;
-                m_advances[i] = 0.0;
+        m_glyphs.resize(size);
+        quint32* glyphs = m_glyphs.data();
+        int* clusters = m_clusters.data();
+        double* advances = m_advances.data();
+        int glyphNumber = 0;
+        forEachCharacter(m_text, [&](qsizetype i, char32_t codePoint, int units) {
+            const GlyphTable::Glyph& glyph = font.glyphs->glyph(codePoint);
+            glyphs[glyphNumber] = glyph.id;
+            clusters[i] = glyphNumber;
+            advances[i] = glyph.advance * font.scale;
+            if (units == 2) {
+                clusters[i + 1] = glyphNumber;
+                advances[i + 1] = 0.0;
             }
-        }
+            ++glyphNumber;
+        });
+        m_glyphs.resize(glyphNumber);
     }
 
     qsizetype size() const { return m_text.size(); }
     const QString& text() const { return m_text; }
     int cluster(qsizetype i) const { return m_clusters[i]; }
-    QList<quint32> glyphs(int first, int end) const {
-        return {m_glyphs.begin() + first, m_glyphs.begin() + end};
-    }
+    const quint32* glyphs() const { return m_glyphs.data(); }
     double advance(qsizetype i) const { return m_advances[i]; }
     bool blank(qsizetype i) const { return isBlank(m_text.at(i)); }
     bool insidePair(qsizetype i) const { return i > 0 && m_text.at(i).isLowSurrogate(); }
@@ -183,15 +181,11 @@ GlyphRun makeRun(const Paragraph& p, const LineRange& line, double boxWidth, Tex
     }
     const double extraPerBlank = stretchable > 0 ? (boxWidth - natural) / stretchable : 0;
 
-    GlyphRun run;
-    run.text = p.text().mid(line.start, line.end - line.start);
-    run.glyphs = p.glyphs(firstGlyph, endGlyph);
     // A position per glyph: the second unit of a surrogate pair has none of its own.
-    // Made at their size: resizing an empty list takes the longer road of a list that grows.
-    run.positions = QList<QPointF>(run.glyphs.size());
-    run.clusters = QList<int>(run.text.size());
-    QPointF* position = run.positions.data();
-    int* cluster = run.clusters.data();
+    GlyphRun run(endGlyph - firstGlyph, QStringView(p.text()).sliced(line.start, line.end - line.start));
+    std::copy(p.glyphs() + firstGlyph, p.glyphs() + endGlyph, run.glyphs().data());
+    QPointF* position = run.positions().data();
+    int* cluster = run.clusters().data();
     double x = 0;
     for (qsizetype i = line.start; i < line.end; ++i) {
         *cluster++ = p.cluster(i) - firstGlyph;
