@@ -101,7 +101,7 @@ private Q_SLOTS:
         QFETCH(QList<double>, lineStarts);
         QFETCH(QList<double>, lineWidths);
         const TextBlock block = layoutText("aa bb cc dd", mono(), box(scaled(50), TextAlign(align)));
-        QCOMPARE(block.runs.size(), size_t(2));
+        QCOMPARE(block.runs.size(), 2);
         for (int i = 0; i < 2; ++i) {
             QCOMPARE(block.runs[i].origin.x() + 1, scaled(lineStarts[i]) + 1);
             QCOMPARE(block.runs[i].width, scaled(lineWidths[i]));
