@@ -30,7 +30,8 @@ const CanvasFont::Face& CanvasFont::face() {
         const engine::ResolvedFont resolved = engine::resolveFont(spec);
         const engine::FontMetrics perEm = engine::fontMetrics(resolved.file, resolved.index, 1);
         const double cell = perEm.ascent + perEm.descent;
-        face = cell > 0 ? Face{resolved, cell, perEm.ascent} : Face{resolved, 1, 1};
+        engine::GlyphTable* glyphs = &engine::GlyphTable::of(resolved.file, resolved.index);
+        face = cell > 0 ? Face{resolved, glyphs, cell, perEm.ascent} : Face{resolved, glyphs, 1, 1};
     }
     return *face;
 }
@@ -48,11 +49,17 @@ CanvasFont::DrawnText CanvasFont::draw(QStringView text, QPoint topLeft) {
     const double size = pointSize();
     const double pixelsPerPoint = m_page.resolution.width() / 72.0;
     DrawnText drawn;
-    drawn.run = engine::shapeText(text, engine::GlyphTable::of(font.font.file, font.font.index), size,
-                                  [&](QPointF& position, double advance) {
-                                      position = QPointF(drawn.width / pixelsPerPoint, 0);
-                                      drawn.width += pixels(advance);
-                                  });
+    // The font's glyphs share one advance: it is rounded to pixels once, not per glyph.
+    double rounded = qQNaN();
+    int advancePixels = 0;
+    drawn.run = engine::shapeText(text, *font.glyphs, size, [&](QPointF& position, double advance) {
+        position = QPointF(drawn.width / pixelsPerPoint, 0);
+        if (advance != rounded) {
+            rounded = advance;
+            advancePixels = pixels(advance);
+        }
+        drawn.width += advancePixels;
+    });
     engine::GlyphRun& run = drawn.run;
     run.fontFile = font.font.file;
     run.fontIndex = font.font.index;

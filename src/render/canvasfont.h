@@ -10,6 +10,10 @@
 #include <array>
 #include <optional>
 
+namespace ordexa::engine {
+class GlyphTable;
+}
+
 namespace ordexa::render {
 
 // A fixed-pitch font on a printer canvas, the way Windows realised "Courier New": sized by its
@@ -35,7 +39,8 @@ public:
 private:
     struct Face {
         engine::ResolvedFont font;
-        double cellPerEm = 1; // Windows ascent plus descent
+        engine::GlyphTable* glyphs = nullptr; // measures the face, kept for the process
+        double cellPerEm = 1;                 // Windows ascent plus descent
         double ascentPerEm = 1;
     };
     const Face& face();

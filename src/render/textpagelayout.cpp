@@ -8,6 +8,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QVarLengthArray>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -47,6 +50,18 @@ int pitchCellHeight(TextTokenKind pitch, int base) {
     default:
         return base;
     }
+}
+
+// The character each byte of a text run prints as: box drawing replaced, then read in the ANSI
+// code page. Looked up per byte, a run needs no conversions of its own.
+std::array<char16_t, 256> printedCharacters() {
+    QByteArray bytes(256, Qt::Uninitialized);
+    for (int byte = 0; byte < 256; ++byte)
+        bytes[byte] = static_cast<char>(byte);
+    const QString printed = codepage::fromAnsi(withBoxDrawingReplaced(bytes));
+    std::array<char16_t, 256> characters{};
+    std::copy(printed.utf16(), printed.utf16() + printed.size(), characters.begin());
+    return characters;
 }
 
 // The print position and state of one job, in device pixels of the printable area.
@@ -118,7 +133,13 @@ private:
     }
 
     // The sheet laid out so far is full.
-    void newSheet() { m_output.addPage(std::exchange(m_sheet, engine::PreparedPage{m_page.paperSize, {}})); }
+    void newSheet() {
+        // The next sheet takes about as many runs as this one: room for them saves the list's
+        // regrowing, a dozen moves of every run so far on each sheet.
+        engine::PreparedPage next{m_page.paperSize, {}};
+        next.items.reserve(m_sheet.items.size());
+        m_output.addPage(std::exchange(m_sheet, std::move(next)));
+    }
 
     void act(const TextToken& token) {
         switch (token.kind) {
@@ -155,7 +176,10 @@ private:
 
     void drawRun(QByteArrayView run) {
         m_font.select(m_cellHeight, m_bold, m_italic);
-        const QString text = codepage::fromAnsi(withBoxDrawingReplaced(run));
+        QVarLengthArray<char16_t, 256> characters(run.size());
+        for (qsizetype i = 0; i < run.size(); ++i)
+            characters[i] = m_printedAs[static_cast<unsigned char>(run[i])];
+        const QStringView text(characters.data(), characters.size());
         // Every run's cell ends on the base font's bottom line, so runs of any pitch share it.
         const int top = m_line * m_linePitch + TopOffset + m_baseTextHeight - m_font.textHeight();
         CanvasFont::DrawnText drawn = m_font.draw(text, QPoint(m_slot * m_halfWidth + m_x, top));
@@ -186,6 +210,7 @@ private:
     int m_linePitch = 0;
     int m_baseTextHeight = 0;
     CanvasFont m_font;
+    const std::array<char16_t, 256> m_printedAs = printedCharacters();
     bool m_textSeen = false;  // a run with more than blanks
     bool m_textShown = false; // such a run drawn at a size that shows
     QElapsedTimer m_sinceEvents;
