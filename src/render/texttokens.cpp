@@ -1,5 +1,6 @@
 #include "render/texttokens.h"
 
+#include <algorithm>
 #include <array>
 
 namespace ordexa::render {
@@ -32,15 +33,20 @@ constexpr std::array<Markup, 17> Markups{{
     {"</I>", TextTokenKind::ItalicOff},
 }};
 
-const Markup* markupAt(QByteArrayView text) {
-    for (const Markup& markup : Markups)
-        if (text.startsWith(markup.text))
-            return &markup;
-    return nullptr;
-}
-
 bool mayStartMarkup(char c) {
     return c == '\r' || c == '\n' || c == '\f' || c == '<';
+}
+
+// Asked at the start of every token: most start with a character no markup starts with, and the
+// markups are compared in place rather than through a call each.
+const Markup* markupAt(QByteArrayView text) {
+    if (text.isEmpty() || !mayStartMarkup(text.front()))
+        return nullptr;
+    for (const Markup& markup : Markups)
+        if (text.size() >= markup.text.size() &&
+            std::equal(markup.text.begin(), markup.text.end(), text.begin()))
+            return &markup;
+    return nullptr;
 }
 
 // One pass over the text rather than a search per token: a job of thousands of lines without a
