@@ -101,9 +101,13 @@ const GlyphTable::Block& GlyphTable::loadBlock(char32_t codePoint) {
 }
 
 qsizetype characterCount(QStringView text) {
-    qsizetype count = 0;
-    forEachCharacter(text, [&](qsizetype, char32_t, int) { ++count; });
-    return count;
+    // Pairs cannot overlap (a pair's second unit is no first unit), so each one found takes one
+    // character off the count of units.
+    const char16_t* units = text.utf16();
+    qsizetype pairs = 0;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i)
+        pairs += QChar::isHighSurrogate(units[i]) && QChar::isLowSurrogate(units[i + 1]);
+    return text.size() - pairs;
 }
 
 } // namespace ordexa::engine
