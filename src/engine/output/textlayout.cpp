@@ -64,6 +64,8 @@ template <typename Take> void forEachParagraph(const QString& text, Take&& take)
         take(text.mid(start));
 }
 
+constexpr double Tolerance = 1e-6;
+
 // One paragraph measured per UTF-16 unit; the second unit of a surrogate pair has no advance.
 class Paragraph {
 public:
@@ -83,6 +85,8 @@ public:
             glyphs[glyphNumber] = glyph.id;
             clusters[i] = glyphNumber;
             advances[i] = glyph.advance * font.scale;
+            m_width += advances[i];
+            m_leastAdvance = std::min(m_leastAdvance, advances[i]);
             if (units == 2) {
                 clusters[i + 1] = glyphNumber;
                 advances[i + 1] = 0.0;
@@ -106,6 +110,13 @@ public:
         return end;
     }
 
+    // All of it on one line: added up in the order breakLines adds, so they agree to the last bit.
+    double width() const { return m_width; }
+    // Whether the whole paragraph fits in a width as breakLines sees it: it breaks a line only
+    // where the advances so far exceed the width, and while none is negative they grow to the
+    // whole paragraph's width and no further.
+    bool fits(double width) const { return m_leastAdvance >= 0 && m_width <= width + Tolerance; }
+
     double width(qsizetype start, qsizetype end) const {
         double w = 0;
         for (qsizetype i = start; i < end; ++i)
@@ -120,6 +131,8 @@ private:
     QVarLengthArray<quint32, Inline> m_glyphs;
     QVarLengthArray<int, Inline> m_clusters; // per unit: the index of its glyph
     QVarLengthArray<double, Inline> m_advances;
+    double m_width = 0;
+    double m_leastAdvance = 0;
 };
 
 struct LineRange {
@@ -128,12 +141,15 @@ struct LineRange {
     bool lastOfParagraph;
 };
 
-constexpr double Tolerance = 1e-6;
-
 // Greedy filling: the first line that would overflow ends at the last blank, or, when the
 // line holds a single word, before the character that does not fit (at least one stays).
 QVarLengthArray<LineRange, 4> breakLines(const Paragraph& p, double width, bool wordWrap) {
     QVarLengthArray<LineRange, 4> lines;
+    // Most paragraphs fit: they need no walk in search of a break.
+    if (!wordWrap || p.fits(width)) {
+        lines.push_back({0, p.trimmedEnd(0, p.size()), true});
+        return lines;
+    }
     qsizetype pos = 0;
     while (true) {
         qsizetype breakEnd = -1;
@@ -141,7 +157,7 @@ QVarLengthArray<LineRange, 4> breakLines(const Paragraph& p, double width, bool 
         double x = 0;
         qsizetype i = pos;
         bool broken = false;
-        while (wordWrap && i < p.size()) {
+        while (i < p.size()) {
             if (p.blank(i)) {
                 breakEnd = i;
                 while (i < p.size() && p.blank(i))
@@ -172,10 +188,11 @@ QVarLengthArray<LineRange, 4> breakLines(const Paragraph& p, double width, bool 
 GlyphRun makeRun(const Paragraph& p, const LineRange& line, double boxWidth, TextAlign align) {
     const int firstGlyph = p.cluster(line.start);
     const int endGlyph = p.cluster(line.end - 1) + 1;
-    const double natural = p.width(line.start, line.end);
+    const bool justified = align == TextAlign::Justify && !line.lastOfParagraph;
+    const double natural = justified ? p.width(line.start, line.end) : 0;
 
     int stretchable = 0;
-    if (align == TextAlign::Justify && !line.lastOfParagraph && natural < boxWidth) {
+    if (justified && natural < boxWidth) {
         for (qsizetype i = line.start; i < line.end; ++i)
             stretchable += p.blank(i) ? 1 : 0;
     }
@@ -243,7 +260,7 @@ TextBlock layoutText(const QString& text, const FontSpec& font, const TextBox& b
 
 double textWidth(const QString& line, const FontSpec& font) {
     const Paragraph paragraph(line, measuringFont(font));
-    return paragraph.width(0, paragraph.size());
+    return paragraph.width();
 }
 
 } // namespace ordexa::engine
