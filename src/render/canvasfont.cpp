@@ -48,28 +48,28 @@ CanvasFont::DrawnText CanvasFont::draw(QStringView text, QPoint topLeft) {
     const Face& font = face();
     const double size = pointSize();
     const double pixelsPerPoint = m_page.resolution.width() / 72.0;
-    DrawnText drawn;
     // The font's glyphs share one advance: it is rounded to pixels once, not per glyph.
     double rounded = qQNaN();
     int advancePixels = 0;
-    drawn.run = engine::shapeText(text, *font.glyphs, size, [&](QPointF& position, double advance) {
-        position = QPointF(drawn.width / pixelsPerPoint, 0);
-        if (advance != rounded) {
-            rounded = advance;
-            advancePixels = pixels(advance);
-        }
-        drawn.width += advancePixels;
-    });
-    engine::GlyphRun& run = drawn.run;
+    int width = 0;
+    engine::GlyphRun run =
+        engine::shapeText(text, *font.glyphs, size, [&](QPointF& position, double advance) {
+            position = QPointF(width / pixelsPerPoint, 0);
+            if (advance != rounded) {
+                rounded = advance;
+                advancePixels = pixels(advance);
+            }
+            width += advancePixels;
+        });
     run.fontFile = font.font.file;
     run.fontIndex = font.font.index;
     run.font.family = FamilyName;
     run.font.size = size;
     run.font.bold = m_bold;
     run.font.italic = m_italic;
-    run.width = drawn.width / pixelsPerPoint;
+    run.width = width / pixelsPerPoint;
     run.origin = m_page.toPoints(topLeft) + QPointF(0, font.ascentPerEm * size);
-    return drawn;
+    return {std::move(run), width};
 }
 
 } // namespace ordexa::render

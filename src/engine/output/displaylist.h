@@ -46,11 +46,11 @@ struct GlyphRun {
     GlyphRun(qsizetype glyphCount, QStringView text) : m_glyphs(glyphCount, text) {}
 
     QString fontFile;
-    int fontIndex = 0; // face index inside the file
-    FontSpec font;     // as the layout asked for it (size, underline and strike-out are drawn from it)
-    QColor color = Qt::black;
-    QPointF origin;   // start of the baseline
-    double width = 0; // advance of the whole run
+    int fontIndex = 0;     // face index inside the file
+    FontSpec font;         // as the layout asked for it (size, underline and strike-out are drawn from it)
+    QColor color{0, 0, 0}; // black, made without a call into Qt: a page holds hundreds of runs
+    QPointF origin;        // start of the baseline
+    double width = 0;      // advance of the whole run
 
     // Glyph ids in the font file.
     std::span<quint32> glyphs() { return m_glyphs.glyphs(); }
