@@ -1,6 +1,5 @@
 #include "render/texttokens.h"
 
-#include <algorithm>
 #include <array>
 
 namespace ordexa::render {
@@ -37,14 +36,22 @@ bool mayStartMarkup(char c) {
     return c == '\r' || c == '\n' || c == '\f' || c == '<';
 }
 
-// Asked at the start of every token: most start with a character no markup starts with, and the
-// markups are compared in place rather than through a call each.
+// Compared byte by byte in place: a markup is a few bytes, and most differ in the first or second.
+bool startsWith(QByteArrayView text, QByteArrayView markup) {
+    if (text.size() < markup.size())
+        return false;
+    for (qsizetype i = 0; i < markup.size(); ++i)
+        if (text[i] != markup[i])
+            return false;
+    return true;
+}
+
+// Asked at the start of every token: most start with a character no markup starts with.
 const Markup* markupAt(QByteArrayView text) {
     if (text.isEmpty() || !mayStartMarkup(text.front()))
         return nullptr;
     for (const Markup& markup : Markups)
-        if (text.size() >= markup.text.size() &&
-            std::equal(markup.text.begin(), markup.text.end(), text.begin()))
+        if (markup.text.front() == text.front() && startsWith(text, markup.text))
             return &markup;
     return nullptr;
 }

@@ -11,8 +11,8 @@ namespace ordexa::engine {
 
 // A glyph run's glyph ids with their positions, its text and per character of the text the
 // index of its first glyph, in one block of memory. A page holds hundreds of runs, each made on
-// the layout's thread and freed on the PDF writer's: one block instead of four quarters what
-// the allocator costs them, and the layout no longer waits on it.
+// the layout's thread and freed on the PDF writer's; with four blocks a run, the allocator took
+// a fifth of all the work.
 class RunGlyphs {
 public:
     RunGlyphs() = default;
