@@ -153,6 +153,32 @@ private Q_SLOTS:
         QVERIFY(run.fontFile.endsWith("LiberationSans-Regular.ttf"));
     }
 
+    // A copied run keeps every glyph, position, character and cluster in a block of its own; a
+    // run moved from keeps none.
+    void copiesAndMovesRunsWhole() {
+        const GlyphRun laid =
+            layoutText(QString::fromUtf8("a\U0001D11E b"), FontSpec(), box(500)).runs.front();
+        const auto same = [](const GlyphRun& a, const GlyphRun& b) {
+            return std::ranges::equal(a.glyphs(), b.glyphs()) &&
+                   std::ranges::equal(a.positions(), b.positions()) && a.text() == b.text() &&
+                   std::ranges::equal(a.clusters(), b.clusters());
+        };
+        GlyphRun copy = laid;
+        QVERIFY(same(copy, laid));
+        QCOMPARE(copy.clusters().size(), size_t(5));
+        copy.positions()[0].rx() += 1;
+        QCOMPARE(laid.positions()[0].x(), 0.0);
+        GlyphRun assigned;
+        assigned = laid;
+        QVERIFY(same(assigned, laid));
+        GlyphRun moved = std::move(copy);
+        QCOMPARE(moved.positions()[0].x(), 1.0);
+        QVERIFY(copy.glyphs().empty() && copy.positions().empty() && copy.text().isEmpty() &&
+                copy.clusters().empty());
+        moved = std::move(assigned);
+        QVERIFY(same(moved, laid));
+    }
+
     void measuresLikeTheLayout() {
         FontSpec font;
         font.size = 12;

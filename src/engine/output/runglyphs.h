@@ -25,7 +25,6 @@ public:
     RunGlyphs& operator=(RunGlyphs&& other) noexcept;
     ~RunGlyphs() = default;
 
-    qsizetype glyphCount() const { return m_glyphCount; }
     std::span<QPointF> positions() { return {positionData(), size_t(m_glyphCount)}; }
     std::span<const QPointF> positions() const { return {positionData(), size_t(m_glyphCount)}; }
     std::span<quint32> glyphs() { return {glyphData(), size_t(m_glyphCount)}; }
