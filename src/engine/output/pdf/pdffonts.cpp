@@ -15,9 +15,6 @@ bool DocumentFonts::Font::mapText(quint32 glyph, QStringView text) {
         known = text.toString();
         return true;
     }
-    // Nearly every glyph stands for one character: that is compared without a call.
-    if (text.size() == 1)
-        return known.size() == 1 && known.front() == text.front();
     return known == text;
 }
 
