@@ -30,7 +30,8 @@ const CanvasFont::Face& CanvasFont::face() {
         const engine::ResolvedFont resolved = engine::resolveFont(spec);
         const engine::FontMetrics perEm = engine::fontMetrics(resolved.file, resolved.index, 1);
         const double cell = perEm.ascent + perEm.descent;
-        face = cell > 0 ? Face{resolved, cell, perEm.ascent} : Face{resolved, 1, 1};
+        engine::GlyphTable* glyphs = &engine::GlyphTable::of(resolved.file, resolved.index);
+        face = cell > 0 ? Face{resolved, glyphs, cell, perEm.ascent} : Face{resolved, glyphs, 1, 1};
     }
     return *face;
 }
@@ -43,30 +44,32 @@ int CanvasFont::pixels(double points) const {
     return int(std::lround(points * m_page.resolution.width() / 72.0));
 }
 
-CanvasFont::DrawnText CanvasFont::draw(const QString& text, QPoint topLeft) {
+CanvasFont::DrawnText CanvasFont::draw(QStringView text, QPoint topLeft) {
     const Face& font = face();
     const double size = pointSize();
-    const engine::ShapedText shaped = engine::shapeText(text, font.font.file, font.font.index, size);
     const double pixelsPerPoint = m_page.resolution.width() / 72.0;
-    DrawnText drawn;
-    engine::GlyphRun& run = drawn.run;
+    // The font's glyphs share one advance: it is rounded to pixels once, not per glyph.
+    double rounded = qQNaN();
+    int advancePixels = 0;
+    int width = 0;
+    engine::GlyphRun run =
+        engine::shapeText(text, *font.glyphs, size, [&](QPointF& position, double advance) {
+            position = QPointF(width / pixelsPerPoint, 0);
+            if (advance != rounded) {
+                rounded = advance;
+                advancePixels = pixels(advance);
+            }
+            width += advancePixels;
+        });
     run.fontFile = font.font.file;
     run.fontIndex = font.font.index;
     run.font.family = FamilyName;
     run.font.size = size;
     run.font.bold = m_bold;
     run.font.italic = m_italic;
-    run.text = text;
-    run.glyphs = shaped.glyphs;
-    run.clusters = shaped.clusters;
-    run.positions.reserve(shaped.advances.size());
-    for (const double advance : shaped.advances) {
-        run.positions.append(QPointF(drawn.width / pixelsPerPoint, 0));
-        drawn.width += pixels(advance);
-    }
-    run.width = drawn.width / pixelsPerPoint;
+    run.width = width / pixelsPerPoint;
     run.origin = m_page.toPoints(topLeft) + QPointF(0, font.ascentPerEm * size);
-    return drawn;
+    return {std::move(run), width};
 }
 
 } // namespace ordexa::render

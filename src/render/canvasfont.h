@@ -6,8 +6,13 @@
 
 #include <QPoint>
 #include <QString>
+#include <QStringView>
 #include <array>
 #include <optional>
+
+namespace ordexa::engine {
+class GlyphTable;
+}
 
 namespace ordexa::render {
 
@@ -29,12 +34,13 @@ public:
         int width = 0; // device pixels
     };
     // The text with its cell's top left at a spot of the printable area (device pixels).
-    DrawnText draw(const QString& text, QPoint topLeft);
+    DrawnText draw(QStringView text, QPoint topLeft);
 
 private:
     struct Face {
         engine::ResolvedFont font;
-        double cellPerEm = 1; // Windows ascent plus descent
+        engine::GlyphTable* glyphs = nullptr; // measures the face, kept for the process
+        double cellPerEm = 1;                 // Windows ascent plus descent
         double ascentPerEm = 1;
     };
     const Face& face();

@@ -8,6 +8,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QVarLengthArray>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -49,6 +52,31 @@ int pitchCellHeight(TextTokenKind pitch, int base) {
     }
 }
 
+QByteArray allBytes() {
+    QByteArray bytes(256, Qt::Uninitialized);
+    for (int byte = 0; byte < 256; ++byte)
+        bytes[byte] = static_cast<char>(byte);
+    return bytes;
+}
+
+// Each OEM byte's ANSI byte: the conversion goes byte by byte, so a table of them converts a
+// job's lines without a conversion of their own.
+std::array<char, 256> ansiOfOemBytes() {
+    const QByteArray ansi = Tkor::instance().OemToAnsi(QByteArrayView(allBytes()));
+    std::array<char, 256> bytes{};
+    std::copy(ansi.begin(), ansi.end(), bytes.begin());
+    return bytes;
+}
+
+// The character each byte of a text run prints as: box drawing replaced, then read in the ANSI
+// code page. Looked up per byte, a run needs no conversions of its own.
+std::array<char16_t, 256> printedCharacters() {
+    const QString printed = codepage::fromAnsi(withBoxDrawingReplaced(allBytes()));
+    std::array<char16_t, 256> characters{};
+    std::copy(printed.utf16(), printed.utf16() + printed.size(), characters.begin());
+    return characters;
+}
+
 // The print position and state of one job, in device pixels of the printable area.
 class TextPageWriter {
 public:
@@ -72,8 +100,7 @@ public:
         while (!text.isEmpty()) {
             const qsizetype carriageReturn = text.indexOf('\r');
             const qsizetype length = carriageReturn < 0 ? text.size() : carriageReturn + 1;
-            printPiece(m_oem ? Tkor::instance().OemToAnsi(text.first(length))
-                             : text.first(length).toByteArray());
+            printPiece(m_oem ? ansiOf(text.first(length)) : text.first(length));
             text = text.sliced(length);
         }
     }
@@ -86,7 +113,16 @@ public:
     }
 
 private:
-    void printPiece(const QByteArray& piece) {
+    // The OEM text's bytes in the ANSI code page, in a buffer each piece uses again.
+    QByteArrayView ansiOf(QByteArrayView oem) {
+        m_ansiPiece.resize(oem.size());
+        char* ansi = m_ansiPiece.data();
+        for (qsizetype i = 0; i < oem.size(); ++i)
+            ansi[i] = m_ansiOfOem[static_cast<unsigned char>(oem[i])];
+        return m_ansiPiece;
+    }
+
+    void printPiece(QByteArrayView piece) {
         m_x = m_margin;
         QByteArrayView rest(piece);
         while (!rest.isEmpty()) {
@@ -118,7 +154,13 @@ private:
     }
 
     // The sheet laid out so far is full.
-    void newSheet() { m_output.addPage(std::exchange(m_sheet, engine::PreparedPage{m_page.paperSize, {}})); }
+    void newSheet() {
+        // The next sheet takes about as many runs as this one: room for them saves the list's
+        // regrowing, a dozen moves of every run so far on each sheet.
+        engine::PreparedPage next{m_page.paperSize, {}};
+        next.items.reserve(m_sheet.items.size());
+        m_output.addPage(std::exchange(m_sheet, std::move(next)));
+    }
 
     void act(const TextToken& token) {
         switch (token.kind) {
@@ -155,7 +197,10 @@ private:
 
     void drawRun(QByteArrayView run) {
         m_font.select(m_cellHeight, m_bold, m_italic);
-        const QString text = codepage::fromAnsi(withBoxDrawingReplaced(run));
+        QVarLengthArray<char16_t, 256> characters(run.size());
+        for (qsizetype i = 0; i < run.size(); ++i)
+            characters[i] = m_printedAs[static_cast<unsigned char>(run[i])];
+        const QStringView text(characters.data(), characters.size());
         // Every run's cell ends on the base font's bottom line, so runs of any pitch share it.
         const int top = m_line * m_linePitch + TopOffset + m_baseTextHeight - m_font.textHeight();
         CanvasFont::DrawnText drawn = m_font.draw(text, QPoint(m_slot * m_halfWidth + m_x, top));
@@ -186,6 +231,9 @@ private:
     int m_linePitch = 0;
     int m_baseTextHeight = 0;
     CanvasFont m_font;
+    const std::array<char, 256> m_ansiOfOem = ansiOfOemBytes();
+    QByteArray m_ansiPiece;
+    const std::array<char16_t, 256> m_printedAs = printedCharacters();
     bool m_textSeen = false;  // a run with more than blanks
     bool m_textShown = false; // such a run drawn at a size that shows
     QElapsedTimer m_sinceEvents;

@@ -32,15 +32,28 @@ constexpr std::array<Markup, 17> Markups{{
     {"</I>", TextTokenKind::ItalicOff},
 }};
 
-const Markup* markupAt(QByteArrayView text) {
-    for (const Markup& markup : Markups)
-        if (text.startsWith(markup.text))
-            return &markup;
-    return nullptr;
-}
-
 bool mayStartMarkup(char c) {
     return c == '\r' || c == '\n' || c == '\f' || c == '<';
+}
+
+// Compared byte by byte in place: a markup is a few bytes, and most differ in the first or second.
+bool startsWith(QByteArrayView text, QByteArrayView markup) {
+    if (text.size() < markup.size())
+        return false;
+    for (qsizetype i = 0; i < markup.size(); ++i)
+        if (text[i] != markup[i])
+            return false;
+    return true;
+}
+
+// Asked at the start of every token: most start with a character no markup starts with.
+const Markup* markupAt(QByteArrayView text) {
+    if (text.isEmpty() || !mayStartMarkup(text.front()))
+        return nullptr;
+    for (const Markup& markup : Markups)
+        if (markup.text.front() == text.front() && startsWith(text, markup.text))
+            return &markup;
+    return nullptr;
 }
 
 // One pass over the text rather than a search per token: a job of thousands of lines without a

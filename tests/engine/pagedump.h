@@ -36,16 +36,15 @@ inline QString itemLine(const DisplayItem& item) {
     out << item.sourceObject << ": ";
     if (const auto* run = std::get_if<GlyphRun>(&item.element)) {
         const FontSpec& f = run->font;
-        out << "text \"" << run->text << "\" " << QFileInfo(run->fontFile).fileName() << '#' << run->fontIndex
-            << ' ' << f.family << ' ' << number(f.size) << (f.bold ? " b" : "") << (f.italic ? " i" : "")
-            << (f.underline ? " u" : "") << (f.strikeOut ? " s" : "") << ' '
+        out << "text \"" << run->text() << "\" " << QFileInfo(run->fontFile).fileName() << '#'
+            << run->fontIndex << ' ' << f.family << ' ' << number(f.size) << (f.bold ? " b" : "")
+            << (f.italic ? " i" : "") << (f.underline ? " u" : "") << (f.strikeOut ? " s" : "") << ' '
             << run->color.name(QColor::HexArgb) << " at " << point(run->origin) << " width "
             << number(run->width) << " glyphs";
-        for (qsizetype i = 0; i < run->glyphs.size(); ++i)
-            out << ' ' << run->glyphs[i] << '@'
-                << (i < run->positions.size() ? glyphPosition(run->positions[i]) : "-");
+        for (size_t i = 0; i < run->glyphs().size(); ++i)
+            out << ' ' << run->glyphs()[i] << '@' << glyphPosition(run->positions()[i]);
         out << " clusters";
-        for (int cluster : run->clusters)
+        for (int cluster : run->clusters())
             out << ' ' << cluster;
     } else if (const auto* lineItem = std::get_if<LineItem>(&item.element)) {
         out << "line " << point(lineItem->from) << " to " << point(lineItem->to) << " pen "

@@ -63,7 +63,7 @@ inline QStringList pageTexts(const PreparedPage& page) {
     });
     QStringList texts;
     for (const GlyphRun* run : runs)
-        texts << run->text;
+        texts << run->text().toString();
     return texts;
 }
 
@@ -76,7 +76,7 @@ inline QStringList allTexts(const PreparedReport& report) {
 
 inline const GlyphRun* findRun(const PreparedPage& page, const QString& text) {
     for (const auto& item : page.items)
-        if (const auto* run = std::get_if<GlyphRun>(&item.element); run && run->text == text)
+        if (const auto* run = std::get_if<GlyphRun>(&item.element); run && run->text() == text)
             return run;
     return nullptr;
 }

@@ -3,6 +3,7 @@
 #include "engine/output/glyphmetrics.h"
 #include "engine/output/pdfexport.h"
 #include "engine/output/textlayout.h"
+#include "glyphrunfixture.h"
 #include "pdfcheck.h"
 #include "support/exceptions.h"
 
@@ -97,19 +98,23 @@ QImage translucent() {
 // clusters as given (a character per entry: the index of its first glyph).
 GlyphRun runOf(const QString& fontFile, const QString& text, QPointF at, QList<quint32> glyphs = {},
                QList<int> clusters = {}) {
-    const ShapedText shaped = shapeText(text, fontFile, 0, 12);
-    GlyphRun run;
+    QList<double> advances;
+    const GlyphRun shaped = shapeText(text, GlyphTable::of(fontFile, 0), 12,
+                                      [&](QPointF&, double advance) { advances.append(advance); });
+    if (glyphs.isEmpty())
+        glyphs = QList<quint32>(shaped.glyphs().begin(), shaped.glyphs().end());
+    if (clusters.isEmpty())
+        clusters = QList<int>(shaped.clusters().begin(), shaped.clusters().end());
+    QList<QPointF> positions;
+    double x = 0;
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        positions.append({x, 0});
+        x += i < advances.size() ? advances[i] : 6;
+    }
+    GlyphRun run = fixture::glyphRun(glyphs, positions, text, clusters);
     run.fontFile = fontFile;
     run.font.size = 12;
     run.origin = at;
-    run.text = text;
-    run.glyphs = glyphs.isEmpty() ? shaped.glyphs : glyphs;
-    run.clusters = clusters.isEmpty() ? shaped.clusters : clusters;
-    double x = 0;
-    for (qsizetype i = 0; i < run.glyphs.size(); ++i) {
-        run.positions.append({x, 0});
-        x += i < shaped.advances.size() ? shaped.advances[i] : 6;
-    }
     run.width = x;
     return run;
 }
@@ -236,15 +241,18 @@ private Q_SLOTS:
         PreparedReport report;
         PreparedPage page;
         page.size = QSizeF(0, -5);
-        GlyphRun missingFont;
+        GlyphRun missingFont = fixture::glyphRun({1, 2}, {{0, 0}, {5, 0}});
         missingFont.fontFile = m_dir.filePath("no-such-font.ttf");
-        missingFont.glyphs = {1, 2};
-        missingFont.positions = {{0, 0}, {5, 0}};
         page.items.push_back({missingFont, {}});
-        GlyphRun inconsistent = layoutText("Bedrag", FontSpec(), TextBox{400}).runs.front();
-        inconsistent.clusters = {3, 1};
-        inconsistent.positions.removeLast();
-        inconsistent.glyphs.append(65000);
+        // Clusters that go back and a glyph id the font does not have.
+        const GlyphRun bedrag = layoutText("Bedrag", FontSpec(), TextBox{400}).runs.front();
+        QList<quint32> glyphs(bedrag.glyphs().begin(), bedrag.glyphs().end());
+        glyphs.last() = 65000;
+        GlyphRun inconsistent =
+            fixture::glyphRun(glyphs, QList<QPointF>(bedrag.positions().begin(), bedrag.positions().end()),
+                              "Bedrag", {3, 1, 0, 0, 0, 0});
+        inconsistent.fontFile = bedrag.fontFile;
+        inconsistent.font = bedrag.font;
         page.items.push_back({inconsistent, {}});
         page.items.push_back({LineItem{{0, 0}, {10, 10}, PenSpec{Qt::black, 0, Qt::SolidLine}}, {}});
         page.items.push_back({PathItem{QPainterPath(), PenSpec(), QColor(Qt::red)}, {}});
@@ -298,9 +306,13 @@ private Q_SLOTS:
     // another.
     void copiedTextFollowsTheClusters() {
         const QString font = liberationSans();
-        const QList<quint32> fi = shapeText(QString(QChar(0xFB01)), font, 0, 12).glyphs;
-        const QList<quint32> jn = shapeText("jn", font, 0, 12).glyphs;
-        const QList<quint32> a = shapeText("a", font, 0, 12).glyphs;
+        const auto glyphsOf = [&](const QString& text) {
+            const GlyphRun run = shapeText(text, GlyphTable::of(font, 0), 12, [](QPointF&, double) {});
+            return QList<quint32>(run.glyphs().begin(), run.glyphs().end());
+        };
+        const QList<quint32> fi = glyphsOf(QString(QChar(0xFB01)));
+        const QList<quint32> jn = glyphsOf("jn");
+        const QList<quint32> a = glyphsOf("a");
         PreparedReport report;
         PreparedPage page;
         page.items.push_back({runOf(font, QString::fromUtf8("Crème brûlée € 4,50"), {50, 50}), {}});
@@ -323,8 +335,8 @@ private Q_SLOTS:
         const QString courier = resolveFont(FontSpec{.family = "Courier New"}).file;
         const double pitch = 72.0 / 17; // 17 characters an inch, narrower than the font's 7.2 pt
         GlyphRun pitched = runOf(courier, "ABCDEF GHIJ", {50, 50});
-        for (qsizetype i = 0; i < pitched.positions.size(); ++i)
-            pitched.positions[i].setX(i * pitch);
+        for (size_t i = 0; i < pitched.positions().size(); ++i)
+            pitched.positions()[i].setX(double(i) * pitch);
         PreparedReport report;
         PreparedPage page;
         page.items.push_back({pitched, {}});
@@ -349,8 +361,8 @@ private Q_SLOTS:
                 QRegularExpression("xMin=\"([\\d.]+)\"[^>]*>" + word + "<").match(boxes);
             return m.hasMatch() ? m.captured(1).toDouble() : -1;
         };
-        QVERIFY(qAbs(left("GHIJ") - (50 + pitched.positions[7].x())) < 0.002);
-        QVERIFY(qAbs(left("QRST") - (50 + advanced.positions[7].x())) < 0.002);
+        QVERIFY(qAbs(left("GHIJ") - (50 + pitched.positions()[7].x())) < 0.002);
+        QVERIFY(qAbs(left("QRST") - (50 + advanced.positions()[7].x())) < 0.002);
     }
 
     // Fonts with CFF outlines go in as OpenType, text and subset as with TrueType outlines.

@@ -1,5 +1,6 @@
 #include "engine/output/pngexport.h"
 #include "engine/output/textlayout.h"
+#include "glyphrunfixture.h"
 #include "support/exceptions.h"
 
 #include <QImage>
@@ -56,13 +57,14 @@ private Q_SLOTS:
     void unusableGlyphRunsAreSkipped() {
         PreparedReport report;
         PreparedPage page;
-        GlyphRun missingFont;
+        GlyphRun missingFont = fixture::glyphRun({1, 2}, {{0, 10}, {5, 10}});
         missingFont.fontFile = "/nonexistent/font.ttf";
-        missingFont.glyphs = {1, 2};
-        missingFont.positions = {{0, 10}, {5, 10}};
         page.items.push_back({missingFont, {}});
-        GlyphRun unknownGlyph = layoutText("x", FontSpec(), TextBox{100}).runs.front();
-        unknownGlyph.glyphs = {65000};
+        const GlyphRun x = layoutText("x", FontSpec(), TextBox{100}).runs.front();
+        GlyphRun unknownGlyph = fixture::glyphRun({65000}, {x.positions()[0]}, "x", {0});
+        unknownGlyph.fontFile = x.fontFile;
+        unknownGlyph.font = x.font;
+        unknownGlyph.origin = x.origin;
         page.items.push_back({unknownGlyph, {}});
         report.pages.push_back(page);
         QTemporaryDir dir;

@@ -20,7 +20,7 @@ std::vector<const GlyphRun*> runsOf(const PreparedPage& page) {
 
 const GlyphRun* runContaining(const PreparedPage& page, const QString& text) {
     for (const GlyphRun* run : runsOf(page))
-        if (run->text.contains(text))
+        if (run->text().contains(text))
             return run;
     return nullptr;
 }
@@ -86,11 +86,13 @@ private Q_SLOTS:
         const double left = 20 + 20 + 2; // page margin + object left + padding
         for (const GlyphRun* run : runs) {
             QVERIFY(run->origin.x() >= left - 0.01);
-            QVERIFY(run->origin.x() + textWidth(run->text.trimmed(), run->font) <= left + 196 + 0.01);
+            QVERIFY(run->origin.x() + textWidth(run->text().trimmed().toString(), run->font) <=
+                    left + 196 + 0.01);
         }
         // Right aligned: the full lines end at the right edge.
-        QVERIFY(std::abs(runs[0]->origin.x() + textWidth(runs[0]->text.trimmed(), runs[0]->font) -
-                         (left + 196)) < 0.5);
+        QVERIFY(std::abs(runs[0]->origin.x() +
+                         textWidth(runs[0]->text().trimmed().toString(), runs[0]->font) - (left + 196)) <
+                0.5);
     }
 
     void stretchedObjectGrowsAndBreaksAcrossPages() {

@@ -1,6 +1,7 @@
 #include "engine/output/textlayout.h"
 
 #include <QTest>
+#include <algorithm>
 
 using namespace ordexa::engine;
 
@@ -30,7 +31,7 @@ TextBox box(double width, TextAlign align = TextAlign::Left, bool wordWrap = tru
 QStringList runTexts(const TextBlock& block) {
     QStringList texts;
     for (const GlyphRun& run : block.runs)
-        texts.append(run.text);
+        texts.append(run.text().toString());
     return texts;
 }
 
@@ -100,7 +101,7 @@ private Q_SLOTS:
         QFETCH(QList<double>, lineStarts);
         QFETCH(QList<double>, lineWidths);
         const TextBlock block = layoutText("aa bb cc dd", mono(), box(scaled(50), TextAlign(align)));
-        QCOMPARE(block.runs.size(), size_t(2));
+        QCOMPARE(block.runs.size(), 2);
         for (int i = 0; i < 2; ++i) {
             QCOMPARE(block.runs[i].origin.x() + 1, scaled(lineStarts[i]) + 1);
             QCOMPARE(block.runs[i].width, scaled(lineWidths[i]));
@@ -112,9 +113,9 @@ private Q_SLOTS:
             layoutText("aa bb cc dd", mono(), box(scaled(50), TextAlign::Justify)).runs.front();
         // Two blanks share the 2 spare points: "bb" moves by 1, "cc" by 2.
         const QList<double> expected{0, 6, 12, 19, 25, 31, 38, 44};
-        QCOMPARE(run.positions.size(), expected.size());
+        QCOMPARE(qsizetype(run.positions().size()), expected.size());
         for (qsizetype i = 0; i < expected.size(); ++i)
-            QCOMPARE(run.positions[i].x() + 1, scaled(expected[i]) + 1);
+            QCOMPARE(run.positions()[i].x() + 1, scaled(expected[i]) + 1);
     }
 
     void stacksLinesWithSpacing() {
@@ -144,12 +145,38 @@ private Q_SLOTS:
         QFETCH(int, glyphCount);
         FontSpec font;
         const GlyphRun run = layoutText(text, font, box(500)).runs.front();
-        QCOMPARE(run.text, text);
-        QCOMPARE(run.clusters, clusters);
-        QCOMPARE(run.glyphs.size(), glyphCount);
-        QCOMPARE(run.positions.size(), glyphCount);
-        QVERIFY(!run.glyphs.contains(0u) || text.size() > glyphCount);
+        QCOMPARE(run.text(), text);
+        QCOMPARE(QList<int>(run.clusters().begin(), run.clusters().end()), clusters);
+        QCOMPARE(int(run.glyphs().size()), glyphCount);
+        QCOMPARE(int(run.positions().size()), glyphCount);
+        QVERIFY(!std::ranges::count(run.glyphs(), 0u) || text.size() > glyphCount);
         QVERIFY(run.fontFile.endsWith("LiberationSans-Regular.ttf"));
+    }
+
+    // A copied run keeps every glyph, position, character and cluster in a block of its own; a
+    // run moved from keeps none.
+    void copiesAndMovesRunsWhole() {
+        const GlyphRun laid =
+            layoutText(QString::fromUtf8("a\U0001D11E b"), FontSpec(), box(500)).runs.front();
+        const auto same = [](const GlyphRun& a, const GlyphRun& b) {
+            return std::ranges::equal(a.glyphs(), b.glyphs()) &&
+                   std::ranges::equal(a.positions(), b.positions()) && a.text() == b.text() &&
+                   std::ranges::equal(a.clusters(), b.clusters());
+        };
+        GlyphRun copy = laid;
+        QVERIFY(same(copy, laid));
+        QCOMPARE(copy.clusters().size(), size_t(5));
+        copy.positions()[0].rx() += 1;
+        QCOMPARE(laid.positions()[0].x(), 0.0);
+        GlyphRun assigned;
+        assigned = laid;
+        QVERIFY(same(assigned, laid));
+        GlyphRun moved = std::move(copy);
+        QCOMPARE(moved.positions()[0].x(), 1.0);
+        QVERIFY(copy.glyphs().empty() && copy.positions().empty() && copy.text().isEmpty() &&
+                copy.clusters().empty());
+        moved = std::move(assigned);
+        QVERIFY(same(moved, laid));
     }
 
     void measuresLikeTheLayout() {

@@ -54,8 +54,8 @@ private Q_SLOTS:
         QCOMPARE(cd.origin.y() - ab.origin.y(), linePitch);
         QCOMPARE(ef.origin.x(), ab.origin.x());
         QCOMPARE(gh.origin, ef.origin);
-        QCOMPARE(twelve.text, "12");
-        QCOMPARE(one.text, "1");
+        QCOMPARE(twelve.text(), u"12");
+        QCOMPARE(one.text(), u"1");
         QCOMPARE(one.origin.y() - twelve.origin.y(), linePitch);
     }
 

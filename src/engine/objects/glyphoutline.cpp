@@ -51,11 +51,11 @@ QPainterPath glyphRunOutline(const GlyphRun& run) {
         return path;
     const FT_Outline_Funcs funcs{moveTo, lineTo, conicTo, cubicTo, 0, 0};
     const double scale = run.font.size / face->units_per_EM;
-    for (qsizetype i = 0; i < std::min(run.glyphs.size(), run.positions.size()); ++i) {
-        if (FT_Load_Glyph(face, run.glyphs[i], FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) != 0 ||
+    for (size_t i = 0; i < run.glyphs().size(); ++i) {
+        if (FT_Load_Glyph(face, run.glyphs()[i], FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) != 0 ||
             face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
             continue;
-        Decomposer decomposer{&path, run.origin + run.positions[i], scale};
+        Decomposer decomposer{&path, run.origin + run.positions()[i], scale};
         FT_Outline_Decompose(&face->glyph->outline, &funcs, &decomposer);
         path.closeSubpath();
     }

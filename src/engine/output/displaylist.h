@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/output/runglyphs.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
@@ -39,16 +41,31 @@ struct PenSpec {
 // One run of glyphs of one font on one baseline. glyphs and positions come from the font file
 // that `fontFile` names (as resolved by fontconfig), so the PDF embeds exactly what was measured.
 struct GlyphRun {
+    GlyphRun() = default;
+    // Room for `glyphCount` glyphs and the clusters of `text`, for the maker to fill.
+    GlyphRun(qsizetype glyphCount, QStringView text) : m_glyphs(glyphCount, text) {}
+
     QString fontFile;
-    int fontIndex = 0; // face index inside the file
-    FontSpec font;     // as the layout asked for it (size, underline and strike-out are drawn from it)
-    QColor color = Qt::black;
-    QPointF origin;           // start of the baseline
-    QList<quint32> glyphs;    // glyph ids in the font file
-    QList<QPointF> positions; // each glyph's origin relative to `origin`
-    QString text;             // the characters, for text extraction
-    QList<int> clusters;      // per character of `text`: the index of its first glyph
-    double width = 0;         // advance of the whole run
+    int fontIndex = 0;     // face index inside the file
+    FontSpec font;         // as the layout asked for it (size, underline and strike-out are drawn from it)
+    QColor color{0, 0, 0}; // black, made without a call into Qt: a page holds hundreds of runs
+    QPointF origin;        // start of the baseline
+    double width = 0;      // advance of the whole run
+
+    // Glyph ids in the font file.
+    std::span<quint32> glyphs() { return m_glyphs.glyphs(); }
+    std::span<const quint32> glyphs() const { return m_glyphs.glyphs(); }
+    // Each glyph's origin relative to `origin`.
+    std::span<QPointF> positions() { return m_glyphs.positions(); }
+    std::span<const QPointF> positions() const { return m_glyphs.positions(); }
+    // The characters, for text extraction.
+    QStringView text() const { return m_glyphs.text(); }
+    // Per character of `text`: the index of its first glyph.
+    std::span<int> clusters() { return m_glyphs.clusters(); }
+    std::span<const int> clusters() const { return m_glyphs.clusters(); }
+
+private:
+    RunGlyphs m_glyphs;
 };
 
 struct LineItem {

@@ -100,27 +100,14 @@ const GlyphTable::Block& GlyphTable::loadBlock(char32_t codePoint) {
     return *block;
 }
 
-ShapedText shapeText(const QString& text, const QString& fontFile, int faceIndex, double pointSize) {
-    GlyphTable& table = GlyphTable::of(fontFile, faceIndex);
-    const double scale = table.scale(pointSize);
-    ShapedText shaped;
-    shaped.clusters.reserve(text.size());
-    shaped.glyphs.reserve(text.size());
-    shaped.advances.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const int glyphNumber = int(shaped.glyphs.size());
-        shaped.clusters.append(glyphNumber);
-        char32_t cp = text.at(i).unicode();
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            cp = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
-            shaped.clusters.append(glyphNumber);
-            ++i;
-        }
-        const GlyphTable::Glyph& glyph = table.glyph(cp);
-        shaped.glyphs.append(glyph.id);
-        shaped.advances.append(glyph.advance * scale);
-    }
-    return shaped;
+qsizetype characterCount(QStringView text) {
+    // Pairs cannot overlap (a pair's second unit is no first unit), so each one found takes one
+    // character off the count of units.
+    const char16_t* units = text.utf16();
+    qsizetype pairs = 0;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i)
+        pairs += QChar::isHighSurrogate(units[i]) && QChar::isLowSurrogate(units[i + 1]);
+    return text.size() - pairs;
 }
 
 } // namespace ordexa::engine

@@ -1,7 +1,9 @@
 #pragma once
 
-#include <QList>
+#include "engine/output/displaylist.h"
+
 #include <QString>
+#include <QStringView>
 #include <array>
 #include <memory>
 #include <vector>
@@ -24,14 +26,6 @@ struct FontMetrics {
 };
 
 FontMetrics fontMetrics(const QString& fontFile, int faceIndex, double pointSize);
-
-// A string mapped to glyphs: one glyph per character (no shaping), unhinted advances, and per
-// UTF-16 unit the index of its glyph.
-struct ShapedText {
-    QList<quint32> glyphs;
-    QList<double> advances;
-    QList<int> clusters;
-};
 
 // The glyph and unscaled advance of each character of one measuring face, each asked of the font
 // once: a report measures the same few hundred characters over and over, in ever new texts. For
@@ -66,6 +60,46 @@ private:
     std::vector<std::unique_ptr<Block>> m_blocks;
 };
 
-ShapedText shapeText(const QString& text, const QString& fontFile, int faceIndex, double pointSize);
+// Calls `take(unit, codePoint, units)` for each character of the text: the index of its first
+// UTF-16 unit, its code point and how many units it takes (2 for a surrogate pair, else 1; a lone
+// surrogate is a character of its own).
+template <typename Take> void forEachCharacter(QStringView text, Take&& take) {
+    const char16_t* units = text.utf16();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = units[i];
+        if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(units[i + 1])) {
+            take(i, QChar::surrogateToUcs4(unit, units[i + 1]), 2);
+            ++i;
+        } else {
+            take(i, char32_t(unit), 1);
+        }
+    }
+}
+
+// The characters of a text as forEachCharacter counts them.
+qsizetype characterCount(QStringView text);
+
+// A text as a run of glyphs of one measuring face: one glyph per character (no shaping) and per
+// UTF-16 unit the index of its glyph. `place(position, advance)` sets each glyph's position from
+// its unhinted advance in points, in the text's order.
+template <typename Place>
+GlyphRun shapeText(QStringView text, GlyphTable& table, double pointSize, Place&& place) {
+    const double scale = table.scale(pointSize);
+    GlyphRun run(characterCount(text), text);
+    quint32* glyphs = run.glyphs().data();
+    QPointF* positions = run.positions().data();
+    int* clusters = run.clusters().data();
+    int glyphNumber = 0;
+    forEachCharacter(text, [&](qsizetype unit, char32_t codePoint, int units) {
+        for (int i = 0; i < units; ++i)
+            clusters[unit + i] = glyphNumber;
+        const GlyphTable::Glyph& glyph = table.glyph(codePoint);
+        glyphs[glyphNumber] = glyph.id;
+        place(positions[glyphNumber], glyph.advance * scale);
+        ++glyphNumber;
+    });
+    return run;
+}
 
 } // namespace ordexa::engine

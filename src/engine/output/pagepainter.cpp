@@ -26,13 +26,13 @@ public:
     explicit ItemPainter(QPainter& painter) : m_painter(painter) {}
 
     void operator()(const GlyphRun& run) const {
-        const qsizetype count = qMin(run.glyphs.size(), run.positions.size());
+        const int count = int(run.glyphs().size());
         if (count == 0 || !(run.font.size > 0))
             return;
         QGlyphRun glyphs;
         glyphs.setRawFont(rawFont(run.fontFile, run.font.size));
-        glyphs.setGlyphIndexes(run.glyphs.first(count));
-        glyphs.setPositions(run.positions.first(count));
+        // The run outlives the drawing: its glyphs are drawn where they lie.
+        glyphs.setRawData(run.glyphs().data(), run.positions().data(), count);
         m_painter.setPen(run.color);
         m_painter.drawGlyphRun(run.origin, glyphs);
         for (const DecorationLine& line : textDecorations(run)) {

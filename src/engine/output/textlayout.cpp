@@ -4,6 +4,7 @@
 #include "engine/output/glyphmetrics.h"
 
 #include <QVarLengthArray>
+#include <algorithm>
 #include <memory>
 
 namespace ordexa::engine {
@@ -63,6 +64,8 @@ template <typename Take> void forEachParagraph(const QString& text, Take&& take)
         take(text.mid(start));
 }
 
+constexpr double Tolerance = 1e-6;
+
 // One paragraph measured per UTF-16 unit; the second unit of a surrogate pair has no advance.
 class Paragraph {
 public:
@@ -72,32 +75,31 @@ public:
         const qsizetype size = m_text.size();
         m_clusters.resize(size);
         m_advances.resize(size);
-        m_glyphs.reserve(size);
-        for (qsizetype i = 0; i < size; ++i) {
-            const int glyphNumber = int(m_glyphs.size());
-            m_clusters[i] = glyphNumber;
-            char32_t cp = m_text.at(i).unicode();
-            const bool pair =
-                m_text.at(i).isHighSurrogate() && i + 1 < size && m_text.at(i + 1).isLowSurrogate();
-            if (pair)
-                cp = QChar::surrogateToUcs4(m_text.at(i), m_text.at(i + 1));
-            const GlyphTable::Glyph& glyph = font.glyphs->glyph(cp);
-            m_glyphs.append(glyph.id);
-            m_advances[i] = glyph.advance * font.scale;
-            if (pair) {
-                ++i;
-                m_clusters[i] = glyphNumber;
-                m_advances[i] = 0.0;
+        m_glyphs.resize(size);
+        quint32* glyphs = m_glyphs.data();
+        int* clusters = m_clusters.data();
+        double* advances = m_advances.data();
+        int glyphNumber = 0;
+        forEachCharacter(m_text, [&](qsizetype i, char32_t codePoint, int units) {
+            const GlyphTable::Glyph& glyph = font.glyphs->glyph(codePoint);
+            glyphs[glyphNumber] = glyph.id;
+            clusters[i] = glyphNumber;
+            advances[i] = glyph.advance * font.scale;
+            m_width += advances[i];
+            m_leastAdvance = std::min(m_leastAdvance, advances[i]);
+            if (units == 2) {
+                clusters[i + 1] = glyphNumber;
+                advances[i + 1] = 0.0;
             }
-        }
+            ++glyphNumber;
+        });
+        m_glyphs.resize(glyphNumber);
     }
 
     qsizetype size() const { return m_text.size(); }
     const QString& text() const { return m_text; }
     int cluster(qsizetype i) const { return m_clusters[i]; }
-    QList<quint32> glyphs(int first, int end) const {
-        return {m_glyphs.begin() + first, m_glyphs.begin() + end};
-    }
+    const quint32* glyphs() const { return m_glyphs.data(); }
     double advance(qsizetype i) const { return m_advances[i]; }
     bool blank(qsizetype i) const { return isBlank(m_text.at(i)); }
     bool insidePair(qsizetype i) const { return i > 0 && m_text.at(i).isLowSurrogate(); }
@@ -107,6 +109,13 @@ public:
             --end;
         return end;
     }
+
+    // All of it on one line: added up in the order breakLines adds, so they agree to the last bit.
+    double width() const { return m_width; }
+    // Whether the whole paragraph fits in a width as breakLines sees it: it breaks a line only
+    // where the advances so far exceed the width, and while none is negative they grow to the
+    // whole paragraph's width and no further.
+    bool fits(double width) const { return m_leastAdvance >= 0 && m_width <= width + Tolerance; }
 
     double width(qsizetype start, qsizetype end) const {
         double w = 0;
@@ -122,6 +131,8 @@ private:
     QVarLengthArray<quint32, Inline> m_glyphs;
     QVarLengthArray<int, Inline> m_clusters; // per unit: the index of its glyph
     QVarLengthArray<double, Inline> m_advances;
+    double m_width = 0;
+    double m_leastAdvance = 0;
 };
 
 struct LineRange {
@@ -130,12 +141,15 @@ struct LineRange {
     bool lastOfParagraph;
 };
 
-constexpr double Tolerance = 1e-6;
-
 // Greedy filling: the first line that would overflow ends at the last blank, or, when the
 // line holds a single word, before the character that does not fit (at least one stays).
 QVarLengthArray<LineRange, 4> breakLines(const Paragraph& p, double width, bool wordWrap) {
     QVarLengthArray<LineRange, 4> lines;
+    // Most paragraphs fit: they need no walk in search of a break.
+    if (!wordWrap || p.fits(width)) {
+        lines.push_back({0, p.trimmedEnd(0, p.size()), true});
+        return lines;
+    }
     qsizetype pos = 0;
     while (true) {
         qsizetype breakEnd = -1;
@@ -143,7 +157,7 @@ QVarLengthArray<LineRange, 4> breakLines(const Paragraph& p, double width, bool 
         double x = 0;
         qsizetype i = pos;
         bool broken = false;
-        while (wordWrap && i < p.size()) {
+        while (i < p.size()) {
             if (p.blank(i)) {
                 breakEnd = i;
                 while (i < p.size() && p.blank(i))
@@ -174,24 +188,21 @@ QVarLengthArray<LineRange, 4> breakLines(const Paragraph& p, double width, bool 
 GlyphRun makeRun(const Paragraph& p, const LineRange& line, double boxWidth, TextAlign align) {
     const int firstGlyph = p.cluster(line.start);
     const int endGlyph = p.cluster(line.end - 1) + 1;
-    const double natural = p.width(line.start, line.end);
+    const bool justified = align == TextAlign::Justify && !line.lastOfParagraph;
+    const double natural = justified ? p.width(line.start, line.end) : 0;
 
     int stretchable = 0;
-    if (align == TextAlign::Justify && !line.lastOfParagraph && natural < boxWidth) {
+    if (justified && natural < boxWidth) {
         for (qsizetype i = line.start; i < line.end; ++i)
             stretchable += p.blank(i) ? 1 : 0;
     }
     const double extraPerBlank = stretchable > 0 ? (boxWidth - natural) / stretchable : 0;
 
-    GlyphRun run;
-    run.text = p.text().mid(line.start, line.end - line.start);
-    run.glyphs = p.glyphs(firstGlyph, endGlyph);
     // A position per glyph: the second unit of a surrogate pair has none of its own.
-    // Made at their size: resizing an empty list takes the longer road of a list that grows.
-    run.positions = QList<QPointF>(run.glyphs.size());
-    run.clusters = QList<int>(run.text.size());
-    QPointF* position = run.positions.data();
-    int* cluster = run.clusters.data();
+    GlyphRun run(endGlyph - firstGlyph, QStringView(p.text()).sliced(line.start, line.end - line.start));
+    std::copy(p.glyphs() + firstGlyph, p.glyphs() + endGlyph, run.glyphs().data());
+    QPointF* position = run.positions().data();
+    int* cluster = run.clusters().data();
     double x = 0;
     for (qsizetype i = line.start; i < line.end; ++i) {
         *cluster++ = p.cluster(i) - firstGlyph;
@@ -249,7 +260,7 @@ TextBlock layoutText(const QString& text, const FontSpec& font, const TextBox& b
 
 double textWidth(const QString& line, const FontSpec& font) {
     const Paragraph paragraph(line, measuringFont(font));
-    return paragraph.width(0, paragraph.size());
+    return paragraph.width();
 }
 
 } // namespace ordexa::engine

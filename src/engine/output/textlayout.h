@@ -4,7 +4,7 @@
 
 #include <QColor>
 #include <QString>
-#include <vector>
+#include <QVarLengthArray>
 
 namespace ordexa::engine {
 
@@ -21,7 +21,8 @@ struct TextBox {
 // Text laid out in a box. Runs carry their baseline origin relative to the box's top left;
 // empty lines take their room but have no run.
 struct TextBlock {
-    std::vector<GlyphRun> runs;
+    // Most texts are one line: its run stays inside the block.
+    QVarLengthArray<GlyphRun, 1> runs;
     int lineCount = 0;
     double ascent = 0;
     double descent = 0;

@@ -14,10 +14,11 @@ namespace {
 // Whether the run's clusters describe its glyphs in order: per character the index of its first
 // glyph, starting at 0, never going back.
 bool clustersDescribeGlyphs(const GlyphRun& run, int glyphCount) {
-    if (run.clusters.size() != run.text.size() || run.text.isEmpty() || run.clusters.first() != 0)
+    const std::span<const int> clusters = run.clusters();
+    if (clusters.empty() || clusters.front() != 0)
         return false;
-    for (qsizetype i = 1; i < run.clusters.size(); ++i)
-        if (run.clusters[i] < run.clusters[i - 1] || run.clusters[i] > glyphCount)
+    for (size_t i = 1; i < clusters.size(); ++i)
+        if (clusters[i] < clusters[i - 1] || clusters[i] > glyphCount)
             return false;
     return true;
 }
@@ -30,8 +31,10 @@ double uniformSpacing(const GlyphRun& run, int from, int to, const FontProgram& 
     constexpr int MinimumGlyphs = 4;
     if (to - from < MinimumGlyphs || size <= 0)
         return 0;
+    const std::span<const QPointF> positions = run.positions();
+    const std::span<const quint32> glyphs = run.glyphs();
     const auto gap = [&](int i) {
-        return run.positions[i + 1].x() - run.positions[i].x() - program.advance(run.glyphs[i]) * size / 1000;
+        return positions[i + 1].x() - positions[i].x() - program.advance(glyphs[i]) * size / 1000;
     };
     const double first = gap(from);
     // Within a tenth of the writer's finest shift, so the shifts it still needs stay rare.
@@ -53,16 +56,16 @@ double uniformSpacing(const GlyphRun& run, int from, int to, const FontProgram& 
 // font, so the run needs its text said apart.
 bool mapRunText(const GlyphRun& run, int glyphCount, DocumentFonts::Font& font) {
     bool consistent = true;
-    const QString& text = run.text;
+    const QStringView text = run.text();
+    const std::span<const int> clusters = run.clusters();
     qsizetype start = 0;
     while (start < text.size()) {
-        const int glyph = run.clusters[start];
+        const int glyph = clusters[start];
         qsizetype end = start + 1;
-        while (end < text.size() && run.clusters[end] == glyph)
+        while (end < text.size() && clusters[end] == glyph)
             ++end;
         if (glyph < glyphCount)
-            consistent =
-                font.mapText(run.glyphs[glyph], QStringView(text).mid(start, end - start)) && consistent;
+            consistent = font.mapText(run.glyphs()[glyph], text.sliced(start, end - start)) && consistent;
         start = end;
     }
     return consistent;
@@ -88,7 +91,7 @@ void PageContent::noteFont(DocumentFonts::Font* font) {
 }
 
 void PageContent::operator()(const GlyphRun& run) {
-    const int count = int(qMin(run.glyphs.size(), run.positions.size()));
+    const int count = int(run.glyphs().size());
     if (count == 0 || !(run.font.size > 0))
         return;
     DocumentFonts::Font* font = m_fonts.font(run.fontFile, run.fontIndex);
@@ -153,25 +156,27 @@ void PageContent::writeBatch(const TextBatch& batch) {
 }
 
 void PageContent::writeGlyphs(const GlyphRun& run, DocumentFonts::Font& font) {
-    const int count = int(qMin(run.glyphs.size(), run.positions.size()));
+    const std::span<const quint32> glyphs = run.glyphs();
+    const std::span<const QPointF> positions = run.positions();
+    const int count = int(glyphs.size());
     // Glyphs whose text is not known are drawn without it.
     const bool actualText = clustersDescribeGlyphs(run, count) && !mapRunText(run, count, font);
     if (actualText)
-        m_stream.beginActualText(run.text);
+        m_stream.beginActualText(run.text().toString());
     const double size = run.font.size;
     const FontProgram& program = *font.program;
     for (int i = 0; i < count;) {
         // A line of glyphs on one baseline; a glyph placed above or below it starts another.
-        const QPointF start = run.origin + run.positions[i];
-        const double baseline = run.positions[i].y();
+        const QPointF start = run.origin + positions[i];
+        const double baseline = positions[i].y();
         int end = i + 1;
-        while (end < count && run.positions[end].y() == baseline)
+        while (end < count && positions[end].y() == baseline)
             ++end;
         m_stream.beginGlyphs(start, size, uniformSpacing(run, i, end, program, size));
         for (; i < end; ++i) {
-            const quint32 glyph = run.glyphs[i];
+            const quint32 glyph = glyphs[i];
             font.use(glyph);
-            m_stream.glyph(glyph, run.origin.x() + run.positions[i].x(), program.advance(glyph));
+            m_stream.glyph(glyph, run.origin.x() + positions[i].x(), program.advance(glyph));
         }
         m_stream.endGlyphs();
     }
