@@ -600,9 +600,8 @@ std::optional<QVariant> ReportBuilder::field(const QString& dataset, const QStri
             break;
         if (!place.dataset)
             return std::nullopt;
-        if (place.index >= 0 && place.index < place.dataset->fieldCount() &&
-            place.dataset->fieldDef(place.index).name == place.fieldName)
-            return place.dataset->value(place.index);
+        if (auto value = place.dataset->valueIfNamed(place.index, place.fieldName))
+            return value;
         break;
     }
     // Texts parsed afresh hold new names; the places of the old ones go now and then.
