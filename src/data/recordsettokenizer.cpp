@@ -1,6 +1,7 @@
 #include "data/recordsettokenizer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace ordexa::data {
@@ -11,16 +12,28 @@ constexpr qint64 blockSize = 1 << 16;
 // More attributes than any recordset row has: the duplicate check below grows with the square.
 constexpr size_t attributeLimit = 256;
 
-bool isSpace(char c) {
+constexpr bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-bool startsName(char c) {
+constexpr bool startsName(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
 
-bool continuesName(char c) {
+constexpr bool continuesName(char c) {
     return startsName(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+// The characters of a name with its colon, looked up rather than compared one range after another.
+constexpr auto nameCharacters = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[size_t(c)] = continuesName(char(c)) || c == ':';
+    return table;
+}();
+
+bool inName(char c) {
+    return nameCharacters[static_cast<unsigned char>(c)];
 }
 
 [[noreturn]] void giveUp() {
@@ -70,7 +83,7 @@ RecordsetTokenizer::Span RecordsetTokenizer::readName(qsizetype& colon) {
     for (;;) {
         const char* data = m_buffer.constData();
         qsizetype end = m_pos;
-        while (end < m_buffer.size() && (continuesName(data[end]) || data[end] == ':'))
+        while (end < m_buffer.size() && inName(data[end]))
             ++end;
         m_chars.insert(m_chars.end(), data + m_pos, data + end);
         m_pos = end;
@@ -87,6 +100,59 @@ RecordsetTokenizer::Span RecordsetTokenizer::readName(qsizetype& colon) {
         (colon > 0 && !startsName(char(m_chars[size_t(span.start + colon + 1)]))))
         giveUp();
     return span;
+}
+
+RecordsetTokenizer::Span RecordsetTokenizer::readNameAt(size_t index, qsizetype& colon, bool& repeated) {
+    repeated = repeated && index < m_repeated.ends.size();
+    if (repeated) {
+        const qsizetype start = index == 0 ? 0 : m_repeated.ends[index - 1];
+        const qsizetype length = m_repeated.ends[index] - start;
+        // The same bytes, and no more of a name after them (a name at the block's end is read afresh).
+        repeated = m_pos + length < m_buffer.size() &&
+                   std::memcmp(m_buffer.constData() + m_pos, m_repeated.bytes.constData() + start,
+                               size_t(length)) == 0 &&
+                   !inName(m_buffer.constData()[m_pos + length]);
+        if (repeated) {
+            const Span span{qsizetype(m_chars.size()), length};
+            m_chars.insert(m_chars.end(), m_repeated.chars.begin() + start,
+                           m_repeated.chars.begin() + start + length);
+            m_pos += length;
+            colon = m_repeated.colons[index];
+            return span;
+        }
+    }
+    return readName(colon);
+}
+
+void RecordsetTokenizer::rememberNames(const Span& elementName, qsizetype elementColon) {
+    RepeatedNames& names = m_repeated;
+    names.bytes.clear();
+    names.ends.clear();
+    names.colons.clear();
+    const auto remember = [&](Span span, qsizetype colon) {
+        for (QChar c : view(span))
+            names.bytes.append(char(c.unicode()));
+        names.ends.push_back(names.bytes.size());
+        names.colons.push_back(colon);
+    };
+    remember(elementName, elementColon);
+    for (const RawAttribute& attribute : m_raw)
+        remember(attribute.qualified, attribute.colon);
+    names.chars.assign(names.bytes.begin(), names.bytes.end());
+    // The same views, into the names' own characters: the index-th name's span was `span`.
+    const auto moved = [&](const Attribute& attribute, Span span, size_t index) {
+        const char16_t* start = names.chars.data() + (index == 0 ? 0 : names.ends[index - 1]);
+        const auto into = [&](QStringView part) {
+            return QStringView(start + (part.utf16() - (m_chars.data() + span.start)), part.size());
+        };
+        return Attribute{attribute.uri, into(attribute.local), into(attribute.qualified), {}};
+    };
+    names.element = moved(m_element, elementName, 0);
+    names.attributes.clear();
+    for (size_t i = 0; i < m_raw.size(); ++i)
+        names.attributes.push_back(moved(m_attributes.m_list[i], m_raw[i].qualified, i + 1));
+    names.scopeGeneration = m_scopeGeneration;
+    names.valid = true;
 }
 
 void RecordsetTokenizer::append(char32_t c) {
@@ -185,7 +251,8 @@ QStringView RecordsetTokenizer::resolve(QStringView prefix, bool element) const 
 void RecordsetTokenizer::readStartTag() {
     m_chars.clear();
     qsizetype colon = -1;
-    const Span elementName = readName(colon);
+    bool repeated = m_repeated.valid && m_repeated.scopeGeneration == m_scopeGeneration;
+    const Span elementName = readNameAt(0, colon, repeated);
     const qsizetype elementColon = colon;
     std::vector<RawAttribute>& raw = m_raw;
     raw.clear();
@@ -207,7 +274,7 @@ void RecordsetTokenizer::readStartTag() {
         if (!spaced || raw.size() >= attributeLimit)
             giveUp();
         RawAttribute attribute;
-        attribute.qualified = readName(attribute.colon);
+        attribute.qualified = readNameAt(raw.size() + 1, attribute.colon, repeated);
         skipBlanks();
         if (next() != '=')
             giveUp();
@@ -215,6 +282,24 @@ void RecordsetTokenizer::readStartTag() {
         attribute.text = readValue();
         raw.push_back(attribute);
     }
+    if (repeated && raw.size() + 1 == m_repeated.ends.size()) {
+        // The last tag's names: what they declare, their namespaces and their being unique is known.
+        m_attributes.m_list = m_repeated.attributes;
+        for (size_t i = 0; i < raw.size(); ++i)
+            m_attributes.m_list[i].text = view(raw[i].text);
+        m_element = m_repeated.element;
+    } else {
+        nameAttributes(elementName, elementColon, scopeSize);
+    }
+    m_openStarts.push_back(m_openNames.size());
+    m_openNames.insert(m_openNames.end(), m_element.qualified.utf16(),
+                       m_element.qualified.utf16() + m_element.qualified.size());
+    m_scopeSizes.push_back(scopeSize);
+    m_pendingEnd = empty;
+}
+
+void RecordsetTokenizer::nameAttributes(const Span& elementName, qsizetype elementColon, size_t scopeSize) {
+    const std::vector<RawAttribute>& raw = m_raw;
     // Views are made only now: the characters' vector no longer grows. Declarations first, as
     // they count for the whole tag; an attribute named twice has the same namespace and local
     // name twice, which the second loop refuses.
@@ -234,6 +319,7 @@ void RecordsetTokenizer::readStartTag() {
             if (m_scope[i].prefix == declared)
                 giveUp();
         m_scope.push_back({declared.toString(), uri.toString()});
+        ++m_scopeGeneration;
     }
     for (const RawAttribute& attribute : raw) {
         const QStringView qualified = view(attribute.qualified);
@@ -251,10 +337,8 @@ void RecordsetTokenizer::readStartTag() {
     const QStringView prefix = elementColon < 0 ? QStringView() : qualified.left(elementColon);
     m_element = {
         resolve(prefix, true), elementColon < 0 ? qualified : qualified.mid(elementColon + 1), qualified, {}};
-    m_openStarts.push_back(m_openNames.size());
-    m_openNames.insert(m_openNames.end(), qualified.utf16(), qualified.utf16() + qualified.size());
-    m_scopeSizes.push_back(scopeSize);
-    m_pendingEnd = empty;
+    if (m_scope.size() == scopeSize)
+        rememberNames(elementName, elementColon);
 }
 
 void RecordsetTokenizer::readEndTag() {
@@ -286,7 +370,10 @@ RecordsetTokenizer::Token RecordsetTokenizer::readToken() {
             giveUp();
         readEndTag();
     }
-    m_scope.resize(m_scopeSizes.back());
+    if (m_scope.size() != m_scopeSizes.back()) {
+        m_scope.resize(m_scopeSizes.back());
+        ++m_scopeGeneration;
+    }
     m_scopeSizes.pop_back();
     m_openNames.resize(m_openStarts.back());
     m_openStarts.pop_back();

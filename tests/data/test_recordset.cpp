@@ -320,6 +320,14 @@ private Q_SLOTS:
         row("a bad value", "<z:row b='x'/>");
         row("an undeclared prefix", "<q:row a='x'/>");
         row("no rows", {});
+        // A row named as the one before it takes that one's names apart no more.
+        row("rows repeating names", "<z:row a='x' b='1'/><z:row a='y' b='2'/><z:row a='z'/><z:row a='w'/>");
+        row("a longer name after a repeated one", "<z:row a='x' b='1'/><z:row ab='y' b='2'/>");
+        row("a name repeated twice after a row", "<z:row a='x' b='1'/><z:row a='y' b='2' a='3'/>");
+        row("names repeated in another order", "<z:row a='x' b='1'/><z:row b='2' a='y'/>");
+        row("a declaration gone after its row", "<z:row xmlns:p='urn:p' p:a='1'/><z:row p:a='2'/>");
+        row("a row repeating a declaring row",
+            "<z:row xmlns:p='urn:p' a='1'/><z:row xmlns:p='urn:p' a='2'/>");
         QTest::newRow("a schema with more")
             << recordsetXml("<!-- c -->" + two + "<s:extra><s:more/></s:extra>", "<z:row a='x'/>");
         QTest::newRow("something after the root") << recordsetXml(two, "<z:row a='x'/>") + "<y/>";
