@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ordexa::data {
 
@@ -34,6 +39,33 @@ constexpr auto nameCharacters = [] {
 
 bool inName(char c) {
     return nameCharacters[static_cast<unsigned char>(c)];
+}
+
+// Where a value's plain characters end from `from` on: at a byte below the blank or beyond ASCII,
+// the value's quote, '&' or '<'. Sixteen bytes at a time where the processor compares them so.
+qsizetype plainRunEnd(const unsigned char* data, qsizetype from, qsizetype size, unsigned char quote) {
+#if defined(__SSE2__)
+    const __m128i quotes = _mm_set1_epi8(char(quote));
+    const __m128i ampersands = _mm_set1_epi8('&');
+    const __m128i lessThans = _mm_set1_epi8('<');
+    const __m128i blanks = _mm_set1_epi8(' ');
+    for (; from + 16 <= size; from += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+        // Compared as signed bytes, those beyond ASCII are below the blank as well.
+        const __m128i stops =
+            _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(block, blanks), _mm_cmpeq_epi8(block, quotes)),
+                         _mm_or_si128(_mm_cmpeq_epi8(block, ampersands), _mm_cmpeq_epi8(block, lessThans)));
+        if (const int mask = _mm_movemask_epi8(stops))
+            return from + std::countr_zero(unsigned(mask));
+    }
+#endif
+    while (from < size) {
+        const unsigned char b = data[from];
+        if (b < 0x20 || b >= 0x80 || b == quote || b == '&' || b == '<')
+            break;
+        ++from;
+    }
+    return from;
 }
 
 [[noreturn]] void giveUp() {
@@ -174,13 +206,8 @@ RecordsetTokenizer::Span RecordsetTokenizer::readValue() {
     for (;;) {
         // The plain characters, most of a value, go over in one piece from the block at hand.
         const auto* data = reinterpret_cast<const unsigned char*>(m_buffer.constData());
-        qsizetype plainEnd = m_pos;
-        while (plainEnd < m_buffer.size()) {
-            const unsigned char b = data[plainEnd];
-            if (b < 0x20 || b >= 0x80 || b == static_cast<unsigned char>(quote) || b == '&' || b == '<')
-                break;
-            ++plainEnd;
-        }
+        const qsizetype plainEnd =
+            plainRunEnd(data, m_pos, m_buffer.size(), static_cast<unsigned char>(quote));
         m_chars.insert(m_chars.end(), data + m_pos, data + plainEnd);
         m_pos = plainEnd;
         const auto c = static_cast<unsigned char>(next());

@@ -321,6 +321,11 @@ private Q_SLOTS:
         row("an undeclared prefix", "<q:row a='x'/>");
         row("no rows", {});
         // A row named as the one before it takes that one's names apart no more.
+        row("long values with stops inside",
+            QString::fromUtf8(
+                "<z:row a='0123456789abcdefghij&amp;klmnopqrstuvwxyz0123456789\"é and some more "
+                "text past sixteen bytes&lt;' b='1'/>"));
+        row("a long value with a tab", "<z:row a='0123456789abcdefghijklmnop\tqrstuvwxyz'/>");
         row("rows repeating names", "<z:row a='x' b='1'/><z:row a='y' b='2'/><z:row a='z'/><z:row a='w'/>");
         row("a longer name after a repeated one", "<z:row a='x' b='1'/><z:row ab='y' b='2'/>");
         row("a name repeated twice after a row", "<z:row a='x' b='1'/><z:row a='y' b='2' a='3'/>");
