@@ -185,6 +185,7 @@ void RecordsetTokenizer::rememberNames(const Span& elementName, qsizetype elemen
         names.attributes.push_back(moved(m_attributes.m_list[i], m_raw[i].qualified, i + 1));
     names.scopeGeneration = m_scopeGeneration;
     names.valid = true;
+    m_namesId = ++names.id;
 }
 
 void RecordsetTokenizer::append(char32_t c) {
@@ -315,7 +316,9 @@ void RecordsetTokenizer::readStartTag() {
         for (size_t i = 0; i < raw.size(); ++i)
             m_attributes.m_list[i].text = view(raw[i].text);
         m_element = m_repeated.element;
+        m_namesId = m_repeated.id;
     } else {
+        m_namesId = 0;
         nameAttributes(elementName, elementColon, scopeSize);
     }
     m_openStarts.push_back(m_openNames.size());

@@ -48,6 +48,9 @@ public:
     QStringView namespaceUri() const { return m_element.uri; }
     QStringView qualifiedName() const { return m_element.qualified; }
     const Attributes& attributes() const { return m_attributes; }
+    // The same for two start tags when their element and attribute names are the same, in the same
+    // order and the same namespaces, as the tokenizer found them repeated; 0 when it did not look.
+    quint64 namesId() const { return m_namesId; }
     bool hasError() const { return false; }
 
 private:
@@ -76,6 +79,7 @@ private:
         Attribute element;             // views into chars and the declarations
         std::vector<Attribute> attributes;
         quint64 scopeGeneration = 0;
+        quint64 id = 0;
         bool valid = false;
     };
 
@@ -120,6 +124,7 @@ private:
     std::vector<Declaration> m_scope;
     quint64 m_scopeGeneration = 0; // counts the changes of m_scope
     RepeatedNames m_repeated;
+    quint64 m_namesId = 0;
     std::vector<char16_t> m_chars; // the current tag's names and values
     Attribute m_element;
     Attributes m_attributes;
