@@ -17,10 +17,6 @@ constexpr qint64 blockSize = 1 << 16;
 // More attributes than any recordset row has: the duplicate check below grows with the square.
 constexpr size_t attributeLimit = 256;
 
-constexpr bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
 constexpr bool startsName(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
@@ -102,9 +98,12 @@ bool RecordsetTokenizer::more() {
     return true;
 }
 
-void RecordsetTokenizer::skipBlanks() {
-    while (isSpace(peek()))
-        ++m_pos;
+void RecordsetTokenizer::skipSomeBlanks() {
+    do {
+        const char* data = m_buffer.constData();
+        while (m_pos < m_buffer.size() && isBlank(data[m_pos]))
+            ++m_pos;
+    } while (m_pos == m_buffer.size() && more());
 }
 
 RecordsetTokenizer::Span RecordsetTokenizer::readName(qsizetype& colon) {
@@ -287,7 +286,7 @@ void RecordsetTokenizer::readStartTag() {
     const size_t scopeSize = m_scope.size();
     bool empty = false;
     for (;;) {
-        const bool spaced = isSpace(peek());
+        const bool spaced = isBlank(peek());
         skipBlanks();
         const char c = next();
         if (c == '>')

@@ -100,7 +100,14 @@ private:
         ++m_pos;
         return c;
     }
-    void skipBlanks();
+    static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+    void skipBlanks() {
+        // Between a name and its "=" and the like there is mostly nothing to skip.
+        if (m_pos < m_buffer.size() && !isBlank(m_buffer.constData()[m_pos]))
+            return;
+        skipSomeBlanks();
+    }
+    void skipSomeBlanks();
     Span readName(qsizetype& colon);
     // readName() for the index-th name of a tag, taken from m_repeated when the same name stands here.
     Span readNameAt(size_t index, qsizetype& colon, bool& repeated);

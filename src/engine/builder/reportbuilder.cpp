@@ -700,7 +700,8 @@ TextBlock ReportBuilder::layoutText(const QString& text, const FontSpec& font, c
 }
 
 void ReportBuilder::runScript(const QString& script, const QString& owner) {
-    if (script.trimmed().isEmpty())
+    // Most objects have no script at all: no trimmed copy for them.
+    if (script.isEmpty() || script.trimmed().isEmpty())
         return;
     auto it = m_scripts.find(script);
     try {
