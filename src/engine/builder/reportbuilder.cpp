@@ -357,7 +357,7 @@ void ReportBuilder::printMasterRecords(const DataSection& section, int depth) {
         for (size_t level = 0; level < groups.size(); ++level) {
             if (record == 0 || level >= changed)
                 printBand(groups[level]);
-            if (groups[level]->property(QStringLiteral("ReprintOnNewPage")).toBool())
+            if (groups[level]->reprintOnNewPage())
                 m_reprintHeaders.push_back(groups[level]);
         }
         m_lineNumbers[master.data] = record + 1;
