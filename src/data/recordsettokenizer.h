@@ -91,7 +91,7 @@ private:
     char peek() {
         if (m_pos == m_buffer.size() && !more())
             return '\0';
-        return m_buffer.data()[m_pos];
+        return m_buffer.constData()[m_pos];
     }
     char next() {
         const char c = peek();
