@@ -2,10 +2,12 @@
 
 #include "support/formatsettings.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -245,10 +247,41 @@ bool isHalfway(double magnitude, int places) {
     return exponent == -(places + 1);
 }
 
+// The magnitude times 10^places rounded to a whole number, halfway cases away from zero, while
+// that stays below 2^52: the rounding decided exactly by the sign of a fused multiply-add (its
+// single rounding keeps the sign of the exact difference from the halfway point).
+std::optional<std::uint64_t> scaledWhole(double magnitude, int places) {
+    static constexpr std::array<double, maxPlainPlaces + 1> powers{
+        1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double scale = powers[size_t(places)];
+    const double product = magnitude * scale;
+    if (!(product < 0x1p52))
+        return std::nullopt;
+    // The rounded product's floor is the exact one's, or one more where the exact product lies just
+    // below a whole number: that number is then the nearest, as the test below finds too.
+    const auto whole = std::uint64_t(product);
+    return whole + (std::fma(magnitude, scale, -(double(whole) + 0.5)) >= 0 ? 1 : 0);
+}
+
 // The magnitude's digits rounded to `places` decimals as QString::number(magnitude, 'f', places)
-// gives them: the exact binary value rounded, halfway cases away from zero (std::to_chars rounds
-// those to even, so they are written one place longer, exactly, and rounded up here).
+// gives them: the exact binary value rounded, halfway cases away from zero. Beyond scaledWhole's
+// range std::to_chars writes them; it rounds halfway cases to even, so those are written one place
+// longer, exactly, and rounded up here.
 std::string_view fixedDigits(double magnitude, int places, std::span<char> buffer) {
+    if (const auto whole = scaledWhole(magnitude, places)) {
+        char* const end = buffer.data() + buffer.size();
+        char* first = end;
+        std::uint64_t rest = *whole;
+        for (int place = 0; place < places; ++place, rest /= 10)
+            *--first = char('0' + rest % 10);
+        if (places > 0)
+            *--first = '.';
+        do {
+            *--first = char('0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0);
+        return {first, end};
+    }
     const bool halfway = isHalfway(magnitude, places);
     const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
                                        std::chars_format::fixed, places + (halfway ? 1 : 0));
