@@ -48,9 +48,32 @@ const TypeName* findTypeName(QStringView dtType) {
     return nullptr;
 }
 
+// Digits with an optional minus, the form rows hold, read without Qt's general conversion; every
+// other text (a plus, a number beyond 64 bits) goes the general way, so both accept the same texts.
+std::optional<qint64> plainInteger(QStringView text) {
+    constexpr qsizetype longest = 24;
+    if (text.isEmpty() || text.size() > longest)
+        return std::nullopt;
+    std::array<char, longest> ascii;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (!((c >= u'0' && c <= u'9') || c == u'-'))
+            return std::nullopt;
+        ascii[size_t(i)] = char(c);
+    }
+    qint64 number = 0;
+    const char* const end = ascii.data() + text.size();
+    const auto [parsed, error] = std::from_chars(ascii.data(), end, number);
+    if (error != std::errc() || parsed != end)
+        return std::nullopt;
+    return number;
+}
+
 std::optional<QVariant> parseInteger(const ValueType& type, QStringView text) {
-    bool ok = false;
-    const qint64 number = text.trimmed().toLongLong(&ok);
+    const QStringView trimmed = text.trimmed();
+    bool ok = true;
+    const std::optional<qint64> plain = plainInteger(trimmed);
+    const qint64 number = plain ? *plain : trimmed.toLongLong(&ok);
     if (!ok || (type.min != type.max && (number < type.min || number > type.max)))
         return std::nullopt;
     if (type.type == FieldType::Integer) {

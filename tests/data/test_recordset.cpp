@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <limits>
 
 using namespace ordexa;
 using namespace ordexa::data;
@@ -32,6 +33,9 @@ private Q_SLOTS:
         };
         row("string", "a &amp; b", FieldType::String, QString("a & b"));
         row("int", "-42", FieldType::Integer, -42);
+        row("int", "+7", FieldType::Integer, 7);
+        row("int", " 007 ", FieldType::Integer, 7);
+        row("int", "-0", FieldType::Integer, 0);
         row("i1", "-128", FieldType::Integer, -128);
         row("i2", "32767", FieldType::Integer, 32767);
         row("i4", "2147483647", FieldType::Integer, 2147483647);
@@ -39,6 +43,7 @@ private Q_SLOTS:
         row("ui2", "65535", FieldType::Integer, 65535);
         row("ui4", "4294967295", FieldType::LargeInt, qlonglong(4294967295));
         row("i8", "-9000000000", FieldType::LargeInt, qlonglong(-9000000000));
+        row("i8", "-9223372036854775808", FieldType::LargeInt, std::numeric_limits<qlonglong>::min());
         row("ui8", "9000000000", FieldType::LargeInt, qlonglong(9000000000));
         row("number", "12.5", FieldType::Float, 12.5);
         row("float", "1.5E+2", FieldType::Float, 150.0);
@@ -108,6 +113,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::newRow("letters as int") << "int"
                                         << "12a";
+        QTest::newRow("minus inside an int") << "int"
+                                             << "1-2";
+        QTest::newRow("two minuses") << "int"
+                                     << "--1";
+        QTest::newRow("a minus alone") << "int"
+                                       << "-";
+        QTest::newRow("i8 beyond 64 bits") << "i8"
+                                           << "-9223372036854775809";
         QTest::newRow("i1 too large") << "i1"
                                       << "128";
         QTest::newRow("ui1 negative") << "ui1"
