@@ -110,6 +110,12 @@ bool Field::asBoolean() const {
     return v.toBool();
 }
 
+std::optional<QVariant> Dataset::valueIfNamed(int index, const QString& name) const {
+    if (index < 0 || index >= fieldCount() || fieldDef(index).name != name)
+        return std::nullopt;
+    return value(index);
+}
+
 int Dataset::findFieldIndex(const QString& name) const {
     for (int i = 0; i < fieldCount(); ++i)
         if (fieldDef(i).name.compare(name, Qt::CaseInsensitive) == 0)

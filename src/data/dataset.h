@@ -65,6 +65,9 @@ public:
     virtual const FieldDef& fieldDef(int index) const = 0;
     // The current record's value of a field; an invalid QVariant for null. Only while !eof().
     virtual QVariant value(int index) const = 0;
+    // value(index) while the field there is still named `name` (as its FieldDef spells it), else
+    // nullopt: for a reader that keeps where a field is, one call for what would be three.
+    virtual std::optional<QVariant> valueIfNamed(int index, const QString& name) const;
 
     virtual int recordCount() const = 0;
     // The current record's position, from 0; recordCount() past the last one (eof).

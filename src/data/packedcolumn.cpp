@@ -128,18 +128,6 @@ void PackedColumn::becomeVariants() {
     m_kind = Kind::Variants;
 }
 
-bool PackedColumn::isNull(size_t row) const {
-    return (m_nulls[row / 64] >> (row % 64)) & 1;
-}
-
-void PackedColumn::markNull(size_t row, bool null) {
-    const quint64 bit = quint64(1) << (row % 64);
-    if (null)
-        m_nulls[row / 64] |= bit;
-    else
-        m_nulls[row / 64] &= ~bit;
-}
-
 quint64 PackedColumn::slot(size_t row) const {
     return m_wideSlots ? m_wide[row] : m_narrow[row];
 }

@@ -45,8 +45,15 @@ private:
     static Kind kindOf(const QVariant& value);
     void become(Kind kind);
     void becomeVariants();
-    bool isNull(size_t row) const;
-    void markNull(size_t row, bool null);
+    // Called for every value read and written: inline.
+    bool isNull(size_t row) const { return (m_nulls[row / 64] >> (row % 64)) & 1; }
+    void markNull(size_t row, bool null) {
+        const quint64 bit = quint64(1) << (row % 64);
+        if (null)
+            m_nulls[row / 64] |= bit;
+        else
+            m_nulls[row / 64] &= ~bit;
+    }
     quint64 slot(size_t row) const;
     void setSlot(size_t row, quint64 bits);
     quint64 appendEntry(quint64 header, const void* data, size_t bytes);

@@ -189,14 +189,28 @@ private:
     void readRow() {
         m_dataset.appendNullRecord();
         int next = 0;
+        // A row named as the row before it has its values in the same fields.
+        bool sameNames = false;
+        if constexpr (requires { m_xml.namesId(); }) {
+            sameNames = m_xml.namesId() != 0 && m_xml.namesId() == m_rowNamesId;
+            m_rowNamesId = m_xml.namesId();
+        }
+        if (!sameNames)
+            m_rowFields.clear();
         // Held const: iterating the reader's list directly would copy every attribute.
         const auto& attributes = m_xml.attributes();
+        size_t position = 0;
         for (const auto& attribute : attributes) {
-            if (!attribute.namespaceUri().isEmpty())
-                continue;
-            const int index = fieldIndex(attribute.name(), next);
+            int index = -1;
+            if (sameNames) {
+                index = m_rowFields[position++];
+            } else {
+                if (attribute.namespaceUri().isEmpty())
+                    index = fieldIndex(attribute.name(), next);
+                m_rowFields.push_back(index);
+            }
             if (index < 0)
-                continue; // a value the schema does not declare belongs to no field
+                continue; // of another namespace, or a value the schema does not declare: no field's
             next = index + 1;
             const ValueType& type = m_valueTypes[size_t(index)];
             // Texts, most of a job, go into the data set without a QString on the way.
@@ -221,6 +235,8 @@ private:
     std::vector<QString> m_attributeNames;
     std::vector<ValueType> m_valueTypes;
     bool m_schemaRead = false;
+    quint64 m_rowNamesId = 0;
+    std::vector<int> m_rowFields; // the last row's attributes' fields, -1 for none
 };
 
 // Most job files are read by the lighter tokenizer; what it gives up on, Qt's reader reads again

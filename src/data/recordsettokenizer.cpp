@@ -1,7 +1,13 @@
 #include "data/recordsettokenizer.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ordexa::data {
 
@@ -11,16 +17,51 @@ constexpr qint64 blockSize = 1 << 16;
 // More attributes than any recordset row has: the duplicate check below grows with the square.
 constexpr size_t attributeLimit = 256;
 
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-bool startsName(char c) {
+constexpr bool startsName(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
 
-bool continuesName(char c) {
+constexpr bool continuesName(char c) {
     return startsName(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+// The characters of a name with its colon, looked up rather than compared one range after another.
+constexpr auto nameCharacters = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[size_t(c)] = continuesName(char(c)) || c == ':';
+    return table;
+}();
+
+bool inName(char c) {
+    return nameCharacters[static_cast<unsigned char>(c)];
+}
+
+// Where a value's plain characters end from `from` on: at a byte below the blank or beyond ASCII,
+// the value's quote, '&' or '<'. Sixteen bytes at a time where the processor compares them so.
+qsizetype plainRunEnd(const unsigned char* data, qsizetype from, qsizetype size, unsigned char quote) {
+#if defined(__SSE2__)
+    const __m128i quotes = _mm_set1_epi8(char(quote));
+    const __m128i ampersands = _mm_set1_epi8('&');
+    const __m128i lessThans = _mm_set1_epi8('<');
+    const __m128i blanks = _mm_set1_epi8(' ');
+    for (; from + 16 <= size; from += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+        // Compared as signed bytes, those beyond ASCII are below the blank as well.
+        const __m128i stops =
+            _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(block, blanks), _mm_cmpeq_epi8(block, quotes)),
+                         _mm_or_si128(_mm_cmpeq_epi8(block, ampersands), _mm_cmpeq_epi8(block, lessThans)));
+        if (const int mask = _mm_movemask_epi8(stops))
+            return from + std::countr_zero(unsigned(mask));
+    }
+#endif
+    while (from < size) {
+        const unsigned char b = data[from];
+        if (b < 0x20 || b >= 0x80 || b == quote || b == '&' || b == '<')
+            break;
+        ++from;
+    }
+    return from;
 }
 
 [[noreturn]] void giveUp() {
@@ -57,9 +98,12 @@ bool RecordsetTokenizer::more() {
     return true;
 }
 
-void RecordsetTokenizer::skipBlanks() {
-    while (isSpace(peek()))
-        ++m_pos;
+void RecordsetTokenizer::skipSomeBlanks() {
+    do {
+        const char* data = m_buffer.constData();
+        while (m_pos < m_buffer.size() && isBlank(data[m_pos]))
+            ++m_pos;
+    } while (m_pos == m_buffer.size() && more());
 }
 
 RecordsetTokenizer::Span RecordsetTokenizer::readName(qsizetype& colon) {
@@ -70,7 +114,7 @@ RecordsetTokenizer::Span RecordsetTokenizer::readName(qsizetype& colon) {
     for (;;) {
         const char* data = m_buffer.constData();
         qsizetype end = m_pos;
-        while (end < m_buffer.size() && (continuesName(data[end]) || data[end] == ':'))
+        while (end < m_buffer.size() && inName(data[end]))
             ++end;
         m_chars.insert(m_chars.end(), data + m_pos, data + end);
         m_pos = end;
@@ -87,6 +131,60 @@ RecordsetTokenizer::Span RecordsetTokenizer::readName(qsizetype& colon) {
         (colon > 0 && !startsName(char(m_chars[size_t(span.start + colon + 1)]))))
         giveUp();
     return span;
+}
+
+RecordsetTokenizer::Span RecordsetTokenizer::readNameAt(size_t index, qsizetype& colon, bool& repeated) {
+    repeated = repeated && index < m_repeated.ends.size();
+    if (repeated) {
+        const qsizetype start = index == 0 ? 0 : m_repeated.ends[index - 1];
+        const qsizetype length = m_repeated.ends[index] - start;
+        // The same bytes, and no more of a name after them (a name at the block's end is read afresh).
+        repeated = m_pos + length < m_buffer.size() &&
+                   std::memcmp(m_buffer.constData() + m_pos, m_repeated.bytes.constData() + start,
+                               size_t(length)) == 0 &&
+                   !inName(m_buffer.constData()[m_pos + length]);
+        if (repeated) {
+            const Span span{qsizetype(m_chars.size()), length};
+            m_chars.insert(m_chars.end(), m_repeated.chars.begin() + start,
+                           m_repeated.chars.begin() + start + length);
+            m_pos += length;
+            colon = m_repeated.colons[index];
+            return span;
+        }
+    }
+    return readName(colon);
+}
+
+void RecordsetTokenizer::rememberNames(const Span& elementName, qsizetype elementColon) {
+    RepeatedNames& names = m_repeated;
+    names.bytes.clear();
+    names.ends.clear();
+    names.colons.clear();
+    const auto remember = [&](Span span, qsizetype colon) {
+        for (QChar c : view(span))
+            names.bytes.append(char(c.unicode()));
+        names.ends.push_back(names.bytes.size());
+        names.colons.push_back(colon);
+    };
+    remember(elementName, elementColon);
+    for (const RawAttribute& attribute : m_raw)
+        remember(attribute.qualified, attribute.colon);
+    names.chars.assign(names.bytes.begin(), names.bytes.end());
+    // The same views, into the names' own characters: the index-th name's span was `span`.
+    const auto moved = [&](const Attribute& attribute, Span span, size_t index) {
+        const char16_t* start = names.chars.data() + (index == 0 ? 0 : names.ends[index - 1]);
+        const auto into = [&](QStringView part) {
+            return QStringView(start + (part.utf16() - (m_chars.data() + span.start)), part.size());
+        };
+        return Attribute{attribute.uri, into(attribute.local), into(attribute.qualified), {}};
+    };
+    names.element = moved(m_element, elementName, 0);
+    names.attributes.clear();
+    for (size_t i = 0; i < m_raw.size(); ++i)
+        names.attributes.push_back(moved(m_attributes.m_list[i], m_raw[i].qualified, i + 1));
+    names.scopeGeneration = m_scopeGeneration;
+    names.valid = true;
+    m_namesId = ++names.id;
 }
 
 void RecordsetTokenizer::append(char32_t c) {
@@ -108,13 +206,8 @@ RecordsetTokenizer::Span RecordsetTokenizer::readValue() {
     for (;;) {
         // The plain characters, most of a value, go over in one piece from the block at hand.
         const auto* data = reinterpret_cast<const unsigned char*>(m_buffer.constData());
-        qsizetype plainEnd = m_pos;
-        while (plainEnd < m_buffer.size()) {
-            const unsigned char b = data[plainEnd];
-            if (b < 0x20 || b >= 0x80 || b == static_cast<unsigned char>(quote) || b == '&' || b == '<')
-                break;
-            ++plainEnd;
-        }
+        const qsizetype plainEnd =
+            plainRunEnd(data, m_pos, m_buffer.size(), static_cast<unsigned char>(quote));
         m_chars.insert(m_chars.end(), data + m_pos, data + plainEnd);
         m_pos = plainEnd;
         const auto c = static_cast<unsigned char>(next());
@@ -185,14 +278,15 @@ QStringView RecordsetTokenizer::resolve(QStringView prefix, bool element) const 
 void RecordsetTokenizer::readStartTag() {
     m_chars.clear();
     qsizetype colon = -1;
-    const Span elementName = readName(colon);
+    bool repeated = m_repeated.valid && m_repeated.scopeGeneration == m_scopeGeneration;
+    const Span elementName = readNameAt(0, colon, repeated);
     const qsizetype elementColon = colon;
     std::vector<RawAttribute>& raw = m_raw;
     raw.clear();
     const size_t scopeSize = m_scope.size();
     bool empty = false;
     for (;;) {
-        const bool spaced = isSpace(peek());
+        const bool spaced = isBlank(peek());
         skipBlanks();
         const char c = next();
         if (c == '>')
@@ -207,7 +301,7 @@ void RecordsetTokenizer::readStartTag() {
         if (!spaced || raw.size() >= attributeLimit)
             giveUp();
         RawAttribute attribute;
-        attribute.qualified = readName(attribute.colon);
+        attribute.qualified = readNameAt(raw.size() + 1, attribute.colon, repeated);
         skipBlanks();
         if (next() != '=')
             giveUp();
@@ -215,6 +309,26 @@ void RecordsetTokenizer::readStartTag() {
         attribute.text = readValue();
         raw.push_back(attribute);
     }
+    if (repeated && raw.size() + 1 == m_repeated.ends.size()) {
+        // The last tag's names: what they declare, their namespaces and their being unique is known.
+        m_attributes.m_list = m_repeated.attributes;
+        for (size_t i = 0; i < raw.size(); ++i)
+            m_attributes.m_list[i].text = view(raw[i].text);
+        m_element = m_repeated.element;
+        m_namesId = m_repeated.id;
+    } else {
+        m_namesId = 0;
+        nameAttributes(elementName, elementColon, scopeSize);
+    }
+    m_openStarts.push_back(m_openNames.size());
+    m_openNames.insert(m_openNames.end(), m_element.qualified.utf16(),
+                       m_element.qualified.utf16() + m_element.qualified.size());
+    m_scopeSizes.push_back(scopeSize);
+    m_pendingEnd = empty;
+}
+
+void RecordsetTokenizer::nameAttributes(const Span& elementName, qsizetype elementColon, size_t scopeSize) {
+    const std::vector<RawAttribute>& raw = m_raw;
     // Views are made only now: the characters' vector no longer grows. Declarations first, as
     // they count for the whole tag; an attribute named twice has the same namespace and local
     // name twice, which the second loop refuses.
@@ -234,6 +348,7 @@ void RecordsetTokenizer::readStartTag() {
             if (m_scope[i].prefix == declared)
                 giveUp();
         m_scope.push_back({declared.toString(), uri.toString()});
+        ++m_scopeGeneration;
     }
     for (const RawAttribute& attribute : raw) {
         const QStringView qualified = view(attribute.qualified);
@@ -251,10 +366,8 @@ void RecordsetTokenizer::readStartTag() {
     const QStringView prefix = elementColon < 0 ? QStringView() : qualified.left(elementColon);
     m_element = {
         resolve(prefix, true), elementColon < 0 ? qualified : qualified.mid(elementColon + 1), qualified, {}};
-    m_openStarts.push_back(m_openNames.size());
-    m_openNames.insert(m_openNames.end(), qualified.utf16(), qualified.utf16() + qualified.size());
-    m_scopeSizes.push_back(scopeSize);
-    m_pendingEnd = empty;
+    if (m_scope.size() == scopeSize)
+        rememberNames(elementName, elementColon);
 }
 
 void RecordsetTokenizer::readEndTag() {
@@ -286,7 +399,10 @@ RecordsetTokenizer::Token RecordsetTokenizer::readToken() {
             giveUp();
         readEndTag();
     }
-    m_scope.resize(m_scopeSizes.back());
+    if (m_scope.size() != m_scopeSizes.back()) {
+        m_scope.resize(m_scopeSizes.back());
+        ++m_scopeGeneration;
+    }
     m_scopeSizes.pop_back();
     m_openNames.resize(m_openStarts.back());
     m_openStarts.pop_back();

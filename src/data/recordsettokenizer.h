@@ -48,6 +48,9 @@ public:
     QStringView namespaceUri() const { return m_element.uri; }
     QStringView qualifiedName() const { return m_element.qualified; }
     const Attributes& attributes() const { return m_attributes; }
+    // The same for two start tags when their element and attribute names are the same, in the same
+    // order and the same namespaces, as the tokenizer found them repeated; 0 when it did not look.
+    quint64 namesId() const { return m_namesId; }
     bool hasError() const { return false; }
 
 private:
@@ -65,6 +68,20 @@ private:
         qsizetype colon = -1; // within the qualified name
         Span text;
     };
+    // The names of the last start tag that declared nothing, taken apart. Every row of a recordset
+    // repeats its predecessor's names; a tag whose names are these, in this order, under the same
+    // declarations, is named as that one was, without taking its names apart again.
+    struct RepeatedNames {
+        QByteArray bytes;              // the element's name, then each attribute's, one after another
+        std::vector<qsizetype> ends;   // where each ends in bytes
+        std::vector<qsizetype> colons; // within each name, -1 for none
+        std::vector<char16_t> chars;   // bytes as UTF-16, for the views below
+        Attribute element;             // views into chars and the declarations
+        std::vector<Attribute> attributes;
+        quint64 scopeGeneration = 0;
+        quint64 id = 0;
+        bool valid = false;
+    };
 
     Token readToken();
     void readStartTag();
@@ -74,7 +91,7 @@ private:
     char peek() {
         if (m_pos == m_buffer.size() && !more())
             return '\0';
-        return m_buffer.data()[m_pos];
+        return m_buffer.constData()[m_pos];
     }
     char next() {
         const char c = peek();
@@ -83,8 +100,20 @@ private:
         ++m_pos;
         return c;
     }
-    void skipBlanks();
+    static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+    void skipBlanks() {
+        // Between a name and its "=" and the like there is mostly nothing to skip.
+        if (m_pos < m_buffer.size() && !isBlank(m_buffer.constData()[m_pos]))
+            return;
+        skipSomeBlanks();
+    }
+    void skipSomeBlanks();
     Span readName(qsizetype& colon);
+    // readName() for the index-th name of a tag, taken from m_repeated when the same name stands here.
+    Span readNameAt(size_t index, qsizetype& colon, bool& repeated);
+    // The attributes and the element named from m_raw: declarations, namespaces, duplicates.
+    void nameAttributes(const Span& elementName, qsizetype elementColon, size_t scopeSize);
+    void rememberNames(const Span& elementName, qsizetype elementColon);
     Span readValue();
     void append(char32_t c);
     QStringView view(Span span) const { return QStringView(m_chars.data() + span.start, span.length); }
@@ -100,6 +129,9 @@ private:
     std::vector<size_t> m_openStarts;  // where each begins
     std::vector<size_t> m_scopeSizes;  // declarations in force when each open element began
     std::vector<Declaration> m_scope;
+    quint64 m_scopeGeneration = 0; // counts the changes of m_scope
+    RepeatedNames m_repeated;
+    quint64 m_namesId = 0;
     std::vector<char16_t> m_chars; // the current tag's names and values
     Attribute m_element;
     Attributes m_attributes;

@@ -48,9 +48,43 @@ const TypeName* findTypeName(QStringView dtType) {
     return nullptr;
 }
 
+// A number in the plain form rows hold, of the characters `allowed` lets through, read by
+// std::from_chars without the locale machinery that makes the general way slow; nullopt for any
+// other text, which then goes the general way, so both ways accept the same texts.
+template <typename Number, typename Allowed>
+std::optional<Number> plainNumber(QStringView text, Allowed allowed) {
+    constexpr qsizetype longest = 64;
+    if (text.isEmpty() || text.size() > longest)
+        return std::nullopt;
+    std::array<char, longest> ascii;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (!allowed(c))
+            return std::nullopt;
+        ascii[size_t(i)] = char(c);
+    }
+    Number number{};
+    const char* const end = ascii.data() + text.size();
+    const auto [parsed, error] = std::from_chars(ascii.data(), end, number);
+    if (error != std::errc() || parsed != end)
+        return std::nullopt;
+    return number;
+}
+
+bool isDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// Digits with an optional minus; a plus or a number beyond 64 bits goes the general way.
+std::optional<qint64> plainInteger(QStringView text) {
+    return plainNumber<qint64>(text, [](char16_t c) { return isDigit(c) || c == u'-'; });
+}
+
 std::optional<QVariant> parseInteger(const ValueType& type, QStringView text) {
-    bool ok = false;
-    const qint64 number = text.trimmed().toLongLong(&ok);
+    const QStringView trimmed = text.trimmed();
+    bool ok = true;
+    const std::optional<qint64> plain = plainInteger(trimmed);
+    const qint64 number = plain ? *plain : trimmed.toLongLong(&ok);
     if (!ok || (type.min != type.max && (number < type.min || number > type.max)))
         return std::nullopt;
     if (type.type == FieldType::Integer) {
@@ -61,26 +95,12 @@ std::optional<QVariant> parseInteger(const ValueType& type, QStringView text) {
     return QVariant(number);
 }
 
-// The plain decimal form rows hold ("-12.5", "1.5E+2"), read without the locale machinery that
-// makes the general way slow. Anything else (a leading plus, "inf", a number beyond the range of a
-// double) goes the general way, so both ways accept the same texts.
+// "-12.5", "1.5E+2"; a leading plus, "inf" or a number beyond the range of a double goes the
+// general way.
 std::optional<double> plainDecimal(QStringView text) {
-    constexpr qsizetype longest = 64;
-    if (text.isEmpty() || text.size() > longest)
-        return std::nullopt;
-    std::array<char, longest> ascii;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (!((c >= u'0' && c <= u'9') || c == u'-' || c == u'+' || c == u'.' || c == u'e' || c == u'E'))
-            return std::nullopt;
-        ascii[size_t(i)] = char(c);
-    }
-    double number = 0;
-    const char* const end = ascii.data() + text.size();
-    const auto [parsed, error] = std::from_chars(ascii.data(), end, number);
-    if (error != std::errc() || parsed != end)
-        return std::nullopt;
-    return number;
+    return plainNumber<double>(text, [](char16_t c) {
+        return isDigit(c) || c == u'-' || c == u'+' || c == u'.' || c == u'e' || c == u'E';
+    });
 }
 
 std::optional<QVariant> parseFloat(QStringView text) {

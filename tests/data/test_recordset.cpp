@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <limits>
 
 using namespace ordexa;
 using namespace ordexa::data;
@@ -32,6 +33,9 @@ private Q_SLOTS:
         };
         row("string", "a &amp; b", FieldType::String, QString("a & b"));
         row("int", "-42", FieldType::Integer, -42);
+        row("int", "+7", FieldType::Integer, 7);
+        row("int", " 007 ", FieldType::Integer, 7);
+        row("int", "-0", FieldType::Integer, 0);
         row("i1", "-128", FieldType::Integer, -128);
         row("i2", "32767", FieldType::Integer, 32767);
         row("i4", "2147483647", FieldType::Integer, 2147483647);
@@ -39,6 +43,7 @@ private Q_SLOTS:
         row("ui2", "65535", FieldType::Integer, 65535);
         row("ui4", "4294967295", FieldType::LargeInt, qlonglong(4294967295));
         row("i8", "-9000000000", FieldType::LargeInt, qlonglong(-9000000000));
+        row("i8", "-9223372036854775808", FieldType::LargeInt, std::numeric_limits<qlonglong>::min());
         row("ui8", "9000000000", FieldType::LargeInt, qlonglong(9000000000));
         row("number", "12.5", FieldType::Float, 12.5);
         row("float", "1.5E+2", FieldType::Float, 150.0);
@@ -108,6 +113,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::newRow("letters as int") << "int"
                                         << "12a";
+        QTest::newRow("minus inside an int") << "int"
+                                             << "1-2";
+        QTest::newRow("two minuses") << "int"
+                                     << "--1";
+        QTest::newRow("a minus alone") << "int"
+                                       << "-";
+        QTest::newRow("i8 beyond 64 bits") << "i8"
+                                           << "-9223372036854775809";
         QTest::newRow("i1 too large") << "i1"
                                       << "128";
         QTest::newRow("ui1 negative") << "ui1"
@@ -320,6 +333,21 @@ private Q_SLOTS:
         row("a bad value", "<z:row b='x'/>");
         row("an undeclared prefix", "<q:row a='x'/>");
         row("no rows", {});
+        // A row named as the one before it takes that one's names apart no more.
+        row("long values with stops inside",
+            QString::fromUtf8(
+                "<z:row a='0123456789abcdefghij&amp;klmnopqrstuvwxyz0123456789\"é and some more "
+                "text past sixteen bytes&lt;' b='1'/>"));
+        row("a long value with a tab", "<z:row a='0123456789abcdefghijklmnop\tqrstuvwxyz'/>");
+        row("rows repeating names", "<z:row a='x' b='1'/><z:row a='y' b='2'/><z:row a='z'/><z:row a='w'/>");
+        row("rows repeating names of other namespaces and fields",
+            "<z:row rs:q='1' a='x' c='u' b='1'/><z:row rs:q='2' a='y' c='v' b='2'/>");
+        row("a longer name after a repeated one", "<z:row a='x' b='1'/><z:row ab='y' b='2'/>");
+        row("a name repeated twice after a row", "<z:row a='x' b='1'/><z:row a='y' b='2' a='3'/>");
+        row("names repeated in another order", "<z:row a='x' b='1'/><z:row b='2' a='y'/>");
+        row("a declaration gone after its row", "<z:row xmlns:p='urn:p' p:a='1'/><z:row p:a='2'/>");
+        row("a row repeating a declaring row",
+            "<z:row xmlns:p='urn:p' a='1'/><z:row xmlns:p='urn:p' a='2'/>");
         QTest::newRow("a schema with more")
             << recordsetXml("<!-- c -->" + two + "<s:extra><s:more/></s:extra>", "<z:row a='x'/>");
         QTest::newRow("something after the root") << recordsetXml(two, "<z:row a='x'/>") + "<y/>";

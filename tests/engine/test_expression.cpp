@@ -4,6 +4,7 @@
 #include "testcontext.h"
 
 #include <QTest>
+#include <limits>
 
 using namespace ordexa;
 using namespace ordexa::engine;
@@ -334,6 +335,25 @@ private Q_SLOTS:
         const QVariant value = evaluator.evaluate(expression, context);
         QCOMPARE(valueToText(value), text);
         QCOMPARE(typeOf(value), type);
+    }
+
+    // Whole numbers of every integer type read as QString::number writes them.
+    void integerTexts_data() {
+        QTest::addColumn<QVariant>("value");
+        for (const qint64 number :
+             {qint64(0), qint64(7), qint64(-7), qint64(1234567890), qint64(INT32_MIN), qint64(INT32_MAX),
+              std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()}) {
+            if (number >= INT32_MIN && number <= INT32_MAX)
+                QTest::addRow("int %lld", qlonglong(number)) << QVariant(int(number));
+            QTest::addRow("long long %lld", qlonglong(number)) << QVariant(qlonglong(number));
+        }
+        QTest::newRow("unsigned") << QVariant(std::numeric_limits<qulonglong>::max());
+        QTest::newRow("short") << QVariant::fromValue(short(-12));
+    }
+
+    void integerTexts() {
+        QFETCH(QVariant, value);
+        QCOMPARE(valueToText(value), QString::number(value.toLongLong()));
     }
 
     void libraryReceivesArgumentTexts() {

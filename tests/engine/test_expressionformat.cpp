@@ -1,4 +1,5 @@
 #include "engine/expressions/expression.h"
+#include "engine/expressions/formatfloat.h"
 #include "support/formatsettings.h"
 #include "testcontext.h"
 
@@ -120,6 +121,76 @@ private Q_SLOTS:
         formatSettings().decimalSeparator = separator.at(0);
         Evaluator evaluator;
         QCOMPARE(evaluator.evaluate("FORMATFLOAT([Format], [Number])", context).toString(), text);
+    }
+
+    // Formats of digit places alone take a shorter road; an empty quoted literal sends the same
+    // format the general way, and both must give the same text for every number.
+    void plainFormatsAsGeneral_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QChar>("separator");
+        const QStringList formats{
+            "#,##0.00", "0.00", "#,##0", "0", "000.0", "#.000", "#,###.0000", "#,##0.000000000000000", "0."};
+        for (const QString& format : formats)
+            for (QChar separator : {QChar(u'.'), QChar(u',')})
+                QTest::addRow("%s %c", qPrintable(format), char(separator.unicode())) << format << separator;
+    }
+
+    void plainFormatsAsGeneral() {
+        QFETCH(QString, format);
+        QFETCH(QChar, separator);
+        formatSettings().decimalSeparator = separator;
+        std::vector<double> numbers{0.0,
+                                    -0.0,
+                                    0.5,
+                                    1.5,
+                                    2.5,
+                                    -2.5,
+                                    0.125,
+                                    -0.125,
+                                    0.375,
+                                    1.005,
+                                    2.675,
+                                    0.005,
+                                    -0.004,
+                                    0.0049,
+                                    9.995,
+                                    99.995,
+                                    999.5,
+                                    -999.5,
+                                    9999.5,
+                                    1234.5,
+                                    0.05,
+                                    0.45,
+                                    1e-7,
+                                    5e-16,
+                                    1e-300,
+                                    4.9e-324,
+                                    123456789.125,
+                                    -98765432.105,
+                                    999999999999.995,
+                                    9.5e17,
+                                    -9.99e17,
+                                    1e18 - 64,
+                                    12345.6789,
+                                    -0.5,
+                                    0.25};
+        for (int cents = -2000; cents <= 2000; cents += 7)
+            numbers.push_back(cents / 8.0);
+        for (int i = 0; i < 2000; ++i)
+            numbers.push_back((i * 7919 % 100000) / 100.0 * (i % 2 ? -1 : 1));
+        for (double number : numbers)
+            QCOMPARE(engine::formatFloat(format, number), engine::formatFloat(format + "''", number));
+        formatSettings().decimalSeparator = u'.';
+    }
+
+    void plainFormatsRoundHalvesUp() {
+        formatSettings().decimalSeparator = u',';
+        QCOMPARE(engine::formatFloat("#,##0.00", 0.125), "0,13");
+        QCOMPARE(engine::formatFloat("#,##0.00", -1234.125), "-1.234,13");
+        QCOMPARE(engine::formatFloat("#,##0", 999999.5), "1.000.000");
+        QCOMPARE(engine::formatFloat("0", 99.5), "100");
+        QCOMPARE(engine::formatFloat("#,##0.00", -0.001), "0,00");
+        formatSettings().decimalSeparator = u'.';
     }
 
     void formatDateTime_data() {

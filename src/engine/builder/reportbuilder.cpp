@@ -357,7 +357,7 @@ void ReportBuilder::printMasterRecords(const DataSection& section, int depth) {
         for (size_t level = 0; level < groups.size(); ++level) {
             if (record == 0 || level >= changed)
                 printBand(groups[level]);
-            if (groups[level]->property(QStringLiteral("ReprintOnNewPage")).toBool())
+            if (groups[level]->reprintOnNewPage())
                 m_reprintHeaders.push_back(groups[level]);
         }
         m_lineNumbers[master.data] = record + 1;
@@ -600,9 +600,8 @@ std::optional<QVariant> ReportBuilder::field(const QString& dataset, const QStri
             break;
         if (!place.dataset)
             return std::nullopt;
-        if (place.index >= 0 && place.index < place.dataset->fieldCount() &&
-            place.dataset->fieldDef(place.index).name == place.fieldName)
-            return place.dataset->value(place.index);
+        if (auto value = place.dataset->valueIfNamed(place.index, place.fieldName))
+            return value;
         break;
     }
     // Texts parsed afresh hold new names; the places of the old ones go now and then.
@@ -701,7 +700,8 @@ TextBlock ReportBuilder::layoutText(const QString& text, const FontSpec& font, c
 }
 
 void ReportBuilder::runScript(const QString& script, const QString& owner) {
-    if (script.trimmed().isEmpty())
+    // Most objects have no script at all: no trimmed copy for them.
+    if (script.isEmpty() || script.trimmed().isEmpty())
         return;
     auto it = m_scripts.find(script);
     try {

@@ -6,6 +6,7 @@
 #include "engine/expressions/standardfunctions.h"
 
 #include <QDateTime>
+#include <utility>
 
 namespace ordexa::engine {
 
@@ -50,23 +51,23 @@ QVariant NameNode::evaluate(EvalState& state) const {
     const QString upper = m_name.toUpper();
     if (isSystemValueName(upper)) {
         if (auto value = state.context.systemValue(upper))
-            return *value;
+            return std::move(*value);
         if (auto value = clockValue(upper))
-            return *value;
+            return std::move(*value);
     }
     if (auto value = state.context.variable(m_name))
-        return *value;
+        return std::move(*value);
     fail(QStringLiteral("unknown variable \"%1\"").arg(m_name));
 }
 
 QVariant PathNode::evaluate(EvalState& state) const {
     if (!m_quotedField) {
         if (auto value = state.context.member(m_object, m_path))
-            return *value;
+            return std::move(*value);
     }
     if (m_quotedField || !m_path.contains(u'.')) {
         if (auto value = state.context.field(m_object, m_path))
-            return *value;
+            return std::move(*value);
     }
     if (m_quotedField)
         fail(QStringLiteral("unknown field %1.\"%2\"").arg(m_object, m_path));
@@ -76,7 +77,7 @@ QVariant PathNode::evaluate(EvalState& state) const {
 QVariant IndexNode::evaluate(EvalState& state) const {
     const QVariant index = m_index->evaluate(state);
     if (auto value = state.context.indexedMember(m_object, m_path, index))
-        return *value;
+        return std::move(*value);
     fail(QStringLiteral("unknown indexed property %1.%2").arg(m_object, m_path));
 }
 

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <cmath>
+#include <iterator>
 
 namespace ordexa::engine {
 
@@ -24,6 +25,28 @@ std::optional<QVariant> numberFromText(const QString& text) {
     } catch (const Exception&) {
         return std::nullopt;
     }
+}
+
+// QString::number(value) for the integers a report prints most, without the general conversion.
+QString integerText(const QVariant& value) {
+    qint64 number = 0;
+    if (value.typeId() == QMetaType::Int)
+        number = *static_cast<const int*>(value.constData());
+    else if (value.typeId() == QMetaType::LongLong)
+        number = *static_cast<const qlonglong*>(value.constData());
+    else
+        return QString::number(value.toLongLong());
+    char16_t digits[20]; // 19 digits and the sign
+    char16_t* const end = std::end(digits);
+    char16_t* first = end;
+    quint64 magnitude = number < 0 ? 0 - quint64(number) : quint64(number);
+    do {
+        *--first = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (number < 0)
+        *--first = u'-';
+    return QString(reinterpret_cast<const QChar*>(first), end - first);
 }
 
 } // namespace
@@ -179,12 +202,15 @@ QString valueToText(const QVariant& value) {
     case ValueKind::Boolean:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case ValueKind::Integer:
-        return QString::number(value.toLongLong());
+        return integerText(value);
     case ValueKind::Float:
         return floatToStr(value.toDouble());
     case ValueKind::Date:
         break;
     case ValueKind::Text:
+        // Most texts are strings already: shared, not converted through QMetaType.
+        if (value.typeId() == QMetaType::QString)
+            return *static_cast<const QString*>(value.constData());
         return value.toString();
     }
     if (value.typeId() == QMetaType::QDate)

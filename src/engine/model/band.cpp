@@ -74,6 +74,7 @@ const Band::Look& Band::look() const {
         look.keepTogether = flag(QStringLiteral("KeepTogether"));
         look.startNewPage = flag(QStringLiteral("StartNewPage"));
         look.visible = flag(QStringLiteral("Visible"));
+        look.reprintOnNewPage = flag(QStringLiteral("ReprintOnNewPage"));
         look.childBand = text(QStringLiteral("Child"));
         look.beforePrintScript = text(QStringLiteral("OnBeforePrint"));
         return look;

@@ -49,6 +49,7 @@ public:
     bool keepTogether() const { return look().keepTogether; }
     bool startNewPage() const { return look().startNewPage; }
     bool visible() const { return look().visible; }
+    bool reprintOnNewPage() const { return look().reprintOnNewPage; }
     QString childBand() const { return look().childBand; }
     QString beforePrintScript() const { return look().beforePrintScript; }
 
@@ -68,6 +69,7 @@ private:
         bool keepTogether = false;
         bool startNewPage = false;
         bool visible = true;
+        bool reprintOnNewPage = false;
         QString childBand;
         QString beforePrintScript;
     };

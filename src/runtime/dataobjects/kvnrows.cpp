@@ -215,6 +215,18 @@ const data::FieldDef& KvnRows::fieldDef(int index) const {
 
 QVariant KvnRows::value(int index) const {
     sync();
+    return currentCell(index);
+}
+
+std::optional<QVariant> KvnRows::valueIfNamed(int index, const QString& name) const {
+    // One sync for the three reads: the rows stay as they are between them.
+    sync();
+    if (index < 0 || size_t(index) >= m_columns.size() || m_columns[size_t(index)].def.name != name)
+        return std::nullopt;
+    return currentCell(index);
+}
+
+QVariant KvnRows::currentCell(int index) const {
     if (m_recNo < 0 || m_recNo >= int(m_visible.size()))
         return {};
     return cell(m_visible[size_t(m_recNo)], index);

@@ -36,6 +36,7 @@ public:
     int fieldCount() const override;
     const data::FieldDef& fieldDef(int index) const override;
     QVariant value(int index) const override;
+    std::optional<QVariant> valueIfNamed(int index, const QString& name) const override;
     int recordCount() const override;
     int recNo() const override;
     void moveTo(int recNo) override;
@@ -54,6 +55,7 @@ private:
     void select();
     int columnIndex(const QString& name) const;
     QVariant cell(int row, int column) const;
+    QVariant currentCell(int column) const; // without sync()
     QVariant cell(int row, const QString& fieldName) const;
 
     bool m_open = false;

@@ -1,6 +1,7 @@
 #include "runtime/dataobjects/connectionstring.h"
 #include "runtime/dataobjects/fieldlist.h"
 #include "runtime/dataobjects/fieldslink.h"
+#include "runtime/dataobjects/kvnrows.h"
 #include "runtime/dataobjects/queryparameters.h"
 #include "runtime/dataobjects/recordfilter.h"
 #include "runtime/dataobjects/sqlitemoments.h"
@@ -243,6 +244,26 @@ private Q_SLOTS:
         link.clear();
         QCOMPARE(link.masterFields(), QString());
         QCOMPARE(link.selectableDetailField(), QString("KlantId"));
+    }
+
+    // A field's kept place reads its value only while the field there has that name, in the
+    // rows as fetched and as a data object's persistent fields order them.
+    void valueIfNamedChecksThePlace() {
+        data::MemoryDataset rows({{"Nummer", data::FieldType::Integer}, {"Naam", data::FieldType::String}});
+        rows.appendRecord({7, "Jansen"});
+        QCOMPARE(rows.valueIfNamed(1, "Naam"), std::optional<QVariant>(QString("Jansen")));
+        QCOMPARE(rows.valueIfNamed(0, "Naam"), std::nullopt);
+        QCOMPARE(rows.valueIfNamed(2, "Naam"), std::nullopt);
+        KvnRows shown;
+        shown.open(rows, {{data::FieldType::String, "Naam", false, 0, {}, {}, {}, {}}}, {});
+        QCOMPARE(shown.valueIfNamed(0, "Naam"), std::optional<QVariant>(QString("Jansen")));
+        QCOMPARE(shown.valueIfNamed(1, "Naam"), std::nullopt);
+        QCOMPARE(shown.valueIfNamed(-1, "Naam"), std::nullopt);
+        shown.open(rows, {}, {});
+        QCOMPARE(shown.valueIfNamed(0, "Naam"), std::nullopt);
+        QCOMPARE(shown.valueIfNamed(0, "Nummer"), std::optional<QVariant>(7));
+        shown.moveTo(1);
+        QCOMPARE(shown.valueIfNamed(0, "Nummer"), std::optional<QVariant>(QVariant()));
     }
 };
 
