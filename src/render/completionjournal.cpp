@@ -38,11 +38,17 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
-// A temporary file of a record write that was cut short; young ones may still be in use by another
-// program of the same run mode.
+// A temporary file of a record write that was cut short, or the spare record file of a process
+// (see spareBeside); young ones may still be in use by another program of the same run mode.
 bool isStaleTemporary(const QFileInfo& file) {
     return file.fileName().contains(QStringLiteral(".json.")) &&
            file.lastModified().secsTo(QDateTime::currentDateTime()) > 60;
+}
+
+// This process's spare record file in the record's folder (see writeFileThroughSpare): hidden, and
+// swept up with the temporaries once its process is gone.
+QString spareBeside(const QString& recordFile) {
+    return QFileInfo(recordFile).path() + QStringLiteral("/.%1.json.spare").arg(::getpid());
 }
 
 QString mailRecordBeside(const QString& recordFile) {
@@ -182,7 +188,7 @@ void CompletionJournal::saveProgress(const QString& jobFile, JobProgress& progre
     record.steps.jobFile = jobFile;
     record.progress = progress;
     record.job = FileIdentity::of(jobFile);
-    writeFileAtomically(progress.file, record.toJson(m_root));
+    writeFileThroughSpare(progress.file, spareBeside(progress.file), record.toJson(m_root));
     passed(progress.handOverOpen() ? ClosingStep::CopyIntended : ClosingStep::Progress);
 }
 
@@ -208,7 +214,7 @@ void CompletionJournal::complete(const ClosingSteps& steps, const JobProgress& p
         try {
             record.file = progress.file.isEmpty() ? newFile(QDateTime::currentDateTimeUtc()) : progress.file;
             // In the place of the progress record: whatever happens, one or the other is there.
-            writeFileAtomically(record.file, record.toJson(m_root));
+            writeFileThroughSpare(record.file, spareBeside(record.file), record.toJson(m_root));
         } catch (const Exception& error) {
             // The job is done; not recording it only loses the protection against a stop now.
             tell(QStringLiteral("The completion journal cannot be written: ") + error.message());
@@ -237,7 +243,7 @@ bool CompletionJournal::hasRecordOf(const QString& jobFile) const {
 void CompletionJournal::finishRecorded(const std::function<bool(const QString& jobFile)>& only) {
     if (m_folder.isEmpty())
         return;
-    const QFileInfoList files = QDir(m_folder).entryInfoList(QDir::Files, QDir::Name);
+    const QFileInfoList files = QDir(m_folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QFileInfo& file : files)
         if (isStaleTemporary(file))
             QFile::remove(file.filePath());
@@ -308,7 +314,7 @@ void CompletionJournal::drop(const QString& recordFile) {
     if (recordFile.isEmpty())
         return;
     m_ownFiles.remove(recordFile);
-    QFile::remove(recordFile);
+    retireAsSpare(recordFile, spareBeside(recordFile));
     QFile::remove(mailRecordBeside(recordFile));
 }
 
