@@ -260,7 +260,7 @@ void CompletionJournal::finishRecorded(const std::function<bool(const QString& j
     // is left to the scan, which goes on where its output stopped; any other record is done.
     for (const Record& record : progress)
         if (!(FileIdentity::of(record.steps.jobFile) == record.job))
-            drop(record.file);
+            drop(record.file, false);
     // A mail record whose job record is gone, and no mail program at work on it.
     for (const QFileInfo& file : QDir(m_folder).entryInfoList({QStringLiteral("*.mail")}, QDir::Files))
         if (!QFileInfo::exists(file.path() + u'/' + file.completeBaseName() + QStringLiteral(".json")) &&
@@ -276,7 +276,7 @@ void CompletionJournal::run(const Record& record, bool recovering) {
         try {
             ArchiveJobFile(steps.jobFile, steps.archivedName);
         } catch (const Exception& error) {
-            drop(record.file);
+            drop(record.file, !recovering);
             if (!recovering)
                 throw;
             // Left under its name it would be taken, and printed, again.
@@ -303,18 +303,22 @@ void CompletionJournal::run(const Record& record, bool recovering) {
         }
     }
     passed(ClosingStep::JobInfoWritten);
-    drop(record.file);
+    drop(record.file, !recovering);
     passed(ClosingStep::Dropped);
     if (recovering)
         tell(QStringLiteral("\"%1\": the closing steps cut short by the previous stop were finished%2")
                  .arg(steps.jobFile, steps.mailed ? QStringLiteral(" (its mail had gone out)") : QString()));
 }
 
-void CompletionJournal::drop(const QString& recordFile) {
+void CompletionJournal::drop(const QString& recordFile, bool forNextRecord) {
     if (recordFile.isEmpty())
         return;
     m_ownFiles.remove(recordFile);
-    retireAsSpare(recordFile, spareBeside(recordFile));
+    // An earlier process's record, perhaps in another machine's claim folder, leaves no spare.
+    if (forNextRecord)
+        retireAsSpare(recordFile, spareBeside(recordFile));
+    else
+        QFile::remove(recordFile);
     QFile::remove(mailRecordBeside(recordFile));
 }
 
