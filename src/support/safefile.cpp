@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ordexa {
@@ -47,10 +48,14 @@ bool writeAll(int fd, const QByteArray& contents) {
 // it is renamed: a crash leaves the old file or the new one under the name, and the spare is
 // never a record.
 bool wroteThroughSpare(const QByteArray& target, const QByteArray& spare, const QByteArray& contents) {
-    const int fd = ::open(spare.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // Only a plain file of its own: a link put in its place (the folder may be shared) is never
+    // followed nor emptied.
+    const int fd = ::open(spare.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
-    const bool written = writeAll(fd, contents) && ::fdatasync(fd) == 0;
+    struct stat st {};
+    const bool own = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
+    const bool written = own && ::ftruncate(fd, 0) == 0 && writeAll(fd, contents) && ::fdatasync(fd) == 0;
     if (::close(fd) != 0 || !written)
         return false;
     if (::renameat2(AT_FDCWD, spare.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)

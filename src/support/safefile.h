@@ -15,7 +15,8 @@ void writeFileAtomically(const QString& fileName, const QByteArray& contents);
 // `spare`, a file of the caller's in the same folder (made when missing), which then takes the
 // file's name, an old file of that name taking the spare's in the same step. So no inode is made
 // or freed per write: a file system without a journal looks at every inode freed in the last
-// seconds each time it makes one. Where the spare cannot serve, as writeFileAtomically.
+// seconds each time it makes one. Where the spare cannot serve (it is missing meanwhile, or a
+// link, which is never followed), as writeFileAtomically.
 void writeFileThroughSpare(const QString& fileName, const QString& spare, const QByteArray& contents);
 // Removes the file by giving it the spare's name, for the next writeFileThroughSpare; deletes it
 // when a spare is there already.

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ordexa;
 
@@ -61,6 +62,19 @@ private Q_SLOTS:
             QFAIL("written into a folder that does not exist");
         } catch (const EFCreateError& error) {
             QVERIFY2(error.message().contains("does not exist"), qPrintable(error.message()));
+        }
+        // A link in the spare's place is left alone, and what it leads to untouched.
+        const QString other = dir.filePath("other.txt");
+        QFile out(other);
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write("keep") == 4);
+        out.close();
+        for (const bool hard : {false, true}) {
+            const QString spare = dir.filePath(hard ? ".hard" : ".soft");
+            QVERIFY(hard ? ::link(QFile::encodeName(other), QFile::encodeName(spare)) == 0
+                         : QFile::link(other, spare));
+            writeFileThroughSpare(dir.filePath("linked.json"), spare, "z");
+            QCOMPARE(readWholeFile(dir.filePath("linked.json")), QByteArray("z"));
+            QCOMPARE(readWholeFile(other), QByteArray("keep"));
         }
         // A spare elsewhere than the file (another file system, a folder of its own) still writes it.
         QVERIFY(QDir(dir.path()).mkpath("other"));
