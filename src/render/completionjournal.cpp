@@ -38,11 +38,17 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
-// A temporary file of a record write that was cut short; young ones may still be in use by another
-// program of the same run mode.
+// A temporary file of a record write that was cut short, or the spare record file of a process
+// (see spareBeside); young ones may still be in use by another program of the same run mode.
 bool isStaleTemporary(const QFileInfo& file) {
     return file.fileName().contains(QStringLiteral(".json.")) &&
            file.lastModified().secsTo(QDateTime::currentDateTime()) > 60;
+}
+
+// This process's spare record file in the record's folder (see writeFileThroughSpare): hidden, and
+// swept up with the temporaries once its process is gone.
+QString spareBeside(const QString& recordFile) {
+    return QFileInfo(recordFile).path() + QStringLiteral("/.%1.json.spare").arg(::getpid());
 }
 
 QString mailRecordBeside(const QString& recordFile) {
@@ -182,7 +188,7 @@ void CompletionJournal::saveProgress(const QString& jobFile, JobProgress& progre
     record.steps.jobFile = jobFile;
     record.progress = progress;
     record.job = FileIdentity::of(jobFile);
-    writeFileAtomically(progress.file, record.toJson(m_root));
+    writeFileThroughSpare(progress.file, spareBeside(progress.file), record.toJson(m_root));
     passed(progress.handOverOpen() ? ClosingStep::CopyIntended : ClosingStep::Progress);
 }
 
@@ -208,7 +214,7 @@ void CompletionJournal::complete(const ClosingSteps& steps, const JobProgress& p
         try {
             record.file = progress.file.isEmpty() ? newFile(QDateTime::currentDateTimeUtc()) : progress.file;
             // In the place of the progress record: whatever happens, one or the other is there.
-            writeFileAtomically(record.file, record.toJson(m_root));
+            writeFileThroughSpare(record.file, spareBeside(record.file), record.toJson(m_root));
         } catch (const Exception& error) {
             // The job is done; not recording it only loses the protection against a stop now.
             tell(QStringLiteral("The completion journal cannot be written: ") + error.message());
@@ -237,7 +243,7 @@ bool CompletionJournal::hasRecordOf(const QString& jobFile) const {
 void CompletionJournal::finishRecorded(const std::function<bool(const QString& jobFile)>& only) {
     if (m_folder.isEmpty())
         return;
-    const QFileInfoList files = QDir(m_folder).entryInfoList(QDir::Files, QDir::Name);
+    const QFileInfoList files = QDir(m_folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QFileInfo& file : files)
         if (isStaleTemporary(file))
             QFile::remove(file.filePath());
@@ -254,7 +260,7 @@ void CompletionJournal::finishRecorded(const std::function<bool(const QString& j
     // is left to the scan, which goes on where its output stopped; any other record is done.
     for (const Record& record : progress)
         if (!(FileIdentity::of(record.steps.jobFile) == record.job))
-            drop(record.file);
+            drop(record.file, false);
     // A mail record whose job record is gone, and no mail program at work on it.
     for (const QFileInfo& file : QDir(m_folder).entryInfoList({QStringLiteral("*.mail")}, QDir::Files))
         if (!QFileInfo::exists(file.path() + u'/' + file.completeBaseName() + QStringLiteral(".json")) &&
@@ -270,7 +276,7 @@ void CompletionJournal::run(const Record& record, bool recovering) {
         try {
             ArchiveJobFile(steps.jobFile, steps.archivedName);
         } catch (const Exception& error) {
-            drop(record.file);
+            drop(record.file, !recovering);
             if (!recovering)
                 throw;
             // Left under its name it would be taken, and printed, again.
@@ -297,18 +303,22 @@ void CompletionJournal::run(const Record& record, bool recovering) {
         }
     }
     passed(ClosingStep::JobInfoWritten);
-    drop(record.file);
+    drop(record.file, !recovering);
     passed(ClosingStep::Dropped);
     if (recovering)
         tell(QStringLiteral("\"%1\": the closing steps cut short by the previous stop were finished%2")
                  .arg(steps.jobFile, steps.mailed ? QStringLiteral(" (its mail had gone out)") : QString()));
 }
 
-void CompletionJournal::drop(const QString& recordFile) {
+void CompletionJournal::drop(const QString& recordFile, bool forNextRecord) {
     if (recordFile.isEmpty())
         return;
     m_ownFiles.remove(recordFile);
-    QFile::remove(recordFile);
+    // An earlier process's record, perhaps in another machine's claim folder, leaves no spare.
+    if (forNextRecord)
+        retireAsSpare(recordFile, spareBeside(recordFile));
+    else
+        QFile::remove(recordFile);
     QFile::remove(mailRecordBeside(recordFile));
 }
 

@@ -99,7 +99,8 @@ private:
     std::vector<Record> records() const;
     void run(const Record& record, bool recovering);
     QString newFile(const QDateTime& started);
-    void drop(const QString& recordFile);
+    // The record goes; one of this run becomes the spare of the next (see writeFileThroughSpare).
+    void drop(const QString& recordFile, bool forNextRecord);
     void tell(const QString& line) const;
 
     QString m_folder;

@@ -185,8 +185,11 @@ QString KvxJobProcessor::layoutFilePath(const QString& layoutFile) const {
     const QString exact = folder + layoutFile + QStringLiteral(".KVF");
     if (QFileInfo::exists(exact))
         return exact;
-    // Layouts made on Windows keep whatever letter case their designer typed.
+    // Layouts made on Windows keep whatever letter case their designer typed. Most name the
+    // extension in small letters, which spares listing the folder for every job.
     const QString wanted = layoutFile + QStringLiteral(".kvf");
+    if (QFileInfo::exists(folder + wanted))
+        return folder + wanted;
     const QStringList names = QDir(folder).entryList(QDir::Files);
     for (const QString& name : names)
         if (name.compare(wanted, Qt::CaseInsensitive) == 0)

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QTest>
 #include <optional>
+#include <sys/stat.h>
 
 using namespace jobfixture;
 using namespace ordexa::render;
@@ -349,6 +350,38 @@ private Q_SLOTS:
         QCOMPARE(steps, (QList<ClosingStep>{ClosingStep::Recorded, ClosingStep::Archived,
                                             ClosingStep::JobInfoWritten, ClosingStep::Dropped}));
         QVERIFY(QDir(f.path("journal")).entryList(QDir::Files).isEmpty());
+    }
+
+    // Jobs one after another have their records in one file, which waits hidden between them: no
+    // inode is made or freed for a record.
+    void recordsOfJobsInARowShareOneFile() {
+        Folders f;
+        f.settings.pdfPermanent = true;
+        f.layout("Factuur", {{"DataSource", "''"}});
+        CompletionJournal journal(f.path("journal"));
+        QStringList records;
+        QList<ino_t> inodes;
+        journal.afterStep = [&](ClosingStep step) {
+            if (step != ClosingStep::Recorded)
+                return;
+            for (const QFileInfo& record : QDir(f.path("journal")).entryInfoList({"*.json"}, QDir::Files)) {
+                struct stat st {};
+                QCOMPARE(::stat(QFile::encodeName(record.filePath()).constData(), &st), 0);
+                records << record.fileName();
+                inodes << st.st_ino;
+            }
+        };
+        RecordingInteraction ui;
+        KvxJobProcessor processor(RunMode::Pdf, nullptr, ui);
+        processor.setJournal(journal);
+        for (const QString name : {"R0010.kvx", "R0011.kvx"})
+            processor.ProcessKvxJob(f.job(name, invoiceJob()), true, false, f.settings);
+        QCOMPARE(records.size(), 2);
+        QVERIFY(records[0] != records[1]);
+        QCOMPARE(inodes[0], inodes[1]);
+        QVERIFY(QFileInfo::exists(f.path("JobInfo/Factuur/R0011.json")));
+        QVERIFY(QDir(f.path("journal")).entryList(QDir::Files).isEmpty());
+        QCOMPARE(QDir(f.path("journal")).entryList(QDir::Files | QDir::Hidden).size(), 1);
     }
 
     void layoutNameMatchesWithoutCase() {

@@ -2,6 +2,7 @@
 
 #include "engine/builder/bandlayout.h"
 #include "engine/builder/rendercontext.h"
+#include "engine/objects/decodedpictures.h"
 #include "engine/objects/palettepictures.h"
 
 #include <QBuffer>
@@ -182,7 +183,7 @@ PreparedContent PictureObject::prepare(RenderContext& context) const {
         QPainter painter(&image);
         svg.render(&painter);
     } else {
-        image = QImage::fromData(bytes);
+        image = decodedPicture(bytes);
         if (bytes.startsWith("\xFF\xD8"))
             jpeg = bytes;
     }
