@@ -206,7 +206,10 @@ void ContentStream::glyph(quint32 id, double x, double advance) {
     // twenty-thousandth of the size of its place, and the error does not add up along the line.
     // A line's first glyph stands where the line starts.
     const bool first = m_glyphLine.size() == 1;
-    const double shift = first ? 0 : std::round((m_pen - x) * 10000 / m_size) / 10;
+    // Most glyphs stand where the advances put them: rounding to nothing is decided without
+    // the rounding's library call.
+    const double scaled = first ? 0 : (m_pen - x) * 10000 / m_size;
+    const double shift = std::abs(scaled) < 0.5 ? 0 : std::round(scaled) / 10;
     char* out = m_glyphLine.room(MaxNumberLength + MaxCode16Length + 2);
     if (shift != 0) {
         m_array = true;

@@ -13,9 +13,9 @@ struct CompressorDeleter {
 
 // A compressor holds its work tables (a few hundred KB): one per thread, made once, not per stream.
 libdeflate_compressor* threadCompressor() {
-    // libdeflate's level 7 makes a list's or a text job's pages smaller than zlib's default level
-    // did, in two thirds of its time (level 8 costs twice as much for 2 % less).
-    constexpr int Level = 7;
+    // libdeflate's level 6 makes a list's or a text job's pages a few percent smaller than zlib's
+    // default level did, in half its time; level 7 is 2 % smaller still for two fifths more time.
+    constexpr int Level = 6;
     thread_local std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
         libdeflate_alloc_compressor(Level));
     return compressor.get();
