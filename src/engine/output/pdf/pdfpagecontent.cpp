@@ -11,16 +11,21 @@ namespace ordexa::engine::pdf {
 
 namespace {
 
-// Whether the run's clusters describe its glyphs in order: per character the index of its first
-// glyph, starting at 0, never going back.
-bool clustersDescribeGlyphs(const GlyphRun& run, int glyphCount) {
+// How the run's clusters describe its glyphs: per character the index of its first glyph,
+// starting at 0, never going back; nearly always one glyph for each character.
+enum class Clusters { Unusable, OnePerCharacter, Grouped };
+
+Clusters clustersOf(const GlyphRun& run, int glyphCount) {
     const std::span<const int> clusters = run.clusters();
     if (clusters.empty() || clusters.front() != 0)
-        return false;
-    for (size_t i = 1; i < clusters.size(); ++i)
+        return Clusters::Unusable;
+    bool onePerCharacter = clusters.size() == size_t(glyphCount);
+    for (size_t i = 1; i < clusters.size(); ++i) {
         if (clusters[i] < clusters[i - 1] || clusters[i] > glyphCount)
-            return false;
-    return true;
+            return Clusters::Unusable;
+        onePerCharacter = onePerCharacter && clusters[i] == int(i);
+    }
+    return onePerCharacter ? Clusters::OnePerCharacter : Clusters::Grouped;
 }
 
 // The spacing, in units of the size, that a line of glyphs keeps between every glyph's advance
@@ -54,9 +59,15 @@ double uniformSpacing(const GlyphRun& run, int from, int to, const FontProgram& 
 // Maps each cluster's first glyph to the cluster's characters (a character without a glyph of
 // its own joins the cluster before it); false when a glyph already stands for other text in the
 // font, so the run needs its text said apart.
-bool mapRunText(const GlyphRun& run, int glyphCount, DocumentFonts::Font& font) {
+bool mapRunText(const GlyphRun& run, int glyphCount, Clusters shape, DocumentFonts::Font& font) {
     bool consistent = true;
     const QStringView text = run.text();
+    const std::span<const quint32> glyphs = run.glyphs();
+    if (shape == Clusters::OnePerCharacter) {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            consistent = font.mapText(glyphs[size_t(i)], text.sliced(i, 1)) && consistent;
+        return consistent;
+    }
     const std::span<const int> clusters = run.clusters();
     qsizetype start = 0;
     while (start < text.size()) {
@@ -65,7 +76,7 @@ bool mapRunText(const GlyphRun& run, int glyphCount, DocumentFonts::Font& font) 
         while (end < text.size() && clusters[end] == glyph)
             ++end;
         if (glyph < glyphCount)
-            consistent = font.mapText(run.glyphs()[glyph], text.sliced(start, end - start)) && consistent;
+            consistent = font.mapText(glyphs[size_t(glyph)], text.sliced(start, end - start)) && consistent;
         start = end;
     }
     return consistent;
@@ -160,7 +171,8 @@ void PageContent::writeGlyphs(const GlyphRun& run, DocumentFonts::Font& font) {
     const std::span<const QPointF> positions = run.positions();
     const int count = int(glyphs.size());
     // Glyphs whose text is not known are drawn without it.
-    const bool actualText = clustersDescribeGlyphs(run, count) && !mapRunText(run, count, font);
+    const Clusters shape = clustersOf(run, count);
+    const bool actualText = shape != Clusters::Unusable && !mapRunText(run, count, shape, font);
     if (actualText)
         m_stream.beginActualText(run.text().toString());
     const double size = run.font.size;
