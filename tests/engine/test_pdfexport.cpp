@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <thread>
 
 using namespace ordexa::engine;
 
@@ -649,6 +650,25 @@ private Q_SLOTS:
         QVERIFY(!undated(whole).isEmpty());
         QVERIFY(!undated(whole).contains("CreationDate") && !undated(whole).contains("/ID["));
         QCOMPARE(undated(streamed), undated(whole));
+    }
+
+    // A document of one page (an invoice job) is written on the caller's thread, without a
+    // thread made for it; from the second page on the pages go to the writer's thread.
+    void onlyLongerDocumentsGetAWriterThread() {
+        struct Threads : PageSink {
+            std::vector<std::thread::id> ids;
+            void addPage(PreparedPage) override { ids.push_back(std::this_thread::get_id()); }
+        };
+        for (const int pages : {1, 3}) {
+            Threads threads;
+            BackgroundPageSink background(threads);
+            for (int page = 0; page < pages; ++page)
+                background.addPage(PreparedPage());
+            background.finish();
+            QCOMPARE(int(threads.ids.size()), pages);
+            for (const std::thread::id id : threads.ids)
+                QCOMPARE(id == std::this_thread::get_id(), pages == 1);
+        }
     }
 
     // A writer that fails stops the pages coming; nothing of the file is left.

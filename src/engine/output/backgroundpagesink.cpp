@@ -8,10 +8,11 @@ namespace ordexa::engine {
 
 // The writer is woken for a batch of pages, not for each one: when it is the faster side it
 // would otherwise sleep and wake once a page, and the two threads' hand-overs cost more than a
-// short page's writing.
+// short page's writing. Its thread starts with the second page: a document of one page (an
+// invoice job) is written on the caller's thread, without a thread made and ended for it.
 BackgroundPageSink::BackgroundPageSink(PageSink& target, size_t capacity)
     : m_target(target), m_capacity(std::max<size_t>(capacity, 1)),
-      m_batch(std::max<size_t>(m_capacity / 4, 1)), m_thread([this] { run(); }) {}
+      m_batch(std::max<size_t>(m_capacity / 4, 1)) {}
 
 BackgroundPageSink::~BackgroundPageSink() {
     {
@@ -30,6 +31,8 @@ void BackgroundPageSink::addPage(PreparedPage page) {
     std::vector<PreparedPage> written;
     std::unique_lock lock(m_mutex);
     written.swap(m_written);
+    if (!m_thread.joinable() && !m_waiting.empty())
+        m_thread = std::thread([this] { run(); });
     m_roomOrDone.wait(lock, [this] { return m_failure || m_waiting.size() + m_inHand < m_capacity; });
     if (m_failure)
         std::rethrow_exception(m_failure);
@@ -39,6 +42,13 @@ void BackgroundPageSink::addPage(PreparedPage page) {
 }
 
 void BackgroundPageSink::finish() {
+    if (!m_thread.joinable()) {
+        std::deque<PreparedPage> pages;
+        pages.swap(m_waiting);
+        for (const PreparedPage& page : pages)
+            m_target.readPage(page);
+        return;
+    }
     {
         std::unique_lock lock(m_mutex);
         m_draining = true;

@@ -13,8 +13,9 @@ namespace ordexa::engine {
 
 // Hands pages on to another sink on a thread of its own, so that laying out the next pages and
 // writing the earlier ones use two cores. At most `capacity` pages wait, which keeps memory flat
-// when the writer is the slower one. The target sees the pages in order, on that one thread, and
-// reads them where they are: the pages come back to be freed on the thread that made them, since
+// when the writer is the slower one. The target sees the pages in order, on that one thread (a
+// document of a single page is written by finish() on the caller's thread), and reads them where
+// they are: the pages come back to be freed on the thread that made them, since
 // freeing memory another thread allocated contends with that thread's allocations for the
 // allocator's lock at every block.
 class BackgroundPageSink : public PageSink {
