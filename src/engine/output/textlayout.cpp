@@ -5,7 +5,9 @@
 
 #include <QVarLengthArray>
 #include <algorithm>
+#include <array>
 #include <memory>
+#include <numeric>
 
 namespace ordexa::engine {
 
@@ -23,6 +25,21 @@ struct MeasuringFont {
     FontMetrics metrics;
     GlyphTable* glyphs = nullptr;
     double scale = 0; // points per font unit
+
+    struct Measured {
+        quint32 id = 0;
+        double advance = 0; // points
+    };
+    // The Latin-1 characters, which nearly all texts are made of, measured once: the same
+    // product of advance and scale that every other character is measured with.
+    std::array<Measured, 256> latin1;
+
+    Measured measure(char32_t codePoint) const {
+        if (codePoint < latin1.size())
+            return latin1[codePoint];
+        const GlyphTable::Glyph& glyph = glyphs->glyph(codePoint);
+        return {glyph.id, glyph.advance * scale};
+    }
 };
 
 const MeasuringFont& measuringFont(const FontSpec& font) {
@@ -39,6 +56,10 @@ const MeasuringFont& measuringFont(const FontSpec& font) {
     measuring->metrics = fontMetrics(resolved.file, resolved.index, font.size);
     measuring->glyphs = &GlyphTable::of(resolved.file, resolved.index);
     measuring->scale = measuring->glyphs->scale(font.size);
+    for (char32_t c = 0; c < measuring->latin1.size(); ++c) {
+        const GlyphTable::Glyph& glyph = measuring->glyphs->glyph(c);
+        measuring->latin1[c] = {glyph.id, glyph.advance * measuring->scale};
+    }
     if (fonts.size() >= Limit)
         fonts.clear();
     fonts.push_back(std::move(measuring));
@@ -47,49 +68,58 @@ const MeasuringFont& measuringFont(const FontSpec& font) {
 
 // Calls `take` with each paragraph of the text: lines end at CR LF, CR or LF, and one final line
 // break adds no empty line.
-template <typename Take> void forEachParagraph(const QString& text, Take&& take) {
+template <typename Take> void forEachParagraph(QStringView text, Take&& take) {
     qsizetype start = 0;
     bool any = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c != u'\n' && c != u'\r')
             continue;
-        take(text.mid(start, i - start));
+        take(text.sliced(start, i - start));
         any = true;
         if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
             ++i;
         start = i + 1;
     }
     if (start < text.size() || !any)
-        take(text.mid(start));
+        take(text.sliced(start));
 }
 
 constexpr double Tolerance = 1e-6;
 
 // One paragraph measured per UTF-16 unit; the second unit of a surrogate pair has no advance.
+// It looks at the text it was given, which must outlive it.
 class Paragraph {
 public:
-    Paragraph(QString text, const MeasuringFont& font) : m_text(std::move(text)) {
-        if (m_text.contains(u'\t'))
-            m_text.replace(u'\t', u' ');
+    Paragraph(QStringView text, const MeasuringFont& font) : m_text(text) {
+        if (m_text.contains(u'\t')) {
+            m_tabsAsBlanks = m_text.toString();
+            m_tabsAsBlanks.replace(u'\t', u' ');
+            m_text = m_tabsAsBlanks;
+        }
         const qsizetype size = m_text.size();
-        m_clusters.resize(size);
         m_advances.resize(size);
         m_glyphs.resize(size);
         quint32* glyphs = m_glyphs.data();
-        int* clusters = m_clusters.data();
         double* advances = m_advances.data();
         int glyphNumber = 0;
         forEachCharacter(m_text, [&](qsizetype i, char32_t codePoint, int units) {
-            const GlyphTable::Glyph& glyph = font.glyphs->glyph(codePoint);
+            const MeasuringFont::Measured glyph = font.measure(codePoint);
             glyphs[glyphNumber] = glyph.id;
-            clusters[i] = glyphNumber;
-            advances[i] = glyph.advance * font.scale;
+            advances[i] = glyph.advance;
             m_width += advances[i];
             m_leastAdvance = std::min(m_leastAdvance, advances[i]);
             if (units == 2) {
-                clusters[i + 1] = glyphNumber;
+                // From the first pair on, units and glyphs no longer go one for one.
+                if (m_clusters.isEmpty()) {
+                    m_clusters.resize(size);
+                    std::iota(m_clusters.begin(), m_clusters.begin() + i, 0);
+                }
+                m_clusters[i] = glyphNumber;
+                m_clusters[i + 1] = glyphNumber;
                 advances[i + 1] = 0.0;
+            } else if (!m_clusters.isEmpty()) {
+                m_clusters[i] = glyphNumber;
             }
             ++glyphNumber;
         });
@@ -97,8 +127,8 @@ public:
     }
 
     qsizetype size() const { return m_text.size(); }
-    const QString& text() const { return m_text; }
-    int cluster(qsizetype i) const { return m_clusters[i]; }
+    QStringView text() const { return m_text; }
+    int cluster(qsizetype i) const { return m_clusters.isEmpty() ? int(i) : m_clusters[i]; }
     const quint32* glyphs() const { return m_glyphs.data(); }
     double advance(qsizetype i) const { return m_advances[i]; }
     bool blank(qsizetype i) const { return isBlank(m_text.at(i)); }
@@ -127,9 +157,12 @@ public:
 private:
     // Field values are short: their measures stay on the stack.
     static constexpr qsizetype Inline = 64;
-    QString m_text;
+    QStringView m_text;
+    QString m_tabsAsBlanks; // the text when it has tabs
     QVarLengthArray<quint32, Inline> m_glyphs;
-    QVarLengthArray<int, Inline> m_clusters; // per unit: the index of its glyph
+    // Per unit the index of its glyph; empty while the text has no surrogate pair, as each unit
+    // is then its own glyph.
+    QVarLengthArray<int, Inline> m_clusters;
     QVarLengthArray<double, Inline> m_advances;
     double m_width = 0;
     double m_leastAdvance = 0;
@@ -185,7 +218,9 @@ QVarLengthArray<LineRange, 4> breakLines(const Paragraph& p, double width, bool 
     }
 }
 
-GlyphRun makeRun(const Paragraph& p, const LineRange& line, double boxWidth, TextAlign align) {
+// Adds the line's run to `runs`, made in place: a run is a large object to move.
+GlyphRun& makeRun(const Paragraph& p, const LineRange& line, double boxWidth, TextAlign align,
+                  QVarLengthArray<GlyphRun, 1>& runs) {
     const int firstGlyph = p.cluster(line.start);
     const int endGlyph = p.cluster(line.end - 1) + 1;
     const bool justified = align == TextAlign::Justify && !line.lastOfParagraph;
@@ -199,7 +234,8 @@ GlyphRun makeRun(const Paragraph& p, const LineRange& line, double boxWidth, Tex
     const double extraPerBlank = stretchable > 0 ? (boxWidth - natural) / stretchable : 0;
 
     // A position per glyph: the second unit of a surrogate pair has none of its own.
-    GlyphRun run(endGlyph - firstGlyph, QStringView(p.text()).sliced(line.start, line.end - line.start));
+    GlyphRun& run =
+        runs.emplace_back(endGlyph - firstGlyph, p.text().sliced(line.start, line.end - line.start));
     std::copy(p.glyphs() + firstGlyph, p.glyphs() + endGlyph, run.glyphs().data());
     QPointF* position = run.positions().data();
     int* cluster = run.clusters().data();
@@ -238,20 +274,19 @@ TextBlock layoutText(const QString& text, const FontSpec& font, const TextBox& b
         return block;
 
     const double pitch = block.lineHeight + box.lineSpacing;
-    forEachParagraph(text, [&](QString paragraphText) {
-        const Paragraph paragraph(std::move(paragraphText), measuring);
+    forEachParagraph(text, [&](QStringView paragraphText) {
+        const Paragraph paragraph(paragraphText, measuring);
         for (const LineRange& line : breakLines(paragraph, box.width, box.wordWrap)) {
             const double baseline = block.lineCount * pitch + block.ascent;
             ++block.lineCount;
             if (line.end <= line.start)
                 continue;
-            GlyphRun run = makeRun(paragraph, line, box.width, box.align);
+            GlyphRun& run = makeRun(paragraph, line, box.width, box.align, block.runs);
             run.fontFile = measuring.resolved.file;
             run.fontIndex = measuring.resolved.index;
             run.font = font;
             run.color = box.color;
             run.origin.setY(baseline);
-            block.runs.push_back(std::move(run));
         }
     });
     block.height = block.lineCount * pitch - box.lineSpacing;
