@@ -27,19 +27,26 @@ struct PreparedBand {
 PreparedBand makePreparedBand(std::vector<std::pair<const ReportObject*, PreparedContent>> contents,
                               double designHeight, bool stretched);
 
-// The items of a band fragment, in band coordinates, frames and fills included.
+// The items of a band fragment, in band coordinates, frames and fills included: `items` those
+// taken from the band already, `wholeParts` parts that go on whole, whose items are made where
+// the fragment is placed (`placeFragment`), so that they move once, straight to the page.
 struct BandFragment {
     std::vector<DisplayItem> items;
     double height = 0;
+    std::vector<PreparedBand::Part> wholeParts;
 };
 
-// Places the whole band, taking its items.
+// Places the whole band, taking its parts.
 BandFragment wholeBand(PreparedBand&& band);
 
 // Takes from the band what fits into `available` points: splittable objects break at their
 // break points, other objects move whole to the rest. Returns the fragment and leaves the rest in
-// `band` (empty parts when all was placed). A fragment may be empty when nothing fits.
+// `band` (empty parts when all was placed). A fragment may be empty when nothing fits; its items
+// are all made (it has no whole parts), so its `items` tell.
 BandFragment splitBand(PreparedBand& band, double available);
+
+// Appends the fragment's items to `out`, moved by `origin`.
+void placeFragment(BandFragment&& fragment, QPointF origin, std::vector<DisplayItem>& out);
 
 void translate(DisplayItem& item, QPointF offset);
 // Top of an item, used to tell on which side of a break it falls (a text line by its baseline).

@@ -60,11 +60,7 @@ public:
         m_y += height;
     }
     void emitAt(BandFragment fragment, QPointF origin) {
-        auto& items = m_output.current().items;
-        for (DisplayItem& item : fragment.items) {
-            translate(item, origin);
-            items.push_back(std::move(item));
-        }
+        placeFragment(std::move(fragment), origin, m_output.current().items);
     }
     double left() const { return m_page.margins().left(); }
 
