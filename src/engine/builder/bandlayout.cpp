@@ -94,7 +94,7 @@ void emitWhole(PreparedBand::Part& part, const QPointF* placed, std::vector<Disp
 } // namespace
 
 BandFragment wholeBand(PreparedBand&& band) {
-    return {{}, band.height, std::move(band.parts)};
+    return {{}, band.height, band.parts};
 }
 
 void placeFragment(BandFragment&& fragment, QPointF origin, std::vector<DisplayItem>& out) {
@@ -116,7 +116,7 @@ BandFragment splitBand(PreparedBand& band, double available) {
         return all;
     }
     BandFragment fragment{{}, available, {}};
-    std::vector<PreparedBand::Part> rest;
+    PreparedBand::Parts rest;
     double restHeight = 0;
     for (auto& part : band.parts) {
         const double room = available - part.position.y();
