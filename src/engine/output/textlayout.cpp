@@ -42,12 +42,20 @@ struct MeasuringFont {
     }
 };
 
+// The family's characters are compared only when the two are not one shared string, as they
+// are for the texts of one object, whose font is kept with its properties.
+bool sameFont(const FontSpec& a, const FontSpec& b) {
+    return a.size == b.size && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline &&
+           a.strikeOut == b.strikeOut &&
+           (a.family.constData() == b.family.constData() || a.family == b.family);
+}
+
 const MeasuringFont& measuringFont(const FontSpec& font) {
     // A report uses a handful of fonts; a process that meets ever new ones starts afresh.
     constexpr size_t Limit = 64;
     static std::vector<std::unique_ptr<MeasuringFont>> fonts;
     for (const auto& known : fonts)
-        if (known->spec.size == font.size && known->spec == font)
+        if (sameFont(known->spec, font))
             return *known;
     const ResolvedFont resolved = resolveFont(font);
     auto measuring = std::make_unique<MeasuringFont>();
