@@ -137,6 +137,8 @@ public:
     qsizetype size() const { return m_text.size(); }
     QStringView text() const { return m_text; }
     int cluster(qsizetype i) const { return m_clusters.isEmpty() ? int(i) : m_clusters[i]; }
+    // Whether the text has a surrogate pair: else each unit is its own glyph.
+    bool hasPairs() const { return !m_clusters.isEmpty(); }
     const quint32* glyphs() const { return m_glyphs.data(); }
     double advance(qsizetype i) const { return m_advances[i]; }
     bool blank(qsizetype i) const { return isBlank(m_text.at(i)); }
@@ -241,19 +243,30 @@ GlyphRun& makeRun(const Paragraph& p, const LineRange& line, double boxWidth, Te
     }
     const double extraPerBlank = stretchable > 0 ? (boxWidth - natural) / stretchable : 0;
 
-    // A position per glyph: the second unit of a surrogate pair has none of its own.
-    GlyphRun& run =
-        runs.emplace_back(endGlyph - firstGlyph, p.text().sliced(line.start, line.end - line.start));
+    // A position per glyph: the second unit of a surrogate pair has none of its own. Every glyph,
+    // position and cluster is filled in below.
+    GlyphRun& run = runs.emplace_back(
+        endGlyph - firstGlyph, p.text().sliced(line.start, line.end - line.start), RunGlyphs::Unzeroed{});
     std::copy(p.glyphs() + firstGlyph, p.glyphs() + endGlyph, run.glyphs().data());
     QPointF* position = run.positions().data();
     int* cluster = run.clusters().data();
     double x = 0;
-    for (qsizetype i = line.start; i < line.end; ++i) {
-        *cluster++ = p.cluster(i) - firstGlyph;
-        if (p.insidePair(i) && p.cluster(i) == p.cluster(i - 1))
-            continue;
-        *position++ = QPointF(x, 0);
-        x += p.advance(i) + (p.blank(i) ? extraPerBlank : 0);
+    if (!p.hasPairs() && extraPerBlank == 0) {
+        // The common line: a glyph per unit and no stretched blanks (adding no stretch to an
+        // advance leaves it as it is, so both ways place alike).
+        for (qsizetype i = line.start; i < line.end; ++i) {
+            *cluster++ = int(i - line.start);
+            *position++ = QPointF(x, 0);
+            x += p.advance(i);
+        }
+    } else {
+        for (qsizetype i = line.start; i < line.end; ++i) {
+            *cluster++ = p.cluster(i) - firstGlyph;
+            if (p.insidePair(i) && p.cluster(i) == p.cluster(i - 1))
+                continue;
+            *position++ = QPointF(x, 0);
+            x += p.advance(i) + (p.blank(i) ? extraPerBlank : 0);
+        }
     }
     run.width = x;
     switch (align) {
