@@ -110,8 +110,24 @@ public:
         m_glyphs.resize(size);
         quint32* glyphs = m_glyphs.data();
         double* advances = m_advances.data();
-        int glyphNumber = 0;
-        forEachCharacter(m_text, [&](qsizetype i, char32_t codePoint, int units) {
+        // Up to the first surrogate each unit is a character and a glyph of its own: measured in
+        // a plain walk.
+        const char16_t* units = m_text.utf16();
+        double width = 0;
+        double leastAdvance = 0;
+        qsizetype plain = 0;
+        for (; plain < size && !QChar::isSurrogate(units[plain]); ++plain) {
+            const MeasuringFont::Measured glyph = font.measure(units[plain]);
+            glyphs[plain] = glyph.id;
+            advances[plain] = glyph.advance;
+            width += glyph.advance;
+            leastAdvance = std::min(leastAdvance, glyph.advance);
+        }
+        m_width = width;
+        m_leastAdvance = leastAdvance;
+        int glyphNumber = int(plain);
+        forEachCharacter(m_text.sliced(plain), [&](qsizetype rest, char32_t codePoint, int units) {
+            const qsizetype i = plain + rest;
             const MeasuringFont::Measured glyph = font.measure(codePoint);
             glyphs[glyphNumber] = glyph.id;
             advances[i] = glyph.advance;
