@@ -100,7 +100,9 @@ constexpr double Tolerance = 1e-6;
 class Paragraph {
 public:
     Paragraph(QStringView text, const MeasuringFont& font) : m_text(text) {
-        if (m_text.contains(u'\t')) {
+        // Field values are short: a plain search beats the library's, which is made for long texts.
+        if (std::find(m_text.utf16(), m_text.utf16() + m_text.size(), u'\t') !=
+            m_text.utf16() + m_text.size()) {
             m_tabsAsBlanks = m_text.toString();
             m_tabsAsBlanks.replace(u'\t', u' ');
             m_text = m_tabsAsBlanks;
