@@ -54,9 +54,12 @@ const MeasuringFont& measuringFont(const FontSpec& font) {
     // A report uses a handful of fonts; a process that meets ever new ones starts afresh.
     constexpr size_t Limit = 64;
     static std::vector<std::unique_ptr<MeasuringFont>> fonts;
-    for (const auto& known : fonts)
-        if (sameFont(known->spec, font))
-            return *known;
+    // Texts of one font mostly follow each other: the font last asked for comes first.
+    for (auto known = fonts.begin(); known != fonts.end(); ++known)
+        if (sameFont((*known)->spec, font)) {
+            std::iter_swap(fonts.begin(), known);
+            return *fonts.front();
+        }
     const ResolvedFont resolved = resolveFont(font);
     auto measuring = std::make_unique<MeasuringFont>();
     measuring->spec = font;
