@@ -45,12 +45,13 @@ PreparedBand makePreparedBand(std::vector<std::pair<const ReportObject*, Prepare
     band.parts.reserve(contents.size());
     for (auto& [object, content] : contents) {
         const QRectF box = object->rect();
+        const bool grows = object->stretched();
         PreparedBand::Part part;
         part.object = object;
         part.position = box.topLeft();
         part.width = box.width();
-        part.height = object->stretched() ? std::max(box.height(), content.height) : box.height();
-        part.splittable = object->stretched() && !content.breakPoints.empty();
+        part.height = grows ? std::max(box.height(), content.height) : box.height();
+        part.splittable = grows && !content.breakPoints.empty();
         part.content = std::move(content);
         if (stretched)
             band.height = std::max(band.height, part.position.y() + part.height);
@@ -62,10 +63,15 @@ PreparedBand makePreparedBand(std::vector<std::pair<const ReportObject*, Prepare
 namespace {
 
 // Moves the part's contents from its consumed offset up to `end` (content coordinates) to its
-// position, with its frame around that slice. Each item falls into one slice only, so it can move.
-void emitSlice(PreparedBand::Part& part, double end, double sliceHeight, std::vector<DisplayItem>& out) {
-    for (DisplayItem item : part.object->frameAndFill({part.width, sliceHeight})) {
+// position, with its frame around that slice, and then to where the fragment is placed, if it
+// is (`placed`; a fragment still to be placed is moved there when it is). Each item falls into
+// one slice only, so it can move.
+void emitSlice(PreparedBand::Part& part, double end, double sliceHeight, const QPointF* placed,
+               std::vector<DisplayItem>& out) {
+    for (DisplayItem& item : part.object->frameAndFill({part.width, sliceHeight})) {
         translate(item, part.position);
+        if (placed)
+            translate(item, *placed);
         out.push_back(std::move(item));
     }
     for (DisplayItem& item : part.content.items) {
@@ -73,39 +79,49 @@ void emitSlice(PreparedBand::Part& part, double end, double sliceHeight, std::ve
         if (top < part.consumed || top >= end)
             continue;
         translate(item, part.position - QPointF(0, part.consumed));
+        if (placed)
+            translate(item, *placed);
         out.push_back(std::move(item));
     }
 }
 
 constexpr double kEndless = 1e300;
 
+void emitWhole(PreparedBand::Part& part, const QPointF* placed, std::vector<DisplayItem>& out) {
+    emitSlice(part, kEndless, part.height, placed, out);
+}
+
 } // namespace
 
 BandFragment wholeBand(PreparedBand&& band) {
-    BandFragment fragment{{}, band.height};
-    size_t items = 0;
-    for (const auto& part : band.parts)
-        items += part.content.items.size();
-    fragment.items.reserve(items);
-    for (auto& part : band.parts)
-        emitSlice(part, kEndless, part.height, fragment.items);
-    return fragment;
+    return {{}, band.height, band.parts};
+}
+
+void placeFragment(BandFragment&& fragment, QPointF origin, std::vector<DisplayItem>& out) {
+    for (DisplayItem& item : fragment.items) {
+        translate(item, origin);
+        out.push_back(std::move(item));
+    }
+    for (auto& part : fragment.wholeParts)
+        emitWhole(part, &origin, out);
 }
 
 BandFragment splitBand(PreparedBand& band, double available) {
     if (band.height <= available) {
-        BandFragment all = wholeBand(std::move(band));
+        BandFragment all{{}, band.height, {}};
+        for (auto& part : band.parts)
+            emitWhole(part, nullptr, all.items);
         band.parts.clear();
         band.height = 0;
         return all;
     }
-    BandFragment fragment{{}, available};
-    std::vector<PreparedBand::Part> rest;
+    BandFragment fragment{{}, available, {}};
+    PreparedBand::Parts rest;
     double restHeight = 0;
     for (auto& part : band.parts) {
         const double room = available - part.position.y();
         if (part.position.y() + part.height <= available) {
-            emitSlice(part, kEndless, part.height, fragment.items);
+            emitWhole(part, nullptr, fragment.items);
             continue;
         }
         double cut = part.consumed; // content y up to which this fragment takes the part
@@ -114,7 +130,7 @@ BandFragment splitBand(PreparedBand& band, double available) {
                 if (b > part.consumed && b - part.consumed <= room)
                     cut = b;
         if (cut > part.consumed) {
-            emitSlice(part, cut, cut - part.consumed, fragment.items);
+            emitSlice(part, cut, cut - part.consumed, nullptr, fragment.items);
             part.height -= cut - part.consumed;
             part.consumed = cut;
             part.position.setY(0);

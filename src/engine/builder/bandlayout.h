@@ -2,7 +2,9 @@
 
 #include "engine/model/reportobject.h"
 
+#include <QVarLengthArray>
 #include <optional>
+#include <span>
 
 namespace ordexa::engine {
 
@@ -18,7 +20,9 @@ struct PreparedBand {
         double consumed = 0;     // content y where the remaining contents start
         bool splittable = false; // may break between its break points
     };
-    std::vector<Part> parts;
+    // A band holds a handful of objects: their parts stay inside the band.
+    using Parts = QVarLengthArray<Part, 8>;
+    Parts parts;
     double height = 0;
 };
 
@@ -27,19 +31,28 @@ struct PreparedBand {
 PreparedBand makePreparedBand(std::vector<std::pair<const ReportObject*, PreparedContent>> contents,
                               double designHeight, bool stretched);
 
-// The items of a band fragment, in band coordinates, frames and fills included.
+// The items of a band fragment, in band coordinates, frames and fills included: `items` those
+// taken from the band already, `wholeParts` the band's parts that go on whole, whose items are
+// made where the fragment is placed (`placeFragment`), so that they move once, straight to the
+// page.
 struct BandFragment {
     std::vector<DisplayItem> items;
     double height = 0;
+    std::span<PreparedBand::Part> wholeParts;
 };
 
-// Places the whole band, taking its items.
+// Places the whole band: the fragment takes the items of the band's parts when it is placed, so
+// the band must last until then (as a temporary does to the end of the statement).
 BandFragment wholeBand(PreparedBand&& band);
 
 // Takes from the band what fits into `available` points: splittable objects break at their
 // break points, other objects move whole to the rest. Returns the fragment and leaves the rest in
-// `band` (empty parts when all was placed). A fragment may be empty when nothing fits.
+// `band` (empty parts when all was placed). A fragment may be empty when nothing fits; its items
+// are all made (it has no whole parts), so its `items` tell.
 BandFragment splitBand(PreparedBand& band, double available);
+
+// Appends the fragment's items to `out`, moved by `origin`.
+void placeFragment(BandFragment&& fragment, QPointF origin, std::vector<DisplayItem>& out);
 
 void translate(DisplayItem& item, QPointF offset);
 // Top of an item, used to tell on which side of a break it falls (a text line by its baseline).

@@ -11,8 +11,12 @@ public:
     explicit PageStream(PageSink& sink) : m_sink(sink) {}
 
     void start(QSizeF size) {
+        // The pages of a report hold about as many items as each other: room for as many as the
+        // last one had saves growing the list step by step, each step moving all items so far.
+        const size_t expected = m_page.items.size();
         flush();
         m_page = {size, {}};
+        m_page.items.reserve(expected);
         m_open = true;
         ++m_count;
     }

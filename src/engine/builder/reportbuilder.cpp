@@ -16,7 +16,10 @@ namespace ordexa::engine {
 // Where the next band goes: the page being filled, its free area and the current column.
 class BandPlacer {
 public:
-    BandPlacer(PageStream& output, const ReportPage& page) : m_output(output), m_page(page) {}
+    // `countingPages`: the pages are only counted, so only the bands' heights matter and their
+    // items are let go instead of placed.
+    BandPlacer(PageStream& output, const ReportPage& page, bool countingPages)
+        : m_output(output), m_page(page), m_countingPages(countingPages) {}
 
     double top() const { return m_page.margins().top(); }
     double usableWidth() const {
@@ -60,17 +63,15 @@ public:
         m_y += height;
     }
     void emitAt(BandFragment fragment, QPointF origin) {
-        auto& items = m_output.current().items;
-        for (DisplayItem& item : fragment.items) {
-            translate(item, origin);
-            items.push_back(std::move(item));
-        }
+        if (!m_countingPages)
+            placeFragment(std::move(fragment), origin, m_output.current().items);
     }
     double left() const { return m_page.margins().left(); }
 
 private:
     PageStream& m_output;
     const ReportPage& m_page;
+    bool m_countingPages;
     double m_footerHeight = 0;
     double m_y = 0;
     double m_columnTop = 0;
@@ -211,7 +212,7 @@ void ReportBuilder::runPass(PageSink& sink) {
 
 void ReportBuilder::printReportPage(ReportPage& page) {
     m_page = &page;
-    m_placer = std::make_unique<BandPlacer>(*m_output, page);
+    m_placer = std::make_unique<BandPlacer>(*m_output, page, m_counting);
     m_accumulators.clear();
     collectAggregates(page);
     m_reprintHeaders.clear();

@@ -44,6 +44,9 @@ struct GlyphRun {
     GlyphRun() = default;
     // Room for `glyphCount` glyphs and the clusters of `text`, for the maker to fill.
     GlyphRun(qsizetype glyphCount, QStringView text) : m_glyphs(glyphCount, text) {}
+    // The same for a maker that fills in every glyph, position and cluster.
+    GlyphRun(qsizetype glyphCount, QStringView text, RunGlyphs::Unzeroed unzeroed)
+        : m_glyphs(glyphCount, text, unzeroed) {}
 
     QString fontFile;
     int fontIndex = 0;     // face index inside the file

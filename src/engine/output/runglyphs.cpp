@@ -6,13 +6,19 @@
 
 namespace ordexa::engine {
 
-RunGlyphs::RunGlyphs(qsizetype glyphCount, QStringView text)
+RunGlyphs::RunGlyphs(qsizetype glyphCount, QStringView text, Unzeroed)
     : m_glyphCount(int(glyphCount)), m_textSize(int(text.size())) {
     const size_t bytes = bytesFor(glyphCount, text.size());
-    // Zeroed, so an entry the maker leaves out is glyph 0 at the run's origin, never garbage.
     if (bytes > 0)
-        m_block.reset(new std::byte[bytes]());
+        m_block.reset(new std::byte[bytes]);
     std::copy(text.utf16(), text.utf16() + text.size(), textData());
+}
+
+RunGlyphs::RunGlyphs(qsizetype glyphCount, QStringView text) : RunGlyphs(glyphCount, text, Unzeroed{}) {
+    // Zeroed, so an entry the maker leaves out is glyph 0 at the run's origin, never garbage.
+    if (m_block)
+        std::memset(m_block.get(), 0,
+                    bytesFor(m_glyphCount, m_textSize) - size_t(m_textSize) * sizeof(char16_t));
 }
 
 RunGlyphs::RunGlyphs(const RunGlyphs& other)

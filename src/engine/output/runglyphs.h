@@ -19,6 +19,10 @@ public:
     // Room for `glyphCount` glyphs and their positions, and for the clusters of `text` (copied),
     // all zero for the maker to fill.
     RunGlyphs(qsizetype glyphCount, QStringView text);
+    // The same for a maker that writes every glyph id, position and cluster itself: the room is
+    // left as it comes.
+    struct Unzeroed {};
+    RunGlyphs(qsizetype glyphCount, QStringView text, Unzeroed);
     RunGlyphs(const RunGlyphs& other);
     RunGlyphs(RunGlyphs&& other) noexcept;
     RunGlyphs& operator=(const RunGlyphs& other);

@@ -5,7 +5,9 @@
 
 #include <QVarLengthArray>
 #include <algorithm>
+#include <array>
 #include <memory>
+#include <numeric>
 
 namespace ordexa::engine {
 
@@ -23,15 +25,41 @@ struct MeasuringFont {
     FontMetrics metrics;
     GlyphTable* glyphs = nullptr;
     double scale = 0; // points per font unit
+
+    struct Measured {
+        quint32 id = 0;
+        double advance = 0; // points
+    };
+    // The Latin-1 characters, which nearly all texts are made of, measured once: the same
+    // product of advance and scale that every other character is measured with.
+    std::array<Measured, 256> latin1;
+
+    Measured measure(char32_t codePoint) const {
+        if (codePoint < latin1.size())
+            return latin1[codePoint];
+        const GlyphTable::Glyph& glyph = glyphs->glyph(codePoint);
+        return {glyph.id, glyph.advance * scale};
+    }
 };
+
+// The family's characters are compared only when the two are not one shared string, as they
+// are for the texts of one object, whose font is kept with its properties.
+bool sameFont(const FontSpec& a, const FontSpec& b) {
+    return a.size == b.size && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline &&
+           a.strikeOut == b.strikeOut &&
+           (a.family.constData() == b.family.constData() || a.family == b.family);
+}
 
 const MeasuringFont& measuringFont(const FontSpec& font) {
     // A report uses a handful of fonts; a process that meets ever new ones starts afresh.
     constexpr size_t Limit = 64;
     static std::vector<std::unique_ptr<MeasuringFont>> fonts;
-    for (const auto& known : fonts)
-        if (known->spec.size == font.size && known->spec == font)
-            return *known;
+    // Texts of one font mostly follow each other: the font last asked for comes first.
+    for (auto known = fonts.begin(); known != fonts.end(); ++known)
+        if (sameFont((*known)->spec, font)) {
+            std::iter_swap(fonts.begin(), known);
+            return *fonts.front();
+        }
     const ResolvedFont resolved = resolveFont(font);
     auto measuring = std::make_unique<MeasuringFont>();
     measuring->spec = font;
@@ -39,6 +67,10 @@ const MeasuringFont& measuringFont(const FontSpec& font) {
     measuring->metrics = fontMetrics(resolved.file, resolved.index, font.size);
     measuring->glyphs = &GlyphTable::of(resolved.file, resolved.index);
     measuring->scale = measuring->glyphs->scale(font.size);
+    for (char32_t c = 0; c < measuring->latin1.size(); ++c) {
+        const GlyphTable::Glyph& glyph = measuring->glyphs->glyph(c);
+        measuring->latin1[c] = {glyph.id, glyph.advance * measuring->scale};
+    }
     if (fonts.size() >= Limit)
         fonts.clear();
     fonts.push_back(std::move(measuring));
@@ -47,49 +79,76 @@ const MeasuringFont& measuringFont(const FontSpec& font) {
 
 // Calls `take` with each paragraph of the text: lines end at CR LF, CR or LF, and one final line
 // break adds no empty line.
-template <typename Take> void forEachParagraph(const QString& text, Take&& take) {
+template <typename Take> void forEachParagraph(QStringView text, Take&& take) {
     qsizetype start = 0;
     bool any = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c != u'\n' && c != u'\r')
             continue;
-        take(text.mid(start, i - start));
+        take(text.sliced(start, i - start));
         any = true;
         if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
             ++i;
         start = i + 1;
     }
     if (start < text.size() || !any)
-        take(text.mid(start));
+        take(text.sliced(start));
 }
 
 constexpr double Tolerance = 1e-6;
 
 // One paragraph measured per UTF-16 unit; the second unit of a surrogate pair has no advance.
+// It looks at the text it was given, which must outlive it.
 class Paragraph {
 public:
-    Paragraph(QString text, const MeasuringFont& font) : m_text(std::move(text)) {
-        if (m_text.contains(u'\t'))
-            m_text.replace(u'\t', u' ');
+    Paragraph(QStringView text, const MeasuringFont& font) : m_text(text) {
+        // Field values are short: a plain search beats the library's, which is made for long texts.
+        if (std::find(m_text.utf16(), m_text.utf16() + m_text.size(), u'\t') !=
+            m_text.utf16() + m_text.size()) {
+            m_tabsAsBlanks = m_text.toString();
+            m_tabsAsBlanks.replace(u'\t', u' ');
+            m_text = m_tabsAsBlanks;
+        }
         const qsizetype size = m_text.size();
-        m_clusters.resize(size);
         m_advances.resize(size);
         m_glyphs.resize(size);
         quint32* glyphs = m_glyphs.data();
-        int* clusters = m_clusters.data();
         double* advances = m_advances.data();
-        int glyphNumber = 0;
-        forEachCharacter(m_text, [&](qsizetype i, char32_t codePoint, int units) {
-            const GlyphTable::Glyph& glyph = font.glyphs->glyph(codePoint);
+        // Up to the first surrogate each unit is a character and a glyph of its own: measured in
+        // a plain walk.
+        const char16_t* units = m_text.utf16();
+        double width = 0;
+        double leastAdvance = 0;
+        qsizetype plain = 0;
+        for (; plain < size && !QChar::isSurrogate(units[plain]); ++plain) {
+            const MeasuringFont::Measured glyph = font.measure(units[plain]);
+            glyphs[plain] = glyph.id;
+            advances[plain] = glyph.advance;
+            width += glyph.advance;
+            leastAdvance = std::min(leastAdvance, glyph.advance);
+        }
+        m_width = width;
+        m_leastAdvance = leastAdvance;
+        int glyphNumber = int(plain);
+        forEachCharacter(m_text.sliced(plain), [&](qsizetype rest, char32_t codePoint, int units) {
+            const qsizetype i = plain + rest;
+            const MeasuringFont::Measured glyph = font.measure(codePoint);
             glyphs[glyphNumber] = glyph.id;
-            clusters[i] = glyphNumber;
-            advances[i] = glyph.advance * font.scale;
+            advances[i] = glyph.advance;
             m_width += advances[i];
             m_leastAdvance = std::min(m_leastAdvance, advances[i]);
             if (units == 2) {
-                clusters[i + 1] = glyphNumber;
+                // From the first pair on, units and glyphs no longer go one for one.
+                if (m_clusters.isEmpty()) {
+                    m_clusters.resize(size);
+                    std::iota(m_clusters.begin(), m_clusters.begin() + i, 0);
+                }
+                m_clusters[i] = glyphNumber;
+                m_clusters[i + 1] = glyphNumber;
                 advances[i + 1] = 0.0;
+            } else if (!m_clusters.isEmpty()) {
+                m_clusters[i] = glyphNumber;
             }
             ++glyphNumber;
         });
@@ -97,8 +156,10 @@ public:
     }
 
     qsizetype size() const { return m_text.size(); }
-    const QString& text() const { return m_text; }
-    int cluster(qsizetype i) const { return m_clusters[i]; }
+    QStringView text() const { return m_text; }
+    int cluster(qsizetype i) const { return m_clusters.isEmpty() ? int(i) : m_clusters[i]; }
+    // Whether the text has a surrogate pair: else each unit is its own glyph.
+    bool hasPairs() const { return !m_clusters.isEmpty(); }
     const quint32* glyphs() const { return m_glyphs.data(); }
     double advance(qsizetype i) const { return m_advances[i]; }
     bool blank(qsizetype i) const { return isBlank(m_text.at(i)); }
@@ -127,9 +188,12 @@ public:
 private:
     // Field values are short: their measures stay on the stack.
     static constexpr qsizetype Inline = 64;
-    QString m_text;
+    QStringView m_text;
+    QString m_tabsAsBlanks; // the text when it has tabs
     QVarLengthArray<quint32, Inline> m_glyphs;
-    QVarLengthArray<int, Inline> m_clusters; // per unit: the index of its glyph
+    // Per unit the index of its glyph; empty while the text has no surrogate pair, as each unit
+    // is then its own glyph.
+    QVarLengthArray<int, Inline> m_clusters;
     QVarLengthArray<double, Inline> m_advances;
     double m_width = 0;
     double m_leastAdvance = 0;
@@ -185,7 +249,9 @@ QVarLengthArray<LineRange, 4> breakLines(const Paragraph& p, double width, bool 
     }
 }
 
-GlyphRun makeRun(const Paragraph& p, const LineRange& line, double boxWidth, TextAlign align) {
+// Adds the line's run to `runs`, made in place: a run is a large object to move.
+GlyphRun& makeRun(const Paragraph& p, const LineRange& line, double boxWidth, TextAlign align,
+                  QVarLengthArray<GlyphRun, 1>& runs) {
     const int firstGlyph = p.cluster(line.start);
     const int endGlyph = p.cluster(line.end - 1) + 1;
     const bool justified = align == TextAlign::Justify && !line.lastOfParagraph;
@@ -198,18 +264,30 @@ GlyphRun makeRun(const Paragraph& p, const LineRange& line, double boxWidth, Tex
     }
     const double extraPerBlank = stretchable > 0 ? (boxWidth - natural) / stretchable : 0;
 
-    // A position per glyph: the second unit of a surrogate pair has none of its own.
-    GlyphRun run(endGlyph - firstGlyph, QStringView(p.text()).sliced(line.start, line.end - line.start));
+    // A position per glyph: the second unit of a surrogate pair has none of its own. Every glyph,
+    // position and cluster is filled in below.
+    GlyphRun& run = runs.emplace_back(
+        endGlyph - firstGlyph, p.text().sliced(line.start, line.end - line.start), RunGlyphs::Unzeroed{});
     std::copy(p.glyphs() + firstGlyph, p.glyphs() + endGlyph, run.glyphs().data());
     QPointF* position = run.positions().data();
     int* cluster = run.clusters().data();
     double x = 0;
-    for (qsizetype i = line.start; i < line.end; ++i) {
-        *cluster++ = p.cluster(i) - firstGlyph;
-        if (p.insidePair(i) && p.cluster(i) == p.cluster(i - 1))
-            continue;
-        *position++ = QPointF(x, 0);
-        x += p.advance(i) + (p.blank(i) ? extraPerBlank : 0);
+    if (!p.hasPairs() && extraPerBlank == 0) {
+        // The common line: a glyph per unit and no stretched blanks (adding no stretch to an
+        // advance leaves it as it is, so both ways place alike).
+        for (qsizetype i = line.start; i < line.end; ++i) {
+            *cluster++ = int(i - line.start);
+            *position++ = QPointF(x, 0);
+            x += p.advance(i);
+        }
+    } else {
+        for (qsizetype i = line.start; i < line.end; ++i) {
+            *cluster++ = p.cluster(i) - firstGlyph;
+            if (p.insidePair(i) && p.cluster(i) == p.cluster(i - 1))
+                continue;
+            *position++ = QPointF(x, 0);
+            x += p.advance(i) + (p.blank(i) ? extraPerBlank : 0);
+        }
     }
     run.width = x;
     switch (align) {
@@ -238,20 +316,19 @@ TextBlock layoutText(const QString& text, const FontSpec& font, const TextBox& b
         return block;
 
     const double pitch = block.lineHeight + box.lineSpacing;
-    forEachParagraph(text, [&](QString paragraphText) {
-        const Paragraph paragraph(std::move(paragraphText), measuring);
+    forEachParagraph(text, [&](QStringView paragraphText) {
+        const Paragraph paragraph(paragraphText, measuring);
         for (const LineRange& line : breakLines(paragraph, box.width, box.wordWrap)) {
             const double baseline = block.lineCount * pitch + block.ascent;
             ++block.lineCount;
             if (line.end <= line.start)
                 continue;
-            GlyphRun run = makeRun(paragraph, line, box.width, box.align);
+            GlyphRun& run = makeRun(paragraph, line, box.width, box.align, block.runs);
             run.fontFile = measuring.resolved.file;
             run.fontIndex = measuring.resolved.index;
             run.font = font;
             run.color = box.color;
             run.origin.setY(baseline);
-            block.runs.push_back(std::move(run));
         }
     });
     block.height = block.lineCount * pitch - box.lineSpacing;
