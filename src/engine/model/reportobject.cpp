@@ -46,22 +46,20 @@ ReportObject::ReportObject() {
     defineProperty(QStringLiteral("OnBeforePrint"), QString(), kScript);
 }
 
-const ReportObject::Look& ReportObject::look() const {
-    return m_look.get(propertyVersion(), [this] {
-        Look look;
-        look.rect = {number(QStringLiteral("Left")), number(QStringLiteral("Top")),
-                     number(QStringLiteral("Width")), number(QStringLiteral("Height"))};
-        look.visible = flag(QStringLiteral("Visible"));
-        look.stretched = flag(QStringLiteral("Stretched"));
-        look.beforePrintScript = text(QStringLiteral("OnBeforePrint"));
-        look.fill = property(QStringLiteral("FillColor")).value<QColor>();
-        look.pen = framePen(*this);
-        look.frameLeft = flag(QStringLiteral("FrameLeft"));
-        look.frameTop = flag(QStringLiteral("FrameTop"));
-        look.frameRight = flag(QStringLiteral("FrameRight"));
-        look.frameBottom = flag(QStringLiteral("FrameBottom"));
-        return look;
-    });
+ReportObject::Look ReportObject::makeLook() const {
+    Look look;
+    look.rect = {number(QStringLiteral("Left")), number(QStringLiteral("Top")),
+                 number(QStringLiteral("Width")), number(QStringLiteral("Height"))};
+    look.visible = flag(QStringLiteral("Visible"));
+    look.stretched = flag(QStringLiteral("Stretched"));
+    look.beforePrintScript = text(QStringLiteral("OnBeforePrint"));
+    look.fill = property(QStringLiteral("FillColor")).value<QColor>();
+    look.pen = framePen(*this);
+    look.frameLeft = flag(QStringLiteral("FrameLeft"));
+    look.frameTop = flag(QStringLiteral("FrameTop"));
+    look.frameRight = flag(QStringLiteral("FrameRight"));
+    look.frameBottom = flag(QStringLiteral("FrameBottom"));
+    return look;
 }
 
 std::vector<DisplayItem> ReportObject::frameAndFill(QSizeF size) const {

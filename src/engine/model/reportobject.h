@@ -78,7 +78,11 @@ private:
         bool frameRight = false;
         bool frameBottom = false;
     };
-    const Look& look() const;
+    // Inline: the builder asks for it many times per record, and it is nearly always kept.
+    const Look& look() const {
+        return m_look.get(propertyVersion(), [this] { return makeLook(); });
+    }
+    Look makeLook() const;
 
     PropertyDerived<Look> m_look;
 };

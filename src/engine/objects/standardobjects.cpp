@@ -66,27 +66,25 @@ MemoObject::MemoObject() {
     defineProperty(QStringLiteral("HideZeros"), false);
 }
 
-const MemoObject::Look& MemoObject::look() const {
-    return m_look.get(propertyVersion(), [this] {
-        Look look;
-        look.text = text(QStringLiteral("Text"));
-        look.displayFormat = text(QStringLiteral("DisplayFormat"));
-        look.hideZeros = flag(QStringLiteral("HideZeros"));
-        look.padding = number(QStringLiteral("Padding"));
-        look.align = alignFromName(text(QStringLiteral("Alignment")));
-        look.wordWrap = flag(QStringLiteral("WordWrap"));
-        look.lineSpacing = number(QStringLiteral("LineSpacing"));
-        look.color = property(QStringLiteral("Font.Color")).value<QColor>();
-        look.font = {text(QStringLiteral("Font.Name")),      number(QStringLiteral("Font.Size")),
-                     flag(QStringLiteral("Font.Bold")),      flag(QStringLiteral("Font.Italic")),
-                     flag(QStringLiteral("Font.Underline")), flag(QStringLiteral("Font.StrikeOut"))};
-        const QString valign = text(QStringLiteral("VAlignment"));
-        if (valign.compare(QStringLiteral("Center"), Qt::CaseInsensitive) == 0)
-            look.vertical = Qt::AlignVCenter;
-        else if (valign.compare(QStringLiteral("Bottom"), Qt::CaseInsensitive) == 0)
-            look.vertical = Qt::AlignBottom;
-        return look;
-    });
+MemoObject::Look MemoObject::makeLook() const {
+    Look look;
+    look.text = text(QStringLiteral("Text"));
+    look.displayFormat = text(QStringLiteral("DisplayFormat"));
+    look.hideZeros = flag(QStringLiteral("HideZeros"));
+    look.padding = number(QStringLiteral("Padding"));
+    look.align = alignFromName(text(QStringLiteral("Alignment")));
+    look.wordWrap = flag(QStringLiteral("WordWrap"));
+    look.lineSpacing = number(QStringLiteral("LineSpacing"));
+    look.color = property(QStringLiteral("Font.Color")).value<QColor>();
+    look.font = {text(QStringLiteral("Font.Name")),      number(QStringLiteral("Font.Size")),
+                 flag(QStringLiteral("Font.Bold")),      flag(QStringLiteral("Font.Italic")),
+                 flag(QStringLiteral("Font.Underline")), flag(QStringLiteral("Font.StrikeOut"))};
+    const QString valign = text(QStringLiteral("VAlignment"));
+    if (valign.compare(QStringLiteral("Center"), Qt::CaseInsensitive) == 0)
+        look.vertical = Qt::AlignVCenter;
+    else if (valign.compare(QStringLiteral("Bottom"), Qt::CaseInsensitive) == 0)
+        look.vertical = Qt::AlignBottom;
+    return look;
 }
 
 PreparedContent MemoObject::prepare(RenderContext& context) const {
