@@ -10,6 +10,7 @@
 #include "support/interaction.h"
 
 #include <QDateTime>
+#include <algorithm>
 
 namespace ordexa::engine {
 
@@ -432,14 +433,19 @@ void ReportBuilder::printSubReports(const Band& band, int depth) {
 
 void ReportBuilder::printBand(Band* band, bool fullWidth) {
     // A band's child prints right after it, the child's own child after that, and so on; a
-    // chain that comes back to a band of its own would never end.
-    std::set<const Band*> chain;
-    for (Band* next = band; next;
-         next = next->childBand().isEmpty() ? nullptr : m_page->findBand(next->childBand())) {
-        if (!chain.insert(next).second)
-            throw EExpressionError(QStringLiteral("%1: its child bands lead back to it").arg(next->name()));
+    // chain that comes back to a band of its own would never end. The bands after the first are
+    // kept apart: most bands have no child, and then nothing is allocated.
+    std::vector<const Band*> children;
+    for (Band* next = band;;) {
         if (!printOneBand(next, fullWidth))
             return;
+        const QString child = next->childBand();
+        next = child.isEmpty() ? nullptr : m_page->findBand(child);
+        if (!next)
+            return;
+        if (next == band || std::ranges::find(children, next) != children.end())
+            throw EExpressionError(QStringLiteral("%1: its child bands lead back to it").arg(next->name()));
+        children.push_back(next);
     }
 }
 
