@@ -59,13 +59,16 @@ ReportObject::Look ReportObject::makeLook() const {
     look.frameTop = flag(QStringLiteral("FrameTop"));
     look.frameRight = flag(QStringLiteral("FrameRight"));
     look.frameBottom = flag(QStringLiteral("FrameBottom"));
+    look.filled = look.fill.isValid() && look.fill.alpha() > 0;
+    look.framedOrFilled =
+        look.filled || look.frameLeft || look.frameTop || look.frameRight || look.frameBottom;
     return look;
 }
 
-std::vector<DisplayItem> ReportObject::frameAndFill(QSizeF size) const {
+std::vector<DisplayItem> ReportObject::drawFrameAndFill(QSizeF size) const {
     std::vector<DisplayItem> items;
     const Look& look = this->look();
-    if (look.fill.isValid() && look.fill.alpha() > 0) {
+    if (look.filled) {
         QPainterPath path;
         path.addRect(QRectF(QPointF(0, 0), size));
         items.push_back({PathItem{path, std::nullopt, look.fill}, name()});
