@@ -516,6 +516,17 @@ void ReportBuilder::collectAggregates(ReportPage& page) {
                 for (const AggregateCall& call : Evaluator::findAggregates(text, true))
                     m_accumulators.emplace(std::make_pair(band.get(), call.key()),
                                            Accumulator(call, dataBandFor(*band, call.band)));
+    for (auto later = m_accumulators.begin(); later != m_accumulators.end(); ++later) {
+        Accumulator& accumulator = later->second;
+        if (!Evaluator::isFieldRead(accumulator.call.argument))
+            continue;
+        const auto same = std::find_if(m_accumulators.begin(), later, [&](const auto& earlier) {
+            return earlier.second.dataBand == accumulator.dataBand &&
+                   earlier.second.call.argument == accumulator.call.argument;
+        });
+        if (same != later)
+            accumulator.sameValueAs = &same->second;
+    }
 }
 
 void ReportBuilder::accumulate(const Band* dataBand) {
@@ -523,7 +534,12 @@ void ReportBuilder::accumulate(const Band* dataBand) {
         if (accumulator.dataBand != dataBand)
             continue;
         const AggregateCall& call = accumulator.call;
-        accumulator.add(call.argument.isEmpty() ? QVariant(1) : m_evaluator.evaluate(call.argument, *this));
+        if (accumulator.sameValueAs)
+            accumulator.lastValue = accumulator.sameValueAs->lastValue;
+        else
+            accumulator.lastValue =
+                call.argument.isEmpty() ? QVariant(1) : m_evaluator.evaluate(call.argument, *this);
+        accumulator.add(accumulator.lastValue);
     }
 }
 

@@ -61,6 +61,10 @@ private:
         QVariant min;
         QVariant max;
         bool integral = true;
+        // Another total of the same records that reads the same field: its value of the record
+        // serves this one too (a group's and the report's total of one column).
+        const Accumulator* sameValueAs = nullptr;
+        QVariant lastValue; // of the record last added
         void reset();
         void add(const QVariant& value);
         QVariant result() const;
