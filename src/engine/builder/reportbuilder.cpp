@@ -306,8 +306,8 @@ void ReportBuilder::printContent(ReportPage& page, int depth) {
     m_dataInProgress = wasInProgress;
 }
 
-std::vector<QVariant> ReportBuilder::groupValues(const std::vector<Band*>& groups) {
-    std::vector<QVariant> values;
+void ReportBuilder::readGroupValues(const std::vector<Band*>& groups, std::vector<QVariant>& values) {
+    values.clear();
     for (Band* group : groups) {
         try {
             values.push_back(m_evaluator.evaluate(group->condition(), *this));
@@ -315,7 +315,6 @@ std::vector<QVariant> ReportBuilder::groupValues(const std::vector<Band*>& group
             throw EExpressionError(QStringLiteral("%1: %2").arg(group->name(), error.message()));
         }
     }
-    return values;
 }
 
 void ReportBuilder::printMasterRecords(const DataSection& section, int depth) {
@@ -342,18 +341,23 @@ void ReportBuilder::printMasterRecords(const DataSection& section, int depth) {
     if (master.header)
         printBand(master.header);
     m_lineNumbers[master.data] = 0;
+    // This record's group values and the last one's; the next record's are read into `next`.
+    // All three keep their room from record to record.
     std::vector<QVariant> current;
+    std::vector<QVariant> values;
+    std::vector<QVariant> next;
     // The next record's group values, looked at to find the groups that end: when no footer was
     // printed after that look, nothing has happened since, and the values serve that record.
-    std::optional<std::vector<QVariant>> ahead;
+    bool ahead = false;
     for (int record = 0; record < count; ++record) {
         moveTo(record);
-        std::vector<QVariant> values = ahead ? *std::move(ahead) : groupValues(groups);
-        ahead.reset();
+        if (!ahead)
+            readGroupValues(groups, values);
+        ahead = false;
         size_t changed = 0;
         while (record > 0 && changed < values.size() && values[changed] == current[changed])
             ++changed;
-        current = values;
+        std::swap(current, values);
         m_reprintHeaders.clear();
         for (size_t level = 0; level < groups.size(); ++level) {
             if (record == 0 || level >= changed)
@@ -372,15 +376,16 @@ void ReportBuilder::printMasterRecords(const DataSection& section, int depth) {
         size_t ending = 0;
         if (record + 1 < count) {
             moveTo(record + 1);
-            std::vector<QVariant> next = groupValues(groups);
+            readGroupValues(groups, next);
             moveTo(record);
             while (ending < next.size() && next[ending] == current[ending])
                 ++ending;
-            ahead = std::move(next);
+            std::swap(values, next);
+            ahead = true;
         }
         if (record + 1 < count && ending >= groups.size())
             continue;
-        ahead.reset();
+        ahead = false;
         printFooters(ending);
     }
     m_reprintHeaders.clear();

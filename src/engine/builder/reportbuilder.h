@@ -94,7 +94,8 @@ private:
     data::Dataset* datasetOf(const Band& band) const;
     int virtualRecordCount(const Band& band) const;
     bool matchesMaster(const Band& detail, const Band* masterBand) const;
-    std::vector<QVariant> groupValues(const std::vector<Band*>& groups);
+    // Into `values`, whose room serves the next record again.
+    void readGroupValues(const std::vector<Band*>& groups, std::vector<QVariant>& values);
 
     Report& m_report;
     Evaluator m_evaluator;
