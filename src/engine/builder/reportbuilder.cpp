@@ -726,9 +726,9 @@ TextBlock ReportBuilder::layoutText(const QString& text, const FontSpec& font, c
     return engine::layoutText(text, font, box);
 }
 
-void ReportBuilder::runScript(const QString& script, const QString& owner) {
-    // Most objects have no script at all: no trimmed copy for them.
-    if (script.isEmpty() || script.trimmed().isEmpty())
+void ReportBuilder::runScriptText(const QString& script, const QString& owner) {
+    // Blanks alone are no script either.
+    if (script.trimmed().isEmpty())
         return;
     auto it = m_scripts.find(script);
     try {

@@ -89,7 +89,12 @@ private:
     void collectAggregates(ReportPage& page);
     void accumulate(const Band* dataBand);
     void resetAggregates(const Band* ownerBand);
-    void runScript(const QString& script, const QString& owner);
+    // Most objects and bands have no script at all: for them, no call.
+    void runScript(const QString& script, const QString& owner) {
+        if (!script.isEmpty())
+            runScriptText(script, owner);
+    }
+    void runScriptText(const QString& script, const QString& owner);
 
     data::Dataset* datasetOf(const Band& band) const;
     int virtualRecordCount(const Band& band) const;
