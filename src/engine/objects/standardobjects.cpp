@@ -109,11 +109,10 @@ PreparedContent MemoObject::prepare(RenderContext& context) const {
         else if (look.vertical == Qt::AlignBottom)
             top = box.height() - padding - laid.height;
     }
-    for (GlyphRun& line : laid.runs) {
-        DisplayItem item{std::move(line), name()};
-        translate(item, {padding, top});
-        content.items.push_back(std::move(item));
-    }
+    // Each line made in its place in the list: a run is too large to move twice.
+    content.items.reserve(laid.runs.size());
+    for (GlyphRun& line : laid.runs)
+        translate(content.items.emplace_back(std::move(line), name()), {padding, top});
     // A page may break below any line.
     const double pitch = laid.lineHeight + textBox.lineSpacing;
     for (int line = 0; line < laid.lineCount; ++line)
