@@ -449,6 +449,26 @@ private Q_SLOTS:
         QCOMPARE(aggregateList(Evaluator::findAggregates(text, isMemoText)), found);
     }
 
+    // Totals share a record's value only where the expression reads one field and does nothing else.
+    void isFieldRead_data() {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<bool>("fieldRead");
+        QTest::newRow("bracketed field") << "[Items.\"Amount\"]" << true;
+        QTest::newRow("bare field") << "Items.\"Amount\"" << true;
+        QTest::newRow("property or field") << "Items.Amount" << false;
+        QTest::newRow("field in a sum") << "Items.\"Amount\" + 1" << false;
+        QTest::newRow("function") << "RANDOM(Items.\"Amount\")" << false;
+        QTest::newRow("variable") << "[Total]" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("syntax error") << "Items.\"Amount" << false;
+    }
+
+    void isFieldRead() {
+        QFETCH(QString, expression);
+        QFETCH(bool, fieldRead);
+        QCOMPARE(Evaluator::isFieldRead(expression), fieldRead);
+    }
+
     void errors_data() {
         QTest::addColumn<QString>("expression");
         QTest::addColumn<QString>("message");

@@ -10,6 +10,7 @@
 #include "support/interaction.h"
 
 #include <QDateTime>
+#include <algorithm>
 
 namespace ordexa::engine {
 
@@ -306,8 +307,8 @@ void ReportBuilder::printContent(ReportPage& page, int depth) {
     m_dataInProgress = wasInProgress;
 }
 
-std::vector<QVariant> ReportBuilder::groupValues(const std::vector<Band*>& groups) {
-    std::vector<QVariant> values;
+void ReportBuilder::readGroupValues(const std::vector<Band*>& groups, std::vector<QVariant>& values) {
+    values.clear();
     for (Band* group : groups) {
         try {
             values.push_back(m_evaluator.evaluate(group->condition(), *this));
@@ -315,7 +316,6 @@ std::vector<QVariant> ReportBuilder::groupValues(const std::vector<Band*>& group
             throw EExpressionError(QStringLiteral("%1: %2").arg(group->name(), error.message()));
         }
     }
-    return values;
 }
 
 void ReportBuilder::printMasterRecords(const DataSection& section, int depth) {
@@ -342,18 +342,23 @@ void ReportBuilder::printMasterRecords(const DataSection& section, int depth) {
     if (master.header)
         printBand(master.header);
     m_lineNumbers[master.data] = 0;
+    // This record's group values and the last one's; the next record's are read into `next`.
+    // All three keep their room from record to record.
     std::vector<QVariant> current;
+    std::vector<QVariant> values;
+    std::vector<QVariant> next;
     // The next record's group values, looked at to find the groups that end: when no footer was
     // printed after that look, nothing has happened since, and the values serve that record.
-    std::optional<std::vector<QVariant>> ahead;
+    bool ahead = false;
     for (int record = 0; record < count; ++record) {
         moveTo(record);
-        std::vector<QVariant> values = ahead ? *std::move(ahead) : groupValues(groups);
-        ahead.reset();
+        if (!ahead)
+            readGroupValues(groups, values);
+        ahead = false;
         size_t changed = 0;
         while (record > 0 && changed < values.size() && values[changed] == current[changed])
             ++changed;
-        current = values;
+        std::swap(current, values);
         m_reprintHeaders.clear();
         for (size_t level = 0; level < groups.size(); ++level) {
             if (record == 0 || level >= changed)
@@ -372,15 +377,16 @@ void ReportBuilder::printMasterRecords(const DataSection& section, int depth) {
         size_t ending = 0;
         if (record + 1 < count) {
             moveTo(record + 1);
-            std::vector<QVariant> next = groupValues(groups);
+            readGroupValues(groups, next);
             moveTo(record);
             while (ending < next.size() && next[ending] == current[ending])
                 ++ending;
-            ahead = std::move(next);
+            std::swap(values, next);
+            ahead = true;
         }
         if (record + 1 < count && ending >= groups.size())
             continue;
-        ahead.reset();
+        ahead = false;
         printFooters(ending);
     }
     m_reprintHeaders.clear();
@@ -433,14 +439,19 @@ void ReportBuilder::printSubReports(const Band& band, int depth) {
 
 void ReportBuilder::printBand(Band* band, bool fullWidth) {
     // A band's child prints right after it, the child's own child after that, and so on; a
-    // chain that comes back to a band of its own would never end.
-    std::set<const Band*> chain;
-    for (Band* next = band; next;
-         next = next->childBand().isEmpty() ? nullptr : m_page->findBand(next->childBand())) {
-        if (!chain.insert(next).second)
-            throw EExpressionError(QStringLiteral("%1: its child bands lead back to it").arg(next->name()));
+    // chain that comes back to a band of its own would never end. The bands after the first are
+    // kept apart: most bands have no child, and then nothing is allocated.
+    std::vector<const Band*> children;
+    for (Band* next = band;;) {
         if (!printOneBand(next, fullWidth))
             return;
+        const QString child = next->childBand();
+        next = child.isEmpty() ? nullptr : m_page->findBand(child);
+        if (!next)
+            return;
+        if (next == band || std::ranges::find(children, next) != children.end())
+            throw EExpressionError(QStringLiteral("%1: its child bands lead back to it").arg(next->name()));
+        children.push_back(next);
     }
 }
 
@@ -511,6 +522,17 @@ void ReportBuilder::collectAggregates(ReportPage& page) {
                 for (const AggregateCall& call : Evaluator::findAggregates(text, true))
                     m_accumulators.emplace(std::make_pair(band.get(), call.key()),
                                            Accumulator(call, dataBandFor(*band, call.band)));
+    for (auto later = m_accumulators.begin(); later != m_accumulators.end(); ++later) {
+        Accumulator& accumulator = later->second;
+        if (!Evaluator::isFieldRead(accumulator.call.argument))
+            continue;
+        const auto same = std::find_if(m_accumulators.begin(), later, [&](const auto& earlier) {
+            return earlier.second.dataBand == accumulator.dataBand &&
+                   earlier.second.call.argument == accumulator.call.argument;
+        });
+        if (same != later)
+            accumulator.sameValueAs = &same->second;
+    }
 }
 
 void ReportBuilder::accumulate(const Band* dataBand) {
@@ -518,7 +540,12 @@ void ReportBuilder::accumulate(const Band* dataBand) {
         if (accumulator.dataBand != dataBand)
             continue;
         const AggregateCall& call = accumulator.call;
-        accumulator.add(call.argument.isEmpty() ? QVariant(1) : m_evaluator.evaluate(call.argument, *this));
+        if (accumulator.sameValueAs)
+            accumulator.lastValue = accumulator.sameValueAs->lastValue;
+        else
+            accumulator.lastValue =
+                call.argument.isEmpty() ? QVariant(1) : m_evaluator.evaluate(call.argument, *this);
+        accumulator.add(accumulator.lastValue);
     }
 }
 
@@ -700,9 +727,9 @@ TextBlock ReportBuilder::layoutText(const QString& text, const FontSpec& font, c
     return engine::layoutText(text, font, box);
 }
 
-void ReportBuilder::runScript(const QString& script, const QString& owner) {
-    // Most objects have no script at all: no trimmed copy for them.
-    if (script.isEmpty() || script.trimmed().isEmpty())
+void ReportBuilder::runScriptText(const QString& script, const QString& owner) {
+    // Blanks alone are no script either.
+    if (script.trimmed().isEmpty())
         return;
     auto it = m_scripts.find(script);
     try {

@@ -61,6 +61,10 @@ private:
         QVariant min;
         QVariant max;
         bool integral = true;
+        // Another total of the same records that reads the same field: its value of the record
+        // serves this one too (a group's and the report's total of one column).
+        const Accumulator* sameValueAs = nullptr;
+        QVariant lastValue; // of the record last added
         void reset();
         void add(const QVariant& value);
         QVariant result() const;
@@ -85,12 +89,18 @@ private:
     void collectAggregates(ReportPage& page);
     void accumulate(const Band* dataBand);
     void resetAggregates(const Band* ownerBand);
-    void runScript(const QString& script, const QString& owner);
+    // Most objects and bands have no script at all: for them, no call.
+    void runScript(const QString& script, const QString& owner) {
+        if (!script.isEmpty())
+            runScriptText(script, owner);
+    }
+    void runScriptText(const QString& script, const QString& owner);
 
     data::Dataset* datasetOf(const Band& band) const;
     int virtualRecordCount(const Band& band) const;
     bool matchesMaster(const Band& detail, const Band* masterBand) const;
-    std::vector<QVariant> groupValues(const std::vector<Band*>& groups);
+    // Into `values`, whose room serves the next record again.
+    void readGroupValues(const std::vector<Band*>& groups, std::vector<QVariant>& values);
 
     Report& m_report;
     Evaluator m_evaluator;

@@ -109,6 +109,16 @@ QString Evaluator::expandText(const QString& text, EvalContext& context,
     return result;
 }
 
+bool Evaluator::isFieldRead(const QString& expression) {
+    try {
+        const auto node = parseNamed(expression, false);
+        const auto* path = dynamic_cast<const PathNode*>(node.get());
+        return path && path->readsField();
+    } catch (const EExpressionError&) {
+        return false;
+    }
+}
+
 QList<AggregateCall> Evaluator::findAggregates(const QString& text, bool isMemoText) {
     QList<AggregateCall> calls;
     // A text that does not parse calls nothing yet; evaluating it reports the error.

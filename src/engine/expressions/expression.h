@@ -110,6 +110,9 @@ public:
                        const std::function<QString(const QVariant&)>& format = {});
     // The aggregates an expression or memo text calls, in order of appearance.
     static QList<AggregateCall> findAggregates(const QString& text, bool isMemoText);
+    // Whether the expression is one Dataset."Field" and nothing else: read twice for the same
+    // record it gives the same value.
+    static bool isFieldRead(const QString& expression);
 
 private:
     struct Cache;

@@ -49,6 +49,8 @@ public:
     PathNode(QString object, QString path, bool quotedField)
         : m_object(std::move(object)), m_path(std::move(path)), m_quotedField(quotedField) {}
     QVariant evaluate(EvalState& state) const override;
+    // Dataset."Field": nothing but the context's field read.
+    bool readsField() const { return m_quotedField; }
 
 private:
     QString m_object;

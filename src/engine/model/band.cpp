@@ -64,21 +64,19 @@ Band::Band(BandType type) : m_type(type) {
     defineProperty(QStringLiteral("OnBeforePrint"), QString(), kScript);
 }
 
-const Band::Look& Band::look() const {
-    return m_look.get(propertyVersion(), [this] {
-        Look look;
-        look.height = number(QStringLiteral("Height"));
-        look.dataSet = text(QStringLiteral("DataSet"));
-        look.condition = text(QStringLiteral("Condition"));
-        look.stretched = flag(QStringLiteral("Stretched"));
-        look.keepTogether = flag(QStringLiteral("KeepTogether"));
-        look.startNewPage = flag(QStringLiteral("StartNewPage"));
-        look.visible = flag(QStringLiteral("Visible"));
-        look.reprintOnNewPage = flag(QStringLiteral("ReprintOnNewPage"));
-        look.childBand = text(QStringLiteral("Child"));
-        look.beforePrintScript = text(QStringLiteral("OnBeforePrint"));
-        return look;
-    });
+Band::Look Band::makeLook() const {
+    Look look;
+    look.height = number(QStringLiteral("Height"));
+    look.dataSet = text(QStringLiteral("DataSet"));
+    look.condition = text(QStringLiteral("Condition"));
+    look.stretched = flag(QStringLiteral("Stretched"));
+    look.keepTogether = flag(QStringLiteral("KeepTogether"));
+    look.startNewPage = flag(QStringLiteral("StartNewPage"));
+    look.visible = flag(QStringLiteral("Visible"));
+    look.reprintOnNewPage = flag(QStringLiteral("ReprintOnNewPage"));
+    look.childBand = text(QStringLiteral("Child"));
+    look.beforePrintScript = text(QStringLiteral("OnBeforePrint"));
+    return look;
 }
 
 ReportObject* Band::addObject(std::unique_ptr<ReportObject> object) {

@@ -73,7 +73,11 @@ private:
         QString childBand;
         QString beforePrintScript;
     };
-    const Look& look() const;
+    // Inline: the builder asks for it many times per record, and it is nearly always kept.
+    const Look& look() const {
+        return m_look.get(propertyVersion(), [this] { return makeLook(); });
+    }
+    Look makeLook() const;
 
     PropertyDerived<Look> m_look;
     BandType m_type;

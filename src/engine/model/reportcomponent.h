@@ -157,16 +157,21 @@ private:
 // reads the same properties of an object for every record.
 template <typename T> class PropertyDerived {
 public:
+    // The check stays small enough to be inlined wherever a look is asked for; remaking is rare.
     template <typename Make> const T& get(quint64 version, Make&& make) const {
-        if (!m_valid || version != m_version) {
-            m_value = make();
-            m_version = version;
-            m_valid = true;
-        }
-        return m_value;
+        if (m_valid && version == m_version) [[likely]]
+            return m_value;
+        return remake(version, make);
     }
 
 private:
+    template <typename Make> [[gnu::noinline]] const T& remake(quint64 version, Make& make) const {
+        m_value = make();
+        m_version = version;
+        m_valid = true;
+        return m_value;
+    }
+
     mutable T m_value{};
     mutable quint64 m_version = 0;
     mutable bool m_valid = false;

@@ -46,28 +46,29 @@ ReportObject::ReportObject() {
     defineProperty(QStringLiteral("OnBeforePrint"), QString(), kScript);
 }
 
-const ReportObject::Look& ReportObject::look() const {
-    return m_look.get(propertyVersion(), [this] {
-        Look look;
-        look.rect = {number(QStringLiteral("Left")), number(QStringLiteral("Top")),
-                     number(QStringLiteral("Width")), number(QStringLiteral("Height"))};
-        look.visible = flag(QStringLiteral("Visible"));
-        look.stretched = flag(QStringLiteral("Stretched"));
-        look.beforePrintScript = text(QStringLiteral("OnBeforePrint"));
-        look.fill = property(QStringLiteral("FillColor")).value<QColor>();
-        look.pen = framePen(*this);
-        look.frameLeft = flag(QStringLiteral("FrameLeft"));
-        look.frameTop = flag(QStringLiteral("FrameTop"));
-        look.frameRight = flag(QStringLiteral("FrameRight"));
-        look.frameBottom = flag(QStringLiteral("FrameBottom"));
-        return look;
-    });
+ReportObject::Look ReportObject::makeLook() const {
+    Look look;
+    look.rect = {number(QStringLiteral("Left")), number(QStringLiteral("Top")),
+                 number(QStringLiteral("Width")), number(QStringLiteral("Height"))};
+    look.visible = flag(QStringLiteral("Visible"));
+    look.stretched = flag(QStringLiteral("Stretched"));
+    look.beforePrintScript = text(QStringLiteral("OnBeforePrint"));
+    look.fill = property(QStringLiteral("FillColor")).value<QColor>();
+    look.pen = framePen(*this);
+    look.frameLeft = flag(QStringLiteral("FrameLeft"));
+    look.frameTop = flag(QStringLiteral("FrameTop"));
+    look.frameRight = flag(QStringLiteral("FrameRight"));
+    look.frameBottom = flag(QStringLiteral("FrameBottom"));
+    look.filled = look.fill.isValid() && look.fill.alpha() > 0;
+    look.framedOrFilled =
+        look.filled || look.frameLeft || look.frameTop || look.frameRight || look.frameBottom;
+    return look;
 }
 
-std::vector<DisplayItem> ReportObject::frameAndFill(QSizeF size) const {
+std::vector<DisplayItem> ReportObject::drawFrameAndFill(QSizeF size) const {
     std::vector<DisplayItem> items;
     const Look& look = this->look();
-    if (look.fill.isValid() && look.fill.alpha() > 0) {
+    if (look.filled) {
         QPainterPath path;
         path.addRect(QRectF(QPointF(0, 0), size));
         items.push_back({PathItem{path, std::nullopt, look.fill}, name()});

@@ -34,8 +34,11 @@ public:
 
     // Evaluates the object's contents for the current record.
     virtual PreparedContent prepare(RenderContext& context) const = 0;
-    // Frame lines and fill of the object at the given size, in object coordinates.
-    std::vector<DisplayItem> frameAndFill(QSizeF size) const;
+    // Frame lines and fill of the object at the given size, in object coordinates. Most objects
+    // have neither, and every slice of every print asks.
+    std::vector<DisplayItem> frameAndFill(QSizeF size) const {
+        return look().framedOrFilled ? drawFrameAndFill(size) : std::vector<DisplayItem>();
+    }
 
     // Expressions the object evaluates (for finding aggregates and TOTALPAGES).
     virtual QStringList memoTexts() const { return {}; }
@@ -77,8 +80,15 @@ private:
         bool frameTop = false;
         bool frameRight = false;
         bool frameBottom = false;
+        bool filled = false;         // a fill that shows
+        bool framedOrFilled = false; // that, or any side drawn
     };
-    const Look& look() const;
+    // Inline: the builder asks for it many times per record, and it is nearly always kept.
+    const Look& look() const {
+        return m_look.get(propertyVersion(), [this] { return makeLook(); });
+    }
+    Look makeLook() const;
+    std::vector<DisplayItem> drawFrameAndFill(QSizeF size) const;
 
     PropertyDerived<Look> m_look;
 };

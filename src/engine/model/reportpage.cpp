@@ -25,19 +25,16 @@ ReportPage::ReportPage(Kind kind) : m_kind(kind) {
     }
 }
 
-const ReportPage::Geometry& ReportPage::geometry() const {
-    return m_geometry.get(propertyVersion(), [this] {
-        Geometry geometry;
-        geometry.paperSize = {number(QStringLiteral("PaperWidth")), number(QStringLiteral("PaperHeight"))};
-        if (text(QStringLiteral("Orientation")).compare(QStringLiteral("Landscape"), Qt::CaseInsensitive) ==
-            0)
-            geometry.paperSize.transpose();
-        geometry.margins = {number(QStringLiteral("MarginLeft")), number(QStringLiteral("MarginTop")),
-                            number(QStringLiteral("MarginRight")), number(QStringLiteral("MarginBottom"))};
-        geometry.columns = std::max(1, property(QStringLiteral("Columns")).toInt());
-        geometry.columnGap = number(QStringLiteral("ColumnGap"));
-        return geometry;
-    });
+ReportPage::Geometry ReportPage::makeGeometry() const {
+    Geometry geometry;
+    geometry.paperSize = {number(QStringLiteral("PaperWidth")), number(QStringLiteral("PaperHeight"))};
+    if (text(QStringLiteral("Orientation")).compare(QStringLiteral("Landscape"), Qt::CaseInsensitive) == 0)
+        geometry.paperSize.transpose();
+    geometry.margins = {number(QStringLiteral("MarginLeft")), number(QStringLiteral("MarginTop")),
+                        number(QStringLiteral("MarginRight")), number(QStringLiteral("MarginBottom"))};
+    geometry.columns = std::max(1, property(QStringLiteral("Columns")).toInt());
+    geometry.columnGap = number(QStringLiteral("ColumnGap"));
+    return geometry;
 }
 
 Band* ReportPage::addBand(std::unique_ptr<Band> band) {

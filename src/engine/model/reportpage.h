@@ -43,7 +43,11 @@ private:
         int columns = 1;
         double columnGap = 0;
     };
-    const Geometry& geometry() const;
+    // Inline: the builder asks for it many times per record, and it is nearly always kept.
+    const Geometry& geometry() const {
+        return m_geometry.get(propertyVersion(), [this] { return makeGeometry(); });
+    }
+    Geometry makeGeometry() const;
 
     PropertyDerived<Geometry> m_geometry;
     Kind m_kind;

@@ -66,27 +66,25 @@ MemoObject::MemoObject() {
     defineProperty(QStringLiteral("HideZeros"), false);
 }
 
-const MemoObject::Look& MemoObject::look() const {
-    return m_look.get(propertyVersion(), [this] {
-        Look look;
-        look.text = text(QStringLiteral("Text"));
-        look.displayFormat = text(QStringLiteral("DisplayFormat"));
-        look.hideZeros = flag(QStringLiteral("HideZeros"));
-        look.padding = number(QStringLiteral("Padding"));
-        look.align = alignFromName(text(QStringLiteral("Alignment")));
-        look.wordWrap = flag(QStringLiteral("WordWrap"));
-        look.lineSpacing = number(QStringLiteral("LineSpacing"));
-        look.color = property(QStringLiteral("Font.Color")).value<QColor>();
-        look.font = {text(QStringLiteral("Font.Name")),      number(QStringLiteral("Font.Size")),
-                     flag(QStringLiteral("Font.Bold")),      flag(QStringLiteral("Font.Italic")),
-                     flag(QStringLiteral("Font.Underline")), flag(QStringLiteral("Font.StrikeOut"))};
-        const QString valign = text(QStringLiteral("VAlignment"));
-        if (valign.compare(QStringLiteral("Center"), Qt::CaseInsensitive) == 0)
-            look.vertical = Qt::AlignVCenter;
-        else if (valign.compare(QStringLiteral("Bottom"), Qt::CaseInsensitive) == 0)
-            look.vertical = Qt::AlignBottom;
-        return look;
-    });
+MemoObject::Look MemoObject::makeLook() const {
+    Look look;
+    look.text = text(QStringLiteral("Text"));
+    look.displayFormat = text(QStringLiteral("DisplayFormat"));
+    look.hideZeros = flag(QStringLiteral("HideZeros"));
+    look.padding = number(QStringLiteral("Padding"));
+    look.align = alignFromName(text(QStringLiteral("Alignment")));
+    look.wordWrap = flag(QStringLiteral("WordWrap"));
+    look.lineSpacing = number(QStringLiteral("LineSpacing"));
+    look.color = property(QStringLiteral("Font.Color")).value<QColor>();
+    look.font = {text(QStringLiteral("Font.Name")),      number(QStringLiteral("Font.Size")),
+                 flag(QStringLiteral("Font.Bold")),      flag(QStringLiteral("Font.Italic")),
+                 flag(QStringLiteral("Font.Underline")), flag(QStringLiteral("Font.StrikeOut"))};
+    const QString valign = text(QStringLiteral("VAlignment"));
+    if (valign.compare(QStringLiteral("Center"), Qt::CaseInsensitive) == 0)
+        look.vertical = Qt::AlignVCenter;
+    else if (valign.compare(QStringLiteral("Bottom"), Qt::CaseInsensitive) == 0)
+        look.vertical = Qt::AlignBottom;
+    return look;
 }
 
 PreparedContent MemoObject::prepare(RenderContext& context) const {
@@ -111,11 +109,10 @@ PreparedContent MemoObject::prepare(RenderContext& context) const {
         else if (look.vertical == Qt::AlignBottom)
             top = box.height() - padding - laid.height;
     }
-    for (GlyphRun& line : laid.runs) {
-        DisplayItem item{std::move(line), name()};
-        translate(item, {padding, top});
-        content.items.push_back(std::move(item));
-    }
+    // Each line made in its place in the list: a run is too large to move twice.
+    content.items.reserve(laid.runs.size());
+    for (GlyphRun& line : laid.runs)
+        translate(content.items.emplace_back(std::move(line), name()), {padding, top});
     // A page may break below any line.
     const double pitch = laid.lineHeight + textBox.lineSpacing;
     for (int line = 0; line < laid.lineCount; ++line)

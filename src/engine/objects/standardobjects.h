@@ -29,7 +29,11 @@ private:
         FontSpec font;
         Qt::Alignment vertical = Qt::AlignTop;
     };
-    const Look& look() const;
+    // Inline: the builder asks for it many times per record, and it is nearly always kept.
+    const Look& look() const {
+        return m_look.get(propertyVersion(), [this] { return makeLook(); });
+    }
+    Look makeLook() const;
 
     PropertyDerived<Look> m_look;
 };
