@@ -144,15 +144,25 @@ RecordsetTokenizer::Span RecordsetTokenizer::readNameAt(size_t index, qsizetype&
                                size_t(length)) == 0 &&
                    !inName(m_buffer.constData()[m_pos + length]);
         if (repeated) {
-            const Span span{qsizetype(m_chars.size()), length};
-            m_chars.insert(m_chars.end(), m_repeated.chars.begin() + start,
-                           m_repeated.chars.begin() + start + length);
             m_pos += length;
             colon = m_repeated.colons[index];
-            return span;
+            ++m_borrowedNames;
+            return {start, length};
         }
     }
+    copyBorrowedNames();
     return readName(colon);
+}
+
+void RecordsetTokenizer::copyBorrowedNames() {
+    const auto copy = [this](Span& span) {
+        const auto from = m_repeated.chars.begin() + span.start;
+        span.start = qsizetype(m_chars.size());
+        m_chars.insert(m_chars.end(), from, from + span.length);
+    };
+    for (size_t i = 0; i < m_borrowedNames; ++i)
+        copy(i == 0 ? m_elementName : m_raw[i - 1].qualified);
+    m_borrowedNames = 0;
 }
 
 void RecordsetTokenizer::rememberNames(const Span& elementName, qsizetype elementColon) {
@@ -277,12 +287,13 @@ QStringView RecordsetTokenizer::resolve(QStringView prefix, bool element) const 
 
 void RecordsetTokenizer::readStartTag() {
     m_chars.clear();
+    m_borrowedNames = 0;
     qsizetype colon = -1;
     bool repeated = m_repeated.valid && m_repeated.scopeGeneration == m_scopeGeneration;
-    const Span elementName = readNameAt(0, colon, repeated);
-    const qsizetype elementColon = colon;
     std::vector<RawAttribute>& raw = m_raw;
     raw.clear();
+    m_elementName = readNameAt(0, colon, repeated);
+    const qsizetype elementColon = colon;
     const size_t scopeSize = m_scope.size();
     bool empty = false;
     for (;;) {
@@ -311,14 +322,19 @@ void RecordsetTokenizer::readStartTag() {
     }
     if (repeated && raw.size() + 1 == m_repeated.ends.size()) {
         // The last tag's names: what they declare, their namespaces and their being unique is known.
-        m_attributes.m_list = m_repeated.attributes;
+        // A tag named so after another such keeps the list it has and only takes its values.
+        if (!m_attributesRepeated)
+            m_attributes.m_list = m_repeated.attributes;
+        m_attributesRepeated = true;
         for (size_t i = 0; i < raw.size(); ++i)
             m_attributes.m_list[i].text = view(raw[i].text);
         m_element = m_repeated.element;
         m_namesId = m_repeated.id;
     } else {
+        copyBorrowedNames();
+        m_attributesRepeated = false;
         m_namesId = 0;
-        nameAttributes(elementName, elementColon, scopeSize);
+        nameAttributes(m_elementName, elementColon, scopeSize);
     }
     m_openStarts.push_back(m_openNames.size());
     m_openNames.insert(m_openNames.end(), m_element.qualified.utf16(),

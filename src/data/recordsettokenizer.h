@@ -109,8 +109,11 @@ private:
     }
     void skipSomeBlanks();
     Span readName(qsizetype& colon);
-    // readName() for the index-th name of a tag, taken from m_repeated when the same name stands here.
+    // readName() for the index-th name of a tag, taken from m_repeated when the same name stands here:
+    // then its characters stay there, and the span counts in m_repeated.chars until copyBorrowedNames().
     Span readNameAt(size_t index, qsizetype& colon, bool& repeated);
+    // The names taken from m_repeated so far copied into m_chars, for a tag that is named afresh.
+    void copyBorrowedNames();
     // The attributes and the element named from m_raw: declarations, namespaces, duplicates.
     void nameAttributes(const Span& elementName, qsizetype elementColon, size_t scopeSize);
     void rememberNames(const Span& elementName, qsizetype elementColon);
@@ -133,6 +136,9 @@ private:
     RepeatedNames m_repeated;
     quint64 m_namesId = 0;
     std::vector<char16_t> m_chars; // the current tag's names and values
+    Span m_elementName;
+    size_t m_borrowedNames = 0;        // the tag's first names, left in m_repeated.chars
+    bool m_attributesRepeated = false; // m_attributes holds m_repeated's names
     Attribute m_element;
     Attributes m_attributes;
     std::vector<RawAttribute> m_raw;
