@@ -7,6 +7,10 @@
 #include <stdexcept>
 #include <tuple>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ordexa::data {
 
 namespace {
@@ -17,6 +21,7 @@ enum Encoding : quint64 { Latin1 = 0, Utf16 = 1, NullValue = 2, RawBytes = 3 };
 // Repeats are looked for among this many recent texts at most; a column of few rows looks among
 // fewer, so that a table of many columns stays small.
 constexpr size_t maxRecent = 4096;
+constexpr quint32 textsWithoutRepeat = 256;
 
 // Reading a text again (a group's name, a unit, the same record's field in another expression)
 // shares the copy made before. Only a column read this often gets the cache.
@@ -61,8 +66,30 @@ size_t recentHash(QStringView text) {
     return size_t(hash >> 32);
 }
 
-bool isLatin1(QStringView text) {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
+// Writes the text's characters as Latin-1 to `to`, false when one is beyond it (then `to` holds
+// part of them). Sixteen characters at a time where the processor packs them so: the test and
+// the narrowing are one pass instead of two, a character at a time, over every text of a job.
+bool narrowToLatin1(QStringView text, char* to) {
+    const char16_t* from = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i highBytes = _mm_set1_epi16(short(0xFF00));
+    for (; i + 16 <= size; i += 16) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 8));
+        const __m128i beyond = _mm_and_si128(_mm_or_si128(low, high), highBytes);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(beyond, _mm_setzero_si128())) != 0xFFFF)
+            return false;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; i < size; ++i) {
+        if (from[i] >= 0x100)
+            return false;
+        to[i] = char(from[i]);
+    }
+    return true;
 }
 
 } // namespace
@@ -122,6 +149,7 @@ void PackedColumn::becomeVariants() {
     m_wide = {};
     m_entries = {};
     m_recent = {};
+    m_textsSinceRepeat = 0;
     m_readCache = {};
     m_wideSlots = false;
     m_variants = std::move(values);
@@ -169,25 +197,35 @@ quint64 PackedColumn::appendEntry(quint64 header, const void* data, size_t bytes
 }
 
 quint64 PackedColumn::textEntry(QStringView text) {
-    if (m_recent.size() < maxRecent && m_rows >= m_recent.size() * 4)
-        m_recent.assign(std::max<size_t>(16, m_recent.size() * 4), 0);
-    quint32& recent = m_recent[recentHash(text) & (m_recent.size() - 1)];
-    if (recent != 0 && entryEquals(recent - 1, text))
-        return recent - 1;
+    // Looking for a repeat costs a comparison in a column whose texts never repeat (article
+    // numbers, codes): after a long run without one only every 16th text is looked for (and
+    // remembered), until a repeat turns up again.
+    quint32* recent = nullptr;
+    if (m_textsSinceRepeat < textsWithoutRepeat || m_textsSinceRepeat % 16 == 0) {
+        if (m_recent.size() < maxRecent && m_rows >= m_recent.size() * 4)
+            m_recent.assign(std::max<size_t>(16, m_recent.size() * 4), 0);
+        recent = &m_recent[recentHash(text) & (m_recent.size() - 1)];
+        if (*recent != 0 && entryEquals(*recent - 1, text)) {
+            m_textsSinceRepeat = 0;
+            return *recent - 1;
+        }
+    }
+    ++m_textsSinceRepeat;
     quint64 offset = 0;
     const auto length = quint64(text.size());
     if (text.isNull()) {
         offset = appendEntry(NullValue, nullptr, 0);
-    } else if (isLatin1(text)) {
+    } else {
         offset = appendEntry(length << 2 | Latin1, nullptr, 0);
         const size_t start = m_entries.size();
         m_entries.resize(start + length);
-        std::transform(text.begin(), text.end(), m_entries.begin() + qsizetype(start),
-                       [](QChar c) { return char(c.unicode()); });
-    } else {
-        offset = appendEntry(length << 2 | Utf16, text.utf16(), length * sizeof(char16_t));
+        if (!narrowToLatin1(text, m_entries.data() + start)) {
+            m_entries.resize(offset);
+            offset = appendEntry(length << 2 | Utf16, text.utf16(), length * sizeof(char16_t));
+        }
     }
-    recent = offset < std::numeric_limits<quint32>::max() ? quint32(offset + 1) : 0;
+    if (recent)
+        *recent = offset < std::numeric_limits<quint32>::max() ? quint32(offset + 1) : 0;
     return offset;
 }
 

@@ -65,11 +65,12 @@ private:
     Kind m_kind = Kind::Empty;
     bool m_wideSlots = false;
     size_t m_rows = 0;
-    std::vector<quint64> m_nulls;  // a bit per row, set for null
-    std::vector<quint32> m_narrow; // the rows' values or text offsets, while they fit 32 bits
-    std::vector<quint64> m_wide;   // the same, where they do not
-    std::vector<char> m_entries;   // texts and byte arrays, each behind its length
-    std::vector<quint32> m_recent; // by hash: 1 + the offset of a recent text, 0 for none
+    std::vector<quint64> m_nulls;   // a bit per row, set for null
+    std::vector<quint32> m_narrow;  // the rows' values or text offsets, while they fit 32 bits
+    std::vector<quint64> m_wide;    // the same, where they do not
+    std::vector<char> m_entries;    // texts and byte arrays, each behind its length
+    std::vector<quint32> m_recent;  // by hash: 1 + the offset of a recent text, 0 for none
+    quint32 m_textsSinceRepeat = 0; // texts stored since the last one found among the recent
     std::vector<QVariant> m_variants;
     // The texts read last, by offset: reads change them, so a column is read by one thread at a time.
     mutable std::vector<std::pair<quint64, QVariant>> m_readCache;
