@@ -37,33 +37,6 @@ bool inName(char c) {
     return nameCharacters[static_cast<unsigned char>(c)];
 }
 
-// Where a value's plain characters end from `from` on: at a byte below the blank or beyond ASCII,
-// the value's quote, '&' or '<'. Sixteen bytes at a time where the processor compares them so.
-qsizetype plainRunEnd(const unsigned char* data, qsizetype from, qsizetype size, unsigned char quote) {
-#if defined(__SSE2__)
-    const __m128i quotes = _mm_set1_epi8(char(quote));
-    const __m128i ampersands = _mm_set1_epi8('&');
-    const __m128i lessThans = _mm_set1_epi8('<');
-    const __m128i blanks = _mm_set1_epi8(' ');
-    for (; from + 16 <= size; from += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
-        // Compared as signed bytes, those beyond ASCII are below the blank as well.
-        const __m128i stops =
-            _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(block, blanks), _mm_cmpeq_epi8(block, quotes)),
-                         _mm_or_si128(_mm_cmpeq_epi8(block, ampersands), _mm_cmpeq_epi8(block, lessThans)));
-        if (const int mask = _mm_movemask_epi8(stops))
-            return from + std::countr_zero(unsigned(mask));
-    }
-#endif
-    while (from < size) {
-        const unsigned char b = data[from];
-        if (b < 0x20 || b >= 0x80 || b == quote || b == '&' || b == '<')
-            break;
-        ++from;
-    }
-    return from;
-}
-
 [[noreturn]] void giveUp() {
     throw TokenizerGaveUp();
 }
@@ -107,7 +80,7 @@ void RecordsetTokenizer::skipSomeBlanks() {
 }
 
 RecordsetTokenizer::Span RecordsetTokenizer::readName(qsizetype& colon) {
-    Span span{qsizetype(m_chars.size()), 0};
+    Span span{m_used, 0};
     if (!startsName(peek()))
         giveUp();
     // The name's characters in one piece from the block at hand, or from two when it ends there.
@@ -116,19 +89,20 @@ RecordsetTokenizer::Span RecordsetTokenizer::readName(qsizetype& colon) {
         qsizetype end = m_pos;
         while (end < m_buffer.size() && inName(data[end]))
             ++end;
-        m_chars.insert(m_chars.end(), data + m_pos, data + end);
+        std::copy(data + m_pos, data + end, room(end - m_pos));
+        m_used += end - m_pos;
         m_pos = end;
         if (m_pos < m_buffer.size() || !more())
             break;
     }
-    const auto first = m_chars.begin() + span.start;
-    const auto found = std::find(first, m_chars.end(), u':');
-    colon = found == m_chars.end() ? -1 : found - first;
-    if (colon >= 0 && std::find(found + 1, m_chars.end(), u':') != m_chars.end())
+    const char16_t* first = m_chars.data() + span.start;
+    const char16_t* last = m_chars.data() + m_used;
+    const char16_t* found = std::find(first, last, u':');
+    colon = found == last ? -1 : found - first;
+    if (colon >= 0 && std::find(found + 1, last, u':') != last)
         giveUp();
-    span.length = qsizetype(m_chars.size()) - span.start;
-    if (colon == 0 || colon == span.length - 1 ||
-        (colon > 0 && !startsName(char(m_chars[size_t(span.start + colon + 1)]))))
+    span.length = m_used - span.start;
+    if (colon == 0 || colon == span.length - 1 || (colon > 0 && !startsName(char(first[colon + 1]))))
         giveUp();
     return span;
 }
@@ -157,8 +131,9 @@ RecordsetTokenizer::Span RecordsetTokenizer::readNameAt(size_t index, qsizetype&
 void RecordsetTokenizer::copyBorrowedNames() {
     const auto copy = [this](Span& span) {
         const auto from = m_repeated.chars.begin() + span.start;
-        span.start = qsizetype(m_chars.size());
-        m_chars.insert(m_chars.end(), from, from + span.length);
+        std::copy(from, from + span.length, room(span.length));
+        span.start = m_used;
+        m_used += span.length;
     };
     for (size_t i = 0; i < m_borrowedNames; ++i)
         copy(i == 0 ? m_elementName : m_raw[i - 1].qualified);
@@ -199,11 +174,51 @@ void RecordsetTokenizer::rememberNames(const Span& elementName, qsizetype elemen
 
 void RecordsetTokenizer::append(char32_t c) {
     if (c > 0xFFFF) {
-        m_chars.push_back(char16_t(0xD800 + ((c - 0x10000) >> 10)));
-        m_chars.push_back(char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        put(char16_t(0xD800 + ((c - 0x10000) >> 10)));
+        put(char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
     } else {
-        m_chars.push_back(char16_t(c));
+        put(char16_t(c));
     }
+}
+
+// The plain characters end at a byte below the blank or beyond ASCII, the value's quote, '&' or
+// '<'. Sixteen bytes are searched and widened at a time where the processor does so (room()
+// leaves the sixteen to spare that the last block writes past the run).
+void RecordsetTokenizer::takePlainRun(unsigned char quote) {
+    const auto* data = reinterpret_cast<const unsigned char*>(m_buffer.constData());
+    const qsizetype size = m_buffer.size();
+    qsizetype from = m_pos;
+#if defined(__SSE2__)
+    const __m128i quotes = _mm_set1_epi8(char(quote));
+    const __m128i ampersands = _mm_set1_epi8('&');
+    const __m128i lessThans = _mm_set1_epi8('<');
+    const __m128i blanks = _mm_set1_epi8(' ');
+    const __m128i zero = _mm_setzero_si128();
+    for (; from + 16 <= size; from += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+        char16_t* to = room(16);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi8(block, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), _mm_unpackhi_epi8(block, zero));
+        // Compared as signed bytes, those beyond ASCII are below the blank as well.
+        const __m128i stops =
+            _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(block, blanks), _mm_cmpeq_epi8(block, quotes)),
+                         _mm_or_si128(_mm_cmpeq_epi8(block, ampersands), _mm_cmpeq_epi8(block, lessThans)));
+        if (const int mask = _mm_movemask_epi8(stops)) {
+            const int plain = std::countr_zero(unsigned(mask));
+            m_used += plain;
+            m_pos = from + plain;
+            return;
+        }
+        m_used += 16;
+    }
+#endif
+    for (; from < size; ++from) {
+        const unsigned char b = data[from];
+        if (b < 0x20 || b >= 0x80 || b == quote || b == '&' || b == '<')
+            break;
+        put(char16_t(b));
+    }
+    m_pos = from;
 }
 
 // A quoted value. Qt's reader turns tabs and line breaks inside values into blanks and expands
@@ -212,14 +227,10 @@ RecordsetTokenizer::Span RecordsetTokenizer::readValue() {
     const char quote = next();
     if (quote != '\'' && quote != '"')
         giveUp();
-    Span span{qsizetype(m_chars.size()), 0};
+    Span span{m_used, 0};
     for (;;) {
         // The plain characters, most of a value, go over in one piece from the block at hand.
-        const auto* data = reinterpret_cast<const unsigned char*>(m_buffer.constData());
-        const qsizetype plainEnd =
-            plainRunEnd(data, m_pos, m_buffer.size(), static_cast<unsigned char>(quote));
-        m_chars.insert(m_chars.end(), data + m_pos, data + plainEnd);
-        m_pos = plainEnd;
+        takePlainRun(static_cast<unsigned char>(quote));
         const auto c = static_cast<unsigned char>(next());
         if (c == static_cast<unsigned char>(quote))
             break;
@@ -241,7 +252,7 @@ RecordsetTokenizer::Span RecordsetTokenizer::readValue() {
             bool known = false;
             for (const auto& [name, expansion] : predefined)
                 if (std::strcmp(entity, name) == 0) {
-                    m_chars.push_back(expansion);
+                    put(expansion);
                     known = true;
                 }
             if (!known)
@@ -249,7 +260,7 @@ RecordsetTokenizer::Span RecordsetTokenizer::readValue() {
             continue;
         }
         if (c < 0x80) {
-            m_chars.push_back(char16_t(c));
+            put(char16_t(c));
             continue;
         }
         // UTF-8: the shortest form only, no surrogates, nothing past U+10FFFF, no U+FFFE/U+FFFF.
@@ -268,7 +279,7 @@ RecordsetTokenizer::Span RecordsetTokenizer::readValue() {
             giveUp();
         append(cp);
     }
-    span.length = qsizetype(m_chars.size()) - span.start;
+    span.length = m_used - span.start;
     return span;
 }
 
@@ -286,7 +297,7 @@ QStringView RecordsetTokenizer::resolve(QStringView prefix, bool element) const 
 }
 
 void RecordsetTokenizer::readStartTag() {
-    m_chars.clear();
+    m_used = 0;
     m_borrowedNames = 0;
     qsizetype colon = -1;
     bool repeated = m_repeated.valid && m_repeated.scopeGeneration == m_scopeGeneration;

@@ -4,6 +4,7 @@
 #include <QIODevice>
 #include <QString>
 #include <QStringView>
+#include <algorithm>
 #include <vector>
 
 namespace ordexa::data {
@@ -118,7 +119,19 @@ private:
     void nameAttributes(const Span& elementName, qsizetype elementColon, size_t scopeSize);
     void rememberNames(const Span& elementName, qsizetype elementColon);
     Span readValue();
+    // Room for `count` more characters after the used ones, and for sixteen beyond.
+    char16_t* room(qsizetype count) {
+        if (m_used + count + 16 > qsizetype(m_chars.size()))
+            m_chars.resize(std::max(m_chars.size() * 2, size_t(m_used + count + 16)));
+        return m_chars.data() + m_used;
+    }
+    void put(char16_t c) {
+        *room(1) = c;
+        ++m_used;
+    }
     void append(char32_t c);
+    // A value's plain characters from m_pos on, within the block at hand.
+    void takePlainRun(unsigned char quote);
     QStringView view(Span span) const { return QStringView(m_chars.data() + span.start, span.length); }
     QStringView resolve(QStringView prefix, bool element) const;
 
@@ -135,7 +148,11 @@ private:
     quint64 m_scopeGeneration = 0; // counts the changes of m_scope
     RepeatedNames m_repeated;
     quint64 m_namesId = 0;
-    std::vector<char16_t> m_chars; // the current tag's names and values
+    // The current tag's names and values: the first m_used of m_chars, the rest room to grow in.
+    // Grown by hand, so that a value's plain characters are widened sixteen at a time straight
+    // into it as they are found (a vector's insert copies them one by one after the search).
+    std::vector<char16_t> m_chars;
+    qsizetype m_used = 0;
     Span m_elementName;
     size_t m_borrowedNames = 0;        // the tag's first names, left in m_repeated.chars
     bool m_attributesRepeated = false; // m_attributes holds m_repeated's names
