@@ -107,6 +107,7 @@ public:
     // Set a field of the last record; the text is the same as QVariant(text.toString()).
     void setLastValue(int index, const QVariant& value);
     void setLastText(int index, QStringView text);
+    void setLastText(int index, QLatin1StringView text);
     // Gives back the room that growing left unused, once every record is in.
     void squeeze();
 

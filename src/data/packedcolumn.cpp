@@ -1,6 +1,7 @@
 #include "data/packedcolumn.h"
 
 #include <QDateTime>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -46,20 +47,19 @@ Entry readEntry(const std::vector<char>& entries, quint64 offset) {
     return {header >> 2, Encoding(header & 3), p};
 }
 
-// A hash of the text's length and of its first, middle and last four characters: enough to tell
-// recent values apart, at a fraction of the cost of hashing every character. A collision only
-// stores a repeat twice.
-size_t recentHash(QStringView text) {
-    const qsizetype length = text.size();
-    quint64 hash = quint64(length);
+// A hash of an entry's header and of its first, middle and last eight bytes: enough to tell
+// recent values apart, at a fraction of the cost of hashing every byte. A collision only stores
+// a repeat twice.
+size_t recentHash(quint64 header, const char* data, size_t bytes) {
+    quint64 hash = header;
     const auto mix = [&hash](quint64 bits) { hash = (hash ^ bits) * 0x9E3779B97F4A7C15ULL; };
-    if (length < 4) {
-        for (const QChar c : text)
-            mix(c.unicode());
+    if (bytes < 8) {
+        for (size_t i = 0; i < bytes; ++i)
+            mix(static_cast<unsigned char>(data[i]));
     } else {
-        for (const qsizetype at : {qsizetype(0), length / 2 - 2, length - 4}) {
+        for (const size_t at : {size_t(0), bytes / 2 - 4, bytes - 8}) {
             quint64 bits = 0;
-            std::memcpy(&bits, text.utf16() + at, sizeof bits);
+            std::memcpy(&bits, data + at, sizeof bits);
             mix(bits);
         }
     }
@@ -196,7 +196,7 @@ quint64 PackedColumn::appendEntry(quint64 header, const void* data, size_t bytes
     return offset;
 }
 
-quint64 PackedColumn::textEntry(QStringView text) {
+quint64 PackedColumn::textEntry(quint64 header, const char* data, size_t bytes) {
     // Looking for a repeat costs a comparison in a column whose texts never repeat (article
     // numbers, codes): after a long run without one only every 16th text is looked for (and
     // remembered), until a repeat turns up again.
@@ -204,40 +204,33 @@ quint64 PackedColumn::textEntry(QStringView text) {
     if (m_textsSinceRepeat < textsWithoutRepeat || m_textsSinceRepeat % 16 == 0) {
         if (m_recent.size() < maxRecent && m_rows >= m_recent.size() * 4)
             m_recent.assign(std::max<size_t>(16, m_recent.size() * 4), 0);
-        recent = &m_recent[recentHash(text) & (m_recent.size() - 1)];
-        if (*recent != 0 && entryEquals(*recent - 1, text)) {
-            m_textsSinceRepeat = 0;
-            return *recent - 1;
+        recent = &m_recent[recentHash(header, data, bytes) & (m_recent.size() - 1)];
+        if (*recent != 0) {
+            // The same text is the same header (length and encoding) and the same bytes.
+            const Entry entry = readEntry(m_entries, *recent - 1);
+            if ((entry.length << 2 | entry.encoding) == header &&
+                (bytes == 0 || std::memcmp(entry.data, data, bytes) == 0)) {
+                m_textsSinceRepeat = 0;
+                return *recent - 1;
+            }
         }
     }
     ++m_textsSinceRepeat;
-    quint64 offset = 0;
-    const auto length = quint64(text.size());
-    if (text.isNull()) {
-        offset = appendEntry(NullValue, nullptr, 0);
-    } else {
-        offset = appendEntry(length << 2 | Latin1, nullptr, 0);
-        const size_t start = m_entries.size();
-        m_entries.resize(start + length);
-        if (!narrowToLatin1(text, m_entries.data() + start)) {
-            m_entries.resize(offset);
-            offset = appendEntry(length << 2 | Utf16, text.utf16(), length * sizeof(char16_t));
-        }
-    }
+    const quint64 offset = appendEntry(header, data, bytes);
     if (recent)
         *recent = offset < std::numeric_limits<quint32>::max() ? quint32(offset + 1) : 0;
     return offset;
 }
 
-bool PackedColumn::entryEquals(quint64 offset, QStringView text) const {
-    const Entry entry = readEntry(m_entries, offset);
-    if (entry.encoding == NullValue || text.isNull())
-        return entry.encoding == NullValue && text.isNull();
-    if (entry.length != quint64(text.size()))
-        return false;
-    if (entry.encoding == Latin1)
-        return QLatin1StringView(entry.data, qsizetype(entry.length)) == text;
-    return std::memcmp(entry.data, text.utf16(), entry.length * sizeof(char16_t)) == 0;
+quint64 PackedColumn::textEntry(QStringView text) {
+    if (text.isNull())
+        return textEntry(NullValue, nullptr, 0);
+    const auto length = quint64(text.size());
+    QVarLengthArray<char, 256> latin1(text.size());
+    if (narrowToLatin1(text, latin1.data()))
+        return textEntry(length << 2 | Latin1, latin1.data(), length);
+    return textEntry(length << 2 | Utf16, reinterpret_cast<const char*>(text.utf16()),
+                     length * sizeof(char16_t));
 }
 
 QVariant PackedColumn::entryValue(quint64 offset) const {
@@ -339,6 +332,19 @@ void PackedColumn::setLastText(QStringView text) {
     const size_t row = m_rows - 1;
     markNull(row, false);
     setSlot(row, textEntry(text));
+}
+
+void PackedColumn::setLastText(QLatin1StringView text) {
+    if (m_kind == Kind::Empty)
+        become(Kind::Text);
+    if (m_kind != Kind::Text || text.isNull()) {
+        setLast(QVariant(QString(text)));
+        return;
+    }
+    const size_t row = m_rows - 1;
+    markNull(row, false);
+    const auto length = quint64(text.size());
+    setSlot(row, textEntry(length << 2 | Latin1, text.data(), length));
 }
 
 QVariant PackedColumn::value(size_t row) const {

@@ -23,6 +23,7 @@ public:
     void setLast(const QVariant& value);
     // The same as setLast(QVariant(text.toString())), without making the QString.
     void setLastText(QStringView text);
+    void setLastText(QLatin1StringView text);
     QVariant value(size_t row) const;
     // Gives back the room that growing left unused.
     void squeeze();
@@ -57,8 +58,9 @@ private:
     quint64 slot(size_t row) const;
     void setSlot(size_t row, quint64 bits);
     quint64 appendEntry(quint64 header, const void* data, size_t bytes);
+    // The entry of a text of `bytes` bytes with this header: a recent one the same, or a new one.
+    quint64 textEntry(quint64 header, const char* data, size_t bytes);
     quint64 textEntry(QStringView text);
-    bool entryEquals(quint64 offset, QStringView text) const;
     QVariant entryValue(quint64 offset) const;
     QVariant cachedEntryValue(quint64 offset) const;
 

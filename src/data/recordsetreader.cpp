@@ -215,6 +215,12 @@ private:
             const ValueType& type = m_valueTypes[size_t(index)];
             // Texts, most of a job, go into the data set without a QString on the way.
             if (type.type == FieldType::String) {
+                // The tokenizer has a Latin-1 value's bytes, which the column keeps as they are.
+                if constexpr (tentative)
+                    if (const QLatin1StringView latin1 = attribute.latin1(); latin1.data()) {
+                        m_dataset.setLastText(index, latin1);
+                        continue;
+                    }
                 m_dataset.setLastText(index, attribute.value());
                 continue;
             }

@@ -161,7 +161,7 @@ void RecordsetTokenizer::rememberNames(const Span& elementName, qsizetype elemen
         const auto into = [&](QStringView part) {
             return QStringView(start + (part.utf16() - (m_chars.data() + span.start)), part.size());
         };
-        return Attribute{attribute.uri, into(attribute.local), into(attribute.qualified), {}};
+        return Attribute{attribute.uri, into(attribute.local), into(attribute.qualified), {}, {}};
     };
     names.element = moved(m_element, elementName, 0);
     names.attributes.clear();
@@ -173,6 +173,7 @@ void RecordsetTokenizer::rememberNames(const Span& elementName, qsizetype elemen
 }
 
 void RecordsetTokenizer::append(char32_t c) {
+    m_valueIsLatin1 = m_valueIsLatin1 && c < 0x100;
     if (c > 0xFFFF) {
         put(char16_t(0xD800 + ((c - 0x10000) >> 10)));
         put(char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
@@ -199,6 +200,7 @@ void RecordsetTokenizer::takePlainRun(unsigned char quote) {
         char16_t* to = room(16);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi8(block, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), _mm_unpackhi_epi8(block, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(room(m_bytes, m_usedBytes, 16)), block);
         // Compared as signed bytes, those beyond ASCII are below the blank as well.
         const __m128i stops =
             _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(block, blanks), _mm_cmpeq_epi8(block, quotes)),
@@ -206,10 +208,12 @@ void RecordsetTokenizer::takePlainRun(unsigned char quote) {
         if (const int mask = _mm_movemask_epi8(stops)) {
             const int plain = std::countr_zero(unsigned(mask));
             m_used += plain;
+            m_usedBytes += plain;
             m_pos = from + plain;
             return;
         }
         m_used += 16;
+        m_usedBytes += 16;
     }
 #endif
     for (; from < size; ++from) {
@@ -223,11 +227,14 @@ void RecordsetTokenizer::takePlainRun(unsigned char quote) {
 
 // A quoted value. Qt's reader turns tabs and line breaks inside values into blanks and expands
 // character references; such values are left to it.
-RecordsetTokenizer::Span RecordsetTokenizer::readValue() {
+RecordsetTokenizer::Span RecordsetTokenizer::readValue(Span& bytes) {
     const char quote = next();
     if (quote != '\'' && quote != '"')
         giveUp();
     Span span{m_used, 0};
+    bytes = {m_usedBytes, 0};
+    room(m_bytes, m_usedBytes, 0); // an empty value's bytes are empty, not null
+    m_valueIsLatin1 = true;
     for (;;) {
         // The plain characters, most of a value, go over in one piece from the block at hand.
         takePlainRun(static_cast<unsigned char>(quote));
@@ -280,6 +287,7 @@ RecordsetTokenizer::Span RecordsetTokenizer::readValue() {
         append(cp);
     }
     span.length = m_used - span.start;
+    bytes.length = m_valueIsLatin1 ? m_usedBytes - bytes.start : -1;
     return span;
 }
 
@@ -298,6 +306,7 @@ QStringView RecordsetTokenizer::resolve(QStringView prefix, bool element) const 
 
 void RecordsetTokenizer::readStartTag() {
     m_used = 0;
+    m_usedBytes = 0;
     m_borrowedNames = 0;
     qsizetype colon = -1;
     bool repeated = m_repeated.valid && m_repeated.scopeGeneration == m_scopeGeneration;
@@ -328,7 +337,7 @@ void RecordsetTokenizer::readStartTag() {
         if (next() != '=')
             giveUp();
         skipBlanks();
-        attribute.text = readValue();
+        attribute.text = readValue(attribute.bytes);
         raw.push_back(attribute);
     }
     if (repeated && raw.size() + 1 == m_repeated.ends.size()) {
@@ -337,8 +346,10 @@ void RecordsetTokenizer::readStartTag() {
         if (!m_attributesRepeated)
             m_attributes.m_list = m_repeated.attributes;
         m_attributesRepeated = true;
-        for (size_t i = 0; i < raw.size(); ++i)
+        for (size_t i = 0; i < raw.size(); ++i) {
             m_attributes.m_list[i].text = view(raw[i].text);
+            m_attributes.m_list[i].bytes = latin1(raw[i].bytes);
+        }
         m_element = m_repeated.element;
         m_namesId = m_repeated.id;
     } else {
@@ -387,12 +398,15 @@ void RecordsetTokenizer::nameAttributes(const Span& elementName, qsizetype eleme
         for (const Attribute& earlier : m_attributes.m_list)
             if (earlier.local == local && earlier.uri == uri)
                 giveUp();
-        m_attributes.m_list.push_back({uri, local, qualified, view(attribute.text)});
+        m_attributes.m_list.push_back({uri, local, qualified, view(attribute.text), latin1(attribute.bytes)});
     }
     const QStringView qualified = view(elementName);
     const QStringView prefix = elementColon < 0 ? QStringView() : qualified.left(elementColon);
-    m_element = {
-        resolve(prefix, true), elementColon < 0 ? qualified : qualified.mid(elementColon + 1), qualified, {}};
+    m_element = {resolve(prefix, true),
+                 elementColon < 0 ? qualified : qualified.mid(elementColon + 1),
+                 qualified,
+                 {},
+                 {}};
     if (m_scope.size() == scopeSize)
         rememberNames(elementName, elementColon);
 }

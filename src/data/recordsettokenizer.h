@@ -27,7 +27,10 @@ public:
         QStringView name() const { return local; }
         QStringView qualifiedName() const { return qualified; }
         QStringView value() const { return text; }
+        // The value as Latin-1 when every character of it is, else a view of no data.
+        QLatin1StringView latin1() const { return bytes; }
         QStringView uri, local, qualified, text;
+        QLatin1StringView bytes;
     };
     class Attributes {
     public:
@@ -68,6 +71,7 @@ private:
         Span qualified;
         qsizetype colon = -1; // within the qualified name
         Span text;
+        Span bytes; // in m_bytes; a length of -1 where the value is beyond Latin-1
     };
     // The names of the last start tag that declared nothing, taken apart. Every row of a recordset
     // repeats its predecessor's names; a tag whose names are these, in this order, under the same
@@ -118,21 +122,29 @@ private:
     // The attributes and the element named from m_raw: declarations, namespaces, duplicates.
     void nameAttributes(const Span& elementName, qsizetype elementColon, size_t scopeSize);
     void rememberNames(const Span& elementName, qsizetype elementColon);
-    Span readValue();
-    // Room for `count` more characters after the used ones, and for sixteen beyond.
-    char16_t* room(qsizetype count) {
-        if (m_used + count + 16 > qsizetype(m_chars.size()))
-            m_chars.resize(std::max(m_chars.size() * 2, size_t(m_used + count + 16)));
-        return m_chars.data() + m_used;
+    // The value's characters in m_chars, its bytes in m_bytes (see RawAttribute::bytes).
+    Span readValue(Span& bytes);
+    // Room for `count` more characters after the `used` ones, and for sixteen beyond.
+    template <typename C> static C* room(std::vector<C>& chars, qsizetype used, qsizetype count) {
+        if (used + count + 16 > qsizetype(chars.size()))
+            chars.resize(std::max(chars.size() * 2, size_t(used + count + 16)));
+        return chars.data() + used;
     }
+    char16_t* room(qsizetype count) { return room(m_chars, m_used, count); }
+    // A value's character, as UTF-16 and, where it is Latin-1, as its byte.
     void put(char16_t c) {
         *room(1) = c;
         ++m_used;
+        *room(m_bytes, m_usedBytes++, 1) = char(c);
     }
     void append(char32_t c);
     // A value's plain characters from m_pos on, within the block at hand.
     void takePlainRun(unsigned char quote);
     QStringView view(Span span) const { return QStringView(m_chars.data() + span.start, span.length); }
+    QLatin1StringView latin1(Span span) const {
+        return span.length < 0 ? QLatin1StringView()
+                               : QLatin1StringView(m_bytes.data() + span.start, span.length);
+    }
     QStringView resolve(QStringView prefix, bool element) const;
 
     QIODevice* m_device;
@@ -153,6 +165,11 @@ private:
     // into it as they are found (a vector's insert copies them one by one after the search).
     std::vector<char16_t> m_chars;
     qsizetype m_used = 0;
+    // The current tag's values once more as Latin-1 (their bytes, as far as they are Latin-1), so
+    // that a column of texts takes them as they are.
+    std::vector<char> m_bytes;
+    qsizetype m_usedBytes = 0;
+    bool m_valueIsLatin1 = true;
     Span m_elementName;
     size_t m_borrowedNames = 0;        // the tag's first names, left in m_repeated.chars
     bool m_attributesRepeated = false; // m_attributes holds m_repeated's names

@@ -136,6 +136,31 @@ private Q_SLOTS:
             QCOMPARE(dataset.valueAt(i, 0).toString(), expected[i]);
     }
 
+    // Texts given as Latin-1 bytes and as UTF-16 make the same values, and share their repeats; a
+    // column that went long without a repeat still keeps every text it finds repeated later.
+    void keepsTextsGivenEitherWay() {
+        MemoryDataset dataset({{"Tekst", FieldType::String}});
+        std::vector<QVariant> expected;
+        for (int i = 0; i < 3000; ++i) {
+            const QByteArray latin1 = i < 1000
+                                          ? "uniek " + QByteArray::number(i)
+                                          : (i % 4 == 0 ? QByteArray("\xE9\xFF") : QByteArray::number(i % 3));
+            const QString text = i % 7 == 3   ? QString()
+                                 : i % 7 == 5 ? QString("")
+                                              : QString::fromLatin1(latin1);
+            expected.push_back(QVariant(text));
+            dataset.appendNullRecord();
+            if (i % 2 == 0 && text.isNull())
+                dataset.setLastText(0, QLatin1StringView());
+            else if (i % 2 == 0)
+                dataset.setLastText(0, QLatin1StringView(text.isEmpty() ? QByteArray("") : latin1));
+            else
+                dataset.setLastText(0, QStringView(text));
+        }
+        for (size_t i = 0; i < expected.size(); ++i)
+            QVERIFY2(sameExactly(dataset.valueAt(int(i), 0), expected[i]), qPrintable(QString::number(i)));
+    }
+
     // A field added once records exist is null in them; records appended after squeeze() are kept.
     void growsAfterItWasFilled() {
         MemoryDataset dataset({{"Eerste", FieldType::Integer}});

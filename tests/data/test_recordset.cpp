@@ -313,6 +313,9 @@ private Q_SLOTS:
         row("character references", "<z:row a='&#65;&#x42;&#x1F600;'/>");
         row("tab and line breaks in a value", "<z:row a='1\t2\n3\r\n4'/>");
         row("non-ASCII", QString::fromUtf8("<z:row a='é€😀'/>"));
+        row("Latin-1 beyond ASCII, empty and entity values",
+            QString::fromUtf8(
+                "<z:row a='é ü ÿ&amp;' b='1'/><z:row a='' b='2'/><z:row a='ÿ€'/><z:row a='&lt;'/>"));
         row("a row with content", "<z:row a='x'><y q='1'/>text</z:row>");
         row("comment", "<!-- x --><z:row a='x'/>");
         row("CDATA", "<![CDATA[x]]><z:row a='x'/>");
