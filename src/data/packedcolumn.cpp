@@ -160,29 +160,11 @@ quint64 PackedColumn::slot(size_t row) const {
     return m_wideSlots ? m_wide[row] : m_narrow[row];
 }
 
-void PackedColumn::setSlot(size_t row, quint64 bits) {
-    if (!m_wideSlots && bits > std::numeric_limits<quint32>::max()) {
-        // The texts passed 4 GiB: their offsets need the wide form from now on.
-        m_wide.assign(m_narrow.begin(), m_narrow.end());
-        m_narrow = {};
-        m_wideSlots = true;
-    }
-    if (m_wideSlots)
-        m_wide[row] = bits;
-    else
-        m_narrow[row] = quint32(bits);
-}
-
-void PackedColumn::appendNull() {
-    if (m_rows % 64 == 0)
-        m_nulls.push_back(0);
-    markNull(m_rows++, true);
-    if (m_kind == Kind::Variants)
-        m_variants.emplace_back();
-    else if (m_kind != Kind::Empty && m_wideSlots)
-        m_wide.push_back(0);
-    else if (m_kind != Kind::Empty)
-        m_narrow.push_back(0);
+void PackedColumn::widenSlots() {
+    // The texts passed 4 GiB: their offsets need the wide form from now on.
+    m_wide.assign(m_narrow.begin(), m_narrow.end());
+    m_narrow = {};
+    m_wideSlots = true;
 }
 
 quint64 PackedColumn::appendEntry(quint64 header, const void* data, size_t bytes) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <limits>
 #include <vector>
 
 namespace ordexa::data {
@@ -18,7 +19,18 @@ public:
     explicit PackedColumn(size_t rows = 0);
 
     size_t size() const { return m_rows; }
-    void appendNull();
+    // Called for every field of every record read: inline.
+    void appendNull() {
+        if (m_rows % 64 == 0)
+            m_nulls.push_back(0);
+        markNull(m_rows++, true);
+        if (m_kind == Kind::Variants)
+            m_variants.emplace_back();
+        else if (m_kind != Kind::Empty && m_wideSlots)
+            m_wide.push_back(0);
+        else if (m_kind != Kind::Empty)
+            m_narrow.push_back(0);
+    }
     // Sets the last row's value; an invalid QVariant makes it null.
     void setLast(const QVariant& value);
     // The same as setLast(QVariant(text.toString())), without making the QString.
@@ -56,7 +68,15 @@ private:
             m_nulls[row / 64] &= ~bit;
     }
     quint64 slot(size_t row) const;
-    void setSlot(size_t row, quint64 bits);
+    void setSlot(size_t row, quint64 bits) {
+        if (!m_wideSlots && bits > std::numeric_limits<quint32>::max())
+            widenSlots();
+        if (m_wideSlots)
+            m_wide[row] = bits;
+        else
+            m_narrow[row] = quint32(bits);
+    }
+    void widenSlots();
     quint64 appendEntry(quint64 header, const void* data, size_t bytes);
     // The entry of a text of `bytes` bytes with this header: a recent one the same, or a new one.
     quint64 textEntry(quint64 header, const char* data, size_t bytes);
