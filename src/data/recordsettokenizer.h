@@ -107,9 +107,15 @@ private:
     }
     static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
     void skipBlanks() {
-        // Between a name and its "=" and the like there is mostly nothing to skip.
-        if (m_pos < m_buffer.size() && !isBlank(m_buffer.constData()[m_pos]))
+        // Between a name and its "=" and the like there is mostly nothing to skip, between
+        // attributes one blank.
+        const char* data = m_buffer.constData();
+        if (m_pos < m_buffer.size() && !isBlank(data[m_pos]))
             return;
+        if (m_pos + 1 < m_buffer.size() && !isBlank(data[m_pos + 1])) {
+            ++m_pos;
+            return;
+        }
         skipSomeBlanks();
     }
     void skipSomeBlanks();
