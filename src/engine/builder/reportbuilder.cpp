@@ -623,20 +623,22 @@ std::optional<QVariant> ReportBuilder::fieldWithHint(const QString& dataset, con
                                                      FieldHint& hint) {
     // An expression reads the same field for every record: where it is stays known while the
     // report's data sets stay the same and the column there still has its name.
-    if (hint.owner == this && hint.version == m_report.datasetsVersion()) {
-        if (!hint.place)
-            return std::nullopt;
-        if (auto value = static_cast<data::Dataset*>(hint.place)->valueIfNamed(hint.index, hint.name))
-            return value;
-    }
+    const bool known = hint.owner == this && hint.version == m_report.datasetsVersion();
+    // One value returned from every road: built in the caller's place, not moved there.
+    std::optional<QVariant> value =
+        known && hint.place ? static_cast<data::Dataset*>(hint.place)->valueIfNamed(hint.index, hint.name)
+                            : std::nullopt;
+    if (value || (known && !hint.place))
+        return value;
     data::Dataset* source = m_report.findDataset(dataset);
     hint = {this, m_report.datasetsVersion(), source, -1, {}};
-    if (!source)
-        return std::nullopt;
-    const data::Field found = source->fieldByName(field);
-    hint.index = found.index();
-    hint.name = found.name();
-    return found.value();
+    if (source) {
+        const data::Field found = source->fieldByName(field);
+        hint.index = found.index();
+        hint.name = found.name();
+        value = found.value();
+    }
+    return value;
 }
 
 std::optional<QVariant> ReportBuilder::member(const QString& object, const QString& property) {
