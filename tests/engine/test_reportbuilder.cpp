@@ -4,8 +4,28 @@
 #include "engine/output/recordingprinter.h"
 
 #include <QTest>
+#include <algorithm>
+#include <array>
 
 using namespace fixture;
+
+// Three records of the fields A and B, which change places after the first record.
+class TurningColumns : public data::Dataset {
+public:
+    int fieldCount() const override { return 2; }
+    const data::FieldDef& fieldDef(int index) const override { return m_defs[size_t(column(index))]; }
+    QVariant value(int index) const override {
+        return (column(index) == 0 ? QStringLiteral("a") : QStringLiteral("b")) + QString::number(m_recNo);
+    }
+    int recordCount() const override { return 3; }
+    int recNo() const override { return m_recNo; }
+    void moveTo(int recNo) override { m_recNo = std::clamp(recNo, 0, 3); }
+
+private:
+    int column(int index) const { return m_recNo == 0 ? index : 1 - index; }
+    std::array<data::FieldDef, 2> m_defs{data::FieldDef{"A"}, data::FieldDef{"B"}};
+    int m_recNo = 0;
+};
 
 class TestReportBuilder : public QObject {
     Q_OBJECT
@@ -206,6 +226,18 @@ private Q_SLOTS:
             QCOMPARE(allTexts(report.prepared()), expected);
         }
         QCOMPARE(report.dictionary().Get("Teller"), "0");
+    }
+
+    // Where a field was found is kept between records; a column that moves is found again.
+    void fieldReadsFollowAColumnThatMoves() {
+        Report report;
+        auto* page = reportPage(report);
+        auto* data = band(page, BandType::MasterData, 16, "T");
+        memo(data, "[T.\"A\"]", 0, 100);
+        memo(data, "[T.\"B\"]", 100, 100);
+        report.addDataset("T", std::make_shared<TurningColumns>());
+        report.PrepareReport();
+        QCOMPARE(allTexts(report.prepared()), QStringList({"a0", "b0", "a1", "b1", "a2", "b2"}));
     }
 
     void masterDetailFollowsTheMasterRecord() {

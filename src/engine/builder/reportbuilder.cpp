@@ -615,39 +615,30 @@ std::optional<QVariant> ReportBuilder::variable(const QString& name) {
 }
 
 std::optional<QVariant> ReportBuilder::field(const QString& dataset, const QString& field) {
-    // Expressions read the same few fields for every record: where each one is stays known while
-    // the report's data sets stay the same and the column there still has its name.
-    const auto sameCharacters = [](const QString& kept, const QString& asked) {
-        return kept.constData() == asked.constData() && kept.size() == asked.size() &&
-               kept.data_ptr().isMutable();
-    };
-    for (const FieldPlace& place : m_fieldPlaces) {
-        if (!sameCharacters(place.datasetWritten, dataset) || !sameCharacters(place.fieldWritten, field))
-            continue;
-        if (place.datasetsVersion != m_report.datasetsVersion())
-            break;
-        if (!place.dataset)
-            return std::nullopt;
-        if (auto value = place.dataset->valueIfNamed(place.index, place.fieldName))
-            return value;
-        break;
-    }
-    // Texts parsed afresh hold new names; the places of the old ones go now and then.
-    constexpr size_t MaxPlaces = 64;
-    if (m_fieldPlaces.size() >= MaxPlaces)
-        m_fieldPlaces.clear();
-    std::erase_if(m_fieldPlaces, [&](const FieldPlace& place) {
-        return sameCharacters(place.datasetWritten, dataset) && sameCharacters(place.fieldWritten, field);
-    });
+    FieldHint none;
+    return fieldWithHint(dataset, field, none);
+}
+
+std::optional<QVariant> ReportBuilder::fieldWithHint(const QString& dataset, const QString& field,
+                                                     FieldHint& hint) {
+    // An expression reads the same field for every record: where it is stays known while the
+    // report's data sets stay the same and the column there still has its name.
+    const bool known = hint.owner == this && hint.version == m_report.datasetsVersion();
+    // One value returned from every road: built in the caller's place, not moved there.
+    std::optional<QVariant> value =
+        known && hint.place ? static_cast<data::Dataset*>(hint.place)->valueIfNamed(hint.index, hint.name)
+                            : std::nullopt;
+    if (value || (known && !hint.place))
+        return value;
     data::Dataset* source = m_report.findDataset(dataset);
-    FieldPlace& place =
-        m_fieldPlaces.emplace_back(FieldPlace{dataset, field, m_report.datasetsVersion(), source, -1, {}});
-    if (!source)
-        return std::nullopt;
-    const data::Field found = source->fieldByName(field);
-    place.index = found.index();
-    place.fieldName = found.name();
-    return found.value();
+    hint = {this, m_report.datasetsVersion(), source, -1, {}};
+    if (source) {
+        const data::Field found = source->fieldByName(field);
+        hint.index = found.index();
+        hint.name = found.name();
+        value = found.value();
+    }
+    return value;
 }
 
 std::optional<QVariant> ReportBuilder::member(const QString& object, const QString& property) {

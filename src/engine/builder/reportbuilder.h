@@ -29,6 +29,8 @@ public:
     // EvalContext
     std::optional<QVariant> variable(const QString& name) override;
     std::optional<QVariant> field(const QString& dataset, const QString& field) override;
+    std::optional<QVariant> fieldWithHint(const QString& dataset, const QString& field,
+                                          FieldHint& hint) override;
     std::optional<QVariant> member(const QString& object, const QString& property) override;
     std::optional<QVariant> indexedMember(const QString& object, const QString& property,
                                           const QVariant& index) override;
@@ -118,17 +120,6 @@ private:
     bool m_dataInProgress = false;
     std::set<QString> m_variablesInEvaluation;
     std::map<QString, Script> m_scripts; // parsed once per text
-    struct FieldPlace {
-        QString datasetWritten; // the names as an expression holds them
-        QString fieldWritten;
-        quint64 datasetsVersion = 0;
-        data::Dataset* dataset = nullptr; // nullptr: no such data set
-        int index = -1;
-        QString fieldName; // as the data set names it
-    };
-    // An expression holds its names, so a place is found by the address of the names' characters
-    // (kept here, so they cannot change): no names compared for every record.
-    std::vector<FieldPlace> m_fieldPlaces;
     QStringList m_errors;
 };
 

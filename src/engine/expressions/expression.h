@@ -35,6 +35,19 @@ struct AggregateCall {
     QString key() const { return function + u'\x1f' + argument + u'\x1f' + band.toUpper(); }
 };
 
+class EvalContext;
+
+// Where a context found an expression's Dataset."Field", kept on the expression: read again for
+// the next record, the field needs no search by its names. Only the context that filled it in
+// reads it; what `place` and `index` mean is up to that context.
+struct FieldHint {
+    const EvalContext* owner = nullptr;
+    quint64 version = 0;
+    void* place = nullptr;
+    int index = -1;
+    QString name;
+};
+
 // What an expression can reach besides literals and functions. Names match without regard to
 // case. Each lookup answers std::nullopt when it does not know the name.
 class EvalContext {
@@ -51,6 +64,12 @@ public:
         (void)dataset;
         (void)field;
         return std::nullopt;
+    }
+    // The same, with where the expression's field was found the last time.
+    virtual std::optional<QVariant> fieldWithHint(const QString& dataset, const QString& field,
+                                                  FieldHint& hint) {
+        (void)hint;
+        return this->field(dataset, field);
     }
     // Object.Property (scripts and expressions may read objects' properties by name).
     virtual std::optional<QVariant> member(const QString& object, const QString& property) {

@@ -66,7 +66,7 @@ QVariant PathNode::evaluate(EvalState& state) const {
             return std::move(*value);
     }
     if (m_quotedField || !m_path.contains(u'.')) {
-        if (auto value = state.context.field(m_object, m_path))
+        if (auto value = state.context.fieldWithHint(m_object, m_path, m_fieldHint))
             return std::move(*value);
     }
     if (m_quotedField)

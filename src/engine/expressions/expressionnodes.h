@@ -56,6 +56,7 @@ private:
     QString m_object;
     QString m_path;
     bool m_quotedField;
+    mutable FieldHint m_fieldHint;
 };
 
 // Object.Property[index].

@@ -196,6 +196,9 @@ int compareValues(const QVariant& left, const QVariant& right) {
 }
 
 QString valueToText(const QVariant& value) {
+    // Most values shown are strings already: shared, without asking their kind or converting.
+    if (value.typeId() == QMetaType::QString)
+        return *static_cast<const QString*>(value.constData());
     switch (kindOf(value)) {
     case ValueKind::Null:
         return QString();
@@ -208,9 +211,6 @@ QString valueToText(const QVariant& value) {
     case ValueKind::Date:
         break;
     case ValueKind::Text:
-        // Most texts are strings already: shared, not converted through QMetaType.
-        if (value.typeId() == QMetaType::QString)
-            return *static_cast<const QString*>(value.constData());
         return value.toString();
     }
     if (value.typeId() == QMetaType::QDate)

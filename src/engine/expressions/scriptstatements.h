@@ -20,6 +20,10 @@ public:
     std::optional<QVariant> field(const QString& dataset, const QString& field) override {
         return m_host.field(dataset, field);
     }
+    std::optional<QVariant> fieldWithHint(const QString& dataset, const QString& field,
+                                          FieldHint& hint) override {
+        return m_host.fieldWithHint(dataset, field, hint);
+    }
     std::optional<QVariant> member(const QString& object, const QString& property) override {
         return m_host.member(object, property);
     }
