@@ -38,26 +38,18 @@ double itemTop(const DisplayItem& item) {
         item.element);
 }
 
-PreparedBand makePreparedBand(std::vector<std::pair<const ReportObject*, PreparedContent>> contents,
-                              double designHeight, bool stretched) {
-    PreparedBand band;
-    band.height = designHeight;
-    band.parts.reserve(contents.size());
-    for (auto& [object, content] : contents) {
-        const QRectF box = object->rect();
-        const bool grows = object->stretched();
-        PreparedBand::Part part;
-        part.object = object;
-        part.position = box.topLeft();
-        part.width = box.width();
-        part.height = grows ? std::max(box.height(), content.height) : box.height();
-        part.splittable = grows && !content.breakPoints.empty();
-        part.content = std::move(content);
-        if (stretched)
-            band.height = std::max(band.height, part.position.y() + part.height);
-        band.parts.push_back(std::move(part));
-    }
-    return band;
+void addPart(PreparedBand& band, const ReportObject& object, PreparedContent content, bool bandStretched) {
+    const QRectF box = object.rect();
+    const bool grows = object.stretched();
+    PreparedBand::Part& part = band.parts.emplace_back();
+    part.object = &object;
+    part.position = box.topLeft();
+    part.width = box.width();
+    part.height = grows ? std::max(box.height(), content.height) : box.height();
+    part.splittable = grows && !content.breakPoints.empty();
+    part.content = std::move(content);
+    if (bandStretched)
+        band.height = std::max(band.height, part.position.y() + part.height);
 }
 
 namespace {
