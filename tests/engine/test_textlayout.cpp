@@ -2,6 +2,8 @@
 
 #include <QTest>
 #include <algorithm>
+#include <thread>
+#include <vector>
 
 using namespace ordexa::engine;
 
@@ -177,6 +179,47 @@ private Q_SLOTS:
                 copy.clusters().empty());
         moved = std::move(assigned);
         QVERIFY(same(moved, laid));
+    }
+
+    // Runs made one after another on a thread share memory: each keeps its own contents while
+    // the others go, after the thread that made them ended, and long runs as well.
+    void keepsRunsApartInSharedMemory() {
+        const auto textOf = [](int i) { return QString::number(i).repeated(i % 7 == 0 ? 400 : 1); };
+        const auto holds = [&](const GlyphRun& run, int i) {
+            const QString text = textOf(i);
+            bool same = run.text() == text && run.glyphs().size() == size_t(text.size()) &&
+                        run.clusters().size() == size_t(text.size());
+            for (size_t g = 0; same && g < run.glyphs().size(); ++g)
+                same = run.glyphs()[g] == quint32(i) && run.positions()[g] == QPointF(i, double(g)) &&
+                       run.clusters()[g] == int(g);
+            return same;
+        };
+        std::vector<GlyphRun> runs(3000);
+        std::thread maker([&] {
+            for (int i = 0; i < int(runs.size()); ++i) {
+                const QString text = textOf(i);
+                GlyphRun run(text.size(), text, RunGlyphs::Unzeroed{});
+                for (size_t g = 0; g < run.glyphs().size(); ++g) {
+                    run.glyphs()[g] = quint32(i);
+                    run.positions()[g] = QPointF(i, double(g));
+                    run.clusters()[g] = int(g);
+                }
+                runs[size_t(i)] = std::move(run);
+            }
+        });
+        maker.join();
+        std::vector<GlyphRun> copies;
+        for (size_t i = 0; i < runs.size(); i += 2) {
+            runs[i] = GlyphRun();
+            copies.push_back(runs[i + 1]);
+        }
+        for (size_t i = 1; i < runs.size(); i += 2) {
+            QVERIFY2(holds(runs[i], int(i)), qPrintable(QString::number(i)));
+            QVERIFY(holds(copies[i / 2], int(i)));
+        }
+        runs.clear();
+        for (size_t i = 0; i < copies.size(); ++i)
+            QVERIFY(holds(copies[i], int(2 * i + 1)));
     }
 
     void measuresLikeTheLayout() {

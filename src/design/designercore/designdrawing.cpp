@@ -27,9 +27,9 @@ public:
 
 std::vector<engine::DisplayItem> designItems(const engine::ReportObject& object) {
     DesignContext context;
-    std::vector<engine::DisplayItem> contents;
+    decltype(engine::PreparedContent::items) contents;
     try {
-        contents = object.prepare(context).items;
+        contents = std::move(object.prepare(context).items);
     } catch (const Exception&) {
         // An object that cannot draw without data shows its frame only.
     }

@@ -38,26 +38,16 @@ double itemTop(const DisplayItem& item) {
         item.element);
 }
 
-PreparedBand makePreparedBand(std::vector<std::pair<const ReportObject*, PreparedContent>> contents,
-                              double designHeight, bool stretched) {
-    PreparedBand band;
-    band.height = designHeight;
-    band.parts.reserve(contents.size());
-    for (auto& [object, content] : contents) {
-        const QRectF box = object->rect();
-        const bool grows = object->stretched();
-        PreparedBand::Part part;
-        part.object = object;
-        part.position = box.topLeft();
-        part.width = box.width();
-        part.height = grows ? std::max(box.height(), content.height) : box.height();
-        part.splittable = grows && !content.breakPoints.empty();
-        part.content = std::move(content);
-        if (stretched)
-            band.height = std::max(band.height, part.position.y() + part.height);
-        band.parts.push_back(std::move(part));
-    }
-    return band;
+void addPart(PreparedBand& band, const ReportObject& object, PreparedContent content, bool bandStretched) {
+    const QRectF box = object.rect();
+    const bool grows = object.stretched();
+    const double height = grows ? std::max(box.height(), content.height) : box.height();
+    const bool splittable = grows && !content.breakPoints.empty();
+    // Its contents moved as it is made: assigned afterwards, every item would move twice.
+    const PreparedBand::Part& part = band.parts.emplace_back(&object, box.topLeft(), box.width(), height,
+                                                             std::move(content), 0.0, splittable);
+    if (bandStretched)
+        band.height = std::max(band.height, part.position.y() + part.height);
 }
 
 namespace {

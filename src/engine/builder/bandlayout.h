@@ -26,10 +26,10 @@ struct PreparedBand {
     double height = 0;
 };
 
-// Prepares a band from its objects' contents: a stretched object grows to its contents, a
-// stretched band to its objects.
-PreparedBand makePreparedBand(std::vector<std::pair<const ReportObject*, PreparedContent>> contents,
-                              double designHeight, bool stretched);
+// Adds an object's contents to the band being prepared (whose height starts as its design
+// height): a stretched object grows to its contents, a stretched band to its objects. The part
+// is made in its place: its contents move once.
+void addPart(PreparedBand& band, const ReportObject& object, PreparedContent content, bool bandStretched);
 
 // The items of a band fragment, in band coordinates, frames and fills included: `items` those
 // taken from the band already, `wholeParts` the band's parts that go on whole, whose items are

@@ -254,25 +254,25 @@ void ReportBuilder::finishPage() {
         m_currentBand = footer;
         if (footer->visible()) {
             runScript(footer->beforePrintScript(), footer->name());
-            std::vector<std::pair<const ReportObject*, PreparedContent>> contents;
-            for (const auto& object : footer->objects())
-                if (object->visible())
-                    contents.emplace_back(object.get(), prepareObject(*object));
-            m_placer->emitAt(wholeBand(makePreparedBand(std::move(contents), footer->height(), false)),
-                             {m_placer->left(), y});
+            m_placer->emitAt(wholeBand(prepareFixedBand(*footer)), {m_placer->left(), y});
         }
         resetAggregates(footer);
     }
     for (Band* overlay : bandsOf(*m_page, BandType::Overlay)) {
         m_currentBand = overlay;
-        std::vector<std::pair<const ReportObject*, PreparedContent>> contents;
-        for (const auto& object : overlay->objects())
-            if (object->visible())
-                contents.emplace_back(object.get(), prepareObject(*object));
         m_placer->emitAt(
-            wholeBand(makePreparedBand(std::move(contents), overlay->height(), false)),
+            wholeBand(prepareFixedBand(*overlay)),
             {m_placer->left(), m_placer->top() + overlay->property(QStringLiteral("Top")).toDouble()});
     }
+}
+
+PreparedBand ReportBuilder::prepareFixedBand(const Band& band) {
+    PreparedBand prepared;
+    prepared.height = band.height();
+    for (const auto& object : band.objects())
+        if (object->visible())
+            addPart(prepared, *object, prepareObject(*object), false);
+    return prepared;
 }
 
 void ReportBuilder::newPage() {
@@ -463,19 +463,18 @@ bool ReportBuilder::printOneBand(Band* band, bool fullWidth) {
     if (band->startNewPage() && !m_placer->atColumnTop())
         nextColumnOrPage();
 
-    std::vector<std::pair<const ReportObject*, PreparedContent>> contents;
-    contents.reserve(band->objects().size());
+    PreparedBand prepared;
+    prepared.height = band->height();
     for (const auto& object : band->objects()) {
         runScript(object->beforePrintScript(), object->name());
         if (!object->visible())
             continue;
         try {
-            contents.emplace_back(object.get(), prepareObject(*object));
+            addPart(prepared, *object, prepareObject(*object), band->stretched());
         } catch (const EExpressionError& error) {
             throw EExpressionError(QStringLiteral("%1: %2").arg(object->name(), error.message()));
         }
     }
-    PreparedBand prepared = makePreparedBand(std::move(contents), band->height(), band->stretched());
 
     // A band that may not break moves on to the next column or page; a band taller than a whole
     // page breaks all the same.

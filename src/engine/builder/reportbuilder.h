@@ -13,6 +13,7 @@
 namespace ordexa::engine {
 
 class BandPlacer;
+struct PreparedBand;
 class SubReportObject;
 
 // Turns a report's layout and data into prepared pages: bands in their order, data bands per
@@ -81,6 +82,8 @@ private:
     bool printOneBand(Band* band, bool fullWidth); // false when the band is hidden
     void printSubReports(const Band& band, int depth);
     PreparedContent prepareObject(const ReportObject& object);
+    // A page footer's or overlay's objects, which print at their design height.
+    PreparedBand prepareFixedBand(const Band& band);
 
     // A new page: the title first when given (a report page's first), then the page header.
     void startPage(Band* title = nullptr);

@@ -4,6 +4,7 @@
 #include "engine/output/displaylist.h"
 
 #include <QRectF>
+#include <QVarLengthArray>
 #include <functional>
 #include <memory>
 
@@ -13,10 +14,12 @@ class RenderContext;
 class Report;
 
 // What an object produced for one print of its band, in the object's own coordinates.
+// Most objects print one item (a memo of one line) and at most one break point: both stay inside,
+// and a band's print allocates nothing for them.
 struct PreparedContent {
-    std::vector<DisplayItem> items;
-    double height = 0;               // the height the contents need
-    std::vector<double> breakPoints; // ascending y values where the contents may be split across pages
+    QVarLengthArray<DisplayItem, 1> items;
+    double height = 0;                      // the height the contents need
+    QVarLengthArray<double, 1> breakPoints; // ascending y values where the contents may be split across pages
 };
 
 // An object placed on a band: memo, line, shape, picture, sub-report, or an add-in's kind.

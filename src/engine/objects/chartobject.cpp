@@ -70,7 +70,7 @@ public:
     ChartPainter(RenderContext& context, const QString& owner, const FontSpec& font)
         : m_context(context), m_owner(owner), m_font(font) {}
 
-    std::vector<DisplayItem> items;
+    decltype(PreparedContent::items) items; // moved whole into the chart's contents
 
     void label(const QString& text, QPointF anchor, TextAlign align, bool onTop = true) {
         TextBlock laid = placeLabel(m_context, text, m_font, Qt::black, anchor, align, onTop);

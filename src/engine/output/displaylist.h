@@ -119,3 +119,10 @@ struct PreparedReport {
 };
 
 } // namespace ordexa::engine
+
+// An item's members move in memory as their bytes do (Qt's shared data behind one pointer, glyph
+// blocks, plain values; nothing points into the item itself): the small lists that hold a
+// prepared object's items or a text's runs move them with one copy, not a move and a destruction
+// each.
+Q_DECLARE_TYPEINFO(ordexa::engine::GlyphRun, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(ordexa::engine::DisplayItem, Q_RELOCATABLE_TYPE);

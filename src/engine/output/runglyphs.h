@@ -4,15 +4,19 @@
 #include <QStringView>
 #include <QtGlobal>
 #include <cstddef>
-#include <memory>
 #include <span>
 
 namespace ordexa::engine {
 
+struct RunChunk;
+
 // A glyph run's glyph ids with their positions, its text and per character of the text the
 // index of its first glyph, in one block of memory. A page holds hundreds of runs, each made on
 // the layout's thread and freed on the PDF writer's; with four blocks a run, the allocator took
-// a fifth of all the work.
+// a fifth of all the work. The blocks of the runs a thread makes one after another come from one
+// chunk, freed when the last of its runs goes (on whichever thread): a page's runs are made in a
+// row and go together, and a malloc and free for each was still a tenth of the builder's
+// allocator work.
 class RunGlyphs {
 public:
     RunGlyphs() = default;
@@ -27,7 +31,7 @@ public:
     RunGlyphs(RunGlyphs&& other) noexcept;
     RunGlyphs& operator=(const RunGlyphs& other);
     RunGlyphs& operator=(RunGlyphs&& other) noexcept;
-    ~RunGlyphs() = default;
+    ~RunGlyphs() { release(); }
 
     std::span<QPointF> positions() { return {positionData(), size_t(m_glyphCount)}; }
     std::span<const QPointF> positions() const { return {positionData(), size_t(m_glyphCount)}; }
@@ -43,14 +47,17 @@ private:
         return size_t(glyphCount) * (sizeof(QPointF) + sizeof(quint32)) +
                size_t(textSize) * (sizeof(int) + sizeof(char16_t));
     }
-    QPointF* positionData() const { return reinterpret_cast<QPointF*>(m_block.get()); }
+    void allocate(size_t bytes);
+    void release();
+    QPointF* positionData() const { return reinterpret_cast<QPointF*>(m_block); }
     quint32* glyphData() const { return reinterpret_cast<quint32*>(positionData() + m_glyphCount); }
     int* clusterData() const { return reinterpret_cast<int*>(glyphData() + m_glyphCount); }
     char16_t* textData() const { return reinterpret_cast<char16_t*>(clusterData() + m_textSize); }
 
     int m_glyphCount = 0;
     int m_textSize = 0;
-    std::unique_ptr<std::byte[]> m_block; // none when the run has neither glyphs nor text
+    std::byte* m_block = nullptr; // none when the run has neither glyphs nor text
+    RunChunk* m_chunk = nullptr;  // that holds the block
 };
 
 } // namespace ordexa::engine
