@@ -11,12 +11,11 @@ namespace ordexa::engine {
 struct RunChunk;
 
 // A glyph run's glyph ids with their positions, its text and per character of the text the
-// index of its first glyph, in one block of memory. A page holds hundreds of runs, each made on
-// the layout's thread and freed on the PDF writer's; with four blocks a run, the allocator took
-// a fifth of all the work. The blocks of the runs a thread makes one after another come from one
-// chunk, freed when the last of its runs goes (on whichever thread): a page's runs are made in a
-// row and go together, and a malloc and free for each was still a tenth of the builder's
-// allocator work.
+// index of its first glyph, in one block of memory. A page holds hundreds of runs; with four
+// blocks a run, the allocator took a fifth of all the work. The blocks of the runs a thread makes
+// one after another come from one chunk, freed when the last of its runs goes (on whichever
+// thread): a page's runs are made in a row and go together, and a malloc and free for each was
+// still a tenth of the builder's allocator work.
 class RunGlyphs {
 public:
     RunGlyphs() = default;

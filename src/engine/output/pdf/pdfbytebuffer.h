@@ -33,7 +33,6 @@ public:
 
     void clear() { m_size = 0; }
     size_t size() const { return m_size; }
-    bool empty() const { return m_size == 0; }
     QByteArrayView view() const { return {m_data.get(), qsizetype(m_size)}; }
 
 private:

@@ -2,7 +2,6 @@
 
 #include "engine/output/pdf/pdfsyntax.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace ordexa::engine::pdf {

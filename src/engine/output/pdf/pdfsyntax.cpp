@@ -59,11 +59,6 @@ void appendHex16(QByteArray& out, quint32 value) {
     out.append(digits, 4);
 }
 
-void appendCode16(QByteArray& out, quint32 value) {
-    char code[MaxCode16Length];
-    out.append(code, writeCode16(code, value) - code);
-}
-
 void appendTextString(QByteArray& out, const QString& text) {
     bool ascii = true;
     for (QChar c : text)

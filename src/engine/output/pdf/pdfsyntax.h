@@ -31,10 +31,9 @@ void appendHex16(QByteArray& out, quint32 value);
 // string, anything else as UTF-16BE with its byte-order mark.
 void appendTextString(QByteArray& out, const QString& text);
 // A two-byte code inside a literal string, its bytes as they are but for the few a literal
-// string must escape: half the size of hex, and it compresses better.
-void appendCode16(QByteArray& out, quint32 value);
-// The same into a buffer with room for MaxCode16Length bytes; returns the end. Inline: a page
-// of a list writes thousands of them, nearly all without an escape.
+// string must escape (half the size of hex, and it compresses better), into a buffer with room
+// for MaxCode16Length bytes; returns the end. Inline: a page of a list writes thousands of them,
+// nearly all without an escape.
 inline char* writeLiteralByte(char* out, char byte) {
     // A bare carriage return would be read as a line end, which a string turns into a line feed.
     if (byte == '(' || byte == ')' || byte == '\\') {
