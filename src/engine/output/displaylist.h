@@ -27,7 +27,14 @@ struct FontSpec {
     bool underline = false;
     bool strikeOut = false;
 
-    bool operator==(const FontSpec&) const = default;
+    // The family last, and by its characters only when the two are not one shared string (as
+    // they are for the texts of one object, whose font is kept with its properties): fonts are
+    // compared for every text a report measures.
+    bool operator==(const FontSpec& other) const {
+        return size == other.size && bold == other.bold && italic == other.italic &&
+               underline == other.underline && strikeOut == other.strikeOut &&
+               (family.constData() == other.family.constData() || family == other.family);
+    }
 };
 
 struct PenSpec {

@@ -42,21 +42,13 @@ struct MeasuringFont {
     }
 };
 
-// The family's characters are compared only when the two are not one shared string, as they
-// are for the texts of one object, whose font is kept with its properties.
-bool sameFont(const FontSpec& a, const FontSpec& b) {
-    return a.size == b.size && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline &&
-           a.strikeOut == b.strikeOut &&
-           (a.family.constData() == b.family.constData() || a.family == b.family);
-}
-
 const MeasuringFont& measuringFont(const FontSpec& font) {
     // A report uses a handful of fonts; a process that meets ever new ones starts afresh.
     constexpr size_t Limit = 64;
     static std::vector<std::unique_ptr<MeasuringFont>> fonts;
     // Texts of one font mostly follow each other: the font last asked for comes first.
     for (auto known = fonts.begin(); known != fonts.end(); ++known)
-        if (sameFont((*known)->spec, font)) {
+        if ((*known)->spec == font) {
             std::iter_swap(fonts.begin(), known);
             return *fonts.front();
         }
