@@ -305,28 +305,20 @@ void PackedColumn::setLast(const QVariant& value) {
 }
 
 void PackedColumn::setLastText(QStringView text) {
-    if (m_kind == Kind::Empty)
-        become(Kind::Text);
-    if (m_kind != Kind::Text) {
+    if (!keepsTexts()) {
         setLast(QVariant(text.toString()));
         return;
     }
-    const size_t row = m_rows - 1;
-    markNull(row, false);
-    setSlot(row, textEntry(text));
+    setLastEntry(textEntry(text));
 }
 
 void PackedColumn::setLastText(QLatin1StringView text) {
-    if (m_kind == Kind::Empty)
-        become(Kind::Text);
-    if (m_kind != Kind::Text || text.isNull()) {
+    if (!keepsTexts() || text.isNull()) {
         setLast(QVariant(QString(text)));
         return;
     }
-    const size_t row = m_rows - 1;
-    markNull(row, false);
     const auto length = quint64(text.size());
-    setSlot(row, textEntry(length << 2 | Latin1, text.data(), length));
+    setLastEntry(textEntry(length << 2 | Latin1, text.data(), length));
 }
 
 QVariant PackedColumn::value(size_t row) const {

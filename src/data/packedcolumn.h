@@ -77,6 +77,18 @@ private:
             m_narrow[row] = quint32(bits);
     }
     void widenSlots();
+    // Whether the column keeps its values as packed texts (an empty one starts to). Inline, as
+    // what follows: every text of a job file is set through them.
+    bool keepsTexts() {
+        if (m_kind == Kind::Empty)
+            become(Kind::Text);
+        return m_kind == Kind::Text;
+    }
+    // The last row's value: the entry at `offset`.
+    void setLastEntry(quint64 offset) {
+        markNull(m_rows - 1, false);
+        setSlot(m_rows - 1, offset);
+    }
     quint64 appendEntry(quint64 header, const void* data, size_t bytes);
     // The entry of a text of `bytes` bytes with this header: a recent one the same, or a new one.
     quint64 textEntry(quint64 header, const char* data, size_t bytes);
