@@ -1,4 +1,5 @@
 #include "runtime/dataobjects/sqlitemoments.h"
+#include "runtime/dataobjects/driverlibrary.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -15,11 +16,15 @@ SqliteMoments::SqliteMoments(const QSqlQuery& query) {
     if (qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
         return;
     sqlite3_stmt* statement = *static_cast<sqlite3_stmt* const*>(handle.constData());
-    if (!statement)
+    const auto columnCount =
+        driverLibraryFunction<decltype(sqlite3_column_count)>(kSqliteLibrary, "sqlite3_column_count");
+    const auto declaredTypeOf =
+        driverLibraryFunction<decltype(sqlite3_column_decltype)>(kSqliteLibrary, "sqlite3_column_decltype");
+    if (!statement || !columnCount || !declaredTypeOf)
         return;
-    const int count = sqlite3_column_count(statement);
+    const int count = columnCount(statement);
     for (int i = 0; i < count; ++i) {
-        const char* declared = sqlite3_column_decltype(statement, i); // null for an expression
+        const char* declared = declaredTypeOf(statement, i); // null for an expression
         m_types.push_back(declared ? declaredType(QString::fromUtf8(declared)) : std::nullopt);
     }
 }

@@ -7,14 +7,22 @@
 #include "runtime/dataobjects/kvndatabase.h"
 #include "runtime/dataobjects/kvnquery.h"
 #include "runtime/dataobjects/sqlcall.h"
+#include "runtime/dataobjects/sqlinterrupt.h"
 #include "support/databasetimeouts.h"
 #include "support/exceptions.h"
 #include "support/formatsettings.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <atomic>
+#include <future>
 
 using namespace ordexa;
 using namespace ordexa::dataobjects;
@@ -155,6 +163,61 @@ private Q_SLOTS:
         QCOMPARE(connection.driverName(), connectionString.contains("SQLite") ? "QSQLITE" : "QPSQL");
         connection.close();
         QCOMPARE(connection.driverName(), QString());
+    }
+
+    // The interrupt taken from an open connection stops its running statement from another
+    // thread, through the client library the driver loaded. Both statements end by themselves
+    // within about half a minute, so a missing interrupt fails the test without hanging it.
+    void interruptStopsTheRunningStatement_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("SQLite") << "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
+                                   "WHERE x < 200000000) SELECT count(*) FROM c"
+                                << "interrupted";
+        QTest::newRow("PostgreSQL") << "SELECT pg_sleep(30)"
+                                    << "canceling statement";
+    }
+    void interruptStopsTheRunningStatement() {
+        QFETCH(QString, sql);
+        QFETCH(QString, message);
+        const bool sqlite = QTest::currentDataTag() == QLatin1String("SQLite");
+        if (!sqlite && m_postgres.isEmpty())
+            QSKIP("No PostgreSQL server: PGHOST and PGPORT are not set (scripts/test.sh starts one)");
+        std::promise<std::function<void()>> interrupt;
+        std::atomic<bool> done = false;
+        QString error;
+        std::unique_ptr<QThread> thread(QThread::create([&] {
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(sqlite ? "QSQLITE" : "QPSQL", "interrupted");
+                if (sqlite) {
+                    db.setDatabaseName(m_sqlite);
+                } else {
+                    db.setHostName(qEnvironmentVariable("PGHOST"));
+                    db.setPort(qEnvironmentVariableIntValue("PGPORT"));
+                    db.setDatabaseName("postgres");
+                    db.setUserName(qEnvironmentVariable("PGUSER", "ordexa_test"));
+                }
+                interrupt.set_value(db.open() ? statementInterrupt(db) : std::function<void()>());
+                QSqlQuery query(db);
+                if (!query.exec(sql) || !query.next())
+                    error = query.lastError().text();
+            }
+            QSqlDatabase::removeDatabase("interrupted");
+            done = true;
+        }));
+        thread->start();
+        const std::function<void()> stop = interrupt.get_future().get();
+        QElapsedTimer clock;
+        clock.start();
+        // The statement may not have started when the first interrupt comes.
+        while (stop && !done && clock.elapsed() < 20000) {
+            stop();
+            QThread::msleep(20);
+        }
+        thread->wait();
+        QVERIFY2(stop, "no interrupt for an open connection");
+        QVERIFY2(clock.elapsed() < 20000, "the statement ran on");
+        QVERIFY2(error.contains(message), qPrintable(error));
     }
 
     void missingSqliteFileIsNeitherOpenedNorCreated() {
