@@ -182,6 +182,8 @@ void PageContent::writeGlyphs(const GlyphRun& run, DocumentFonts::Font& font) {
         m_stream.beginActualText(run.text().toString());
     const double size = run.font.size;
     const FontProgram& program = *font.program;
+    const double originX = run.origin.x();
+    quint32 page = m_codePage;
     for (int i = 0; i < count;) {
         // A line of glyphs on one baseline; a glyph placed above or below it starts another.
         const QPointF start = run.origin + positions[i];
@@ -193,11 +195,12 @@ void PageContent::writeGlyphs(const GlyphRun& run, DocumentFonts::Font& font) {
         for (; i < end; ++i) {
             const quint32 glyph = font.drawn(glyphs[i]);
             const quint32 code = m_fonts.code(font, glyph);
-            if (code >> 8 != m_codePage && !font.wide) {
-                useCodePage(font, code >> 8);
-                m_stream.switchFont(font.pages[m_codePage].resource);
+            if (code >> 8 != page && !font.wide) {
+                page = code >> 8;
+                useCodePage(font, page);
+                m_stream.switchFont(font.pages[page].resource);
             }
-            m_stream.glyph(code, run.origin.x() + positions[i].x(), program.advance(glyph));
+            m_stream.glyph(code, originX + positions[i].x(), program.advance(glyph));
         }
         m_stream.endGlyphs();
     }
