@@ -166,6 +166,18 @@ void appendNumbers(QByteArray& out, std::initializer_list<double> numbers) {
     }
 }
 
+// A CIDFont's dictionary up to its widths, left open for what its kind adds.
+QByteArray cidFontDictionary(const char* subtype, const QByteArray& name, int descriptor,
+                             const FontProgram& program,
+                             const std::vector<std::pair<quint32, quint32>>& cids) {
+    QByteArray out = QByteArray("<</Type/Font/Subtype/") + subtype + "/BaseFont/" + name + "/CIDSystemInfo" +
+                     CharacterCollection + "/FontDescriptor ";
+    appendReference(out, descriptor);
+    out.append("/W");
+    out.append(widths(program, cids));
+    return out;
+}
+
 QByteArray type0Font(const QByteArray& name, const QByteArray& encoding, int cidFont, int toUnicode) {
     QByteArray type0 =
         "<</Type/Font/Subtype/Type0/BaseFont/" + name + "/Encoding" + encoding + "/DescendantFonts[";
@@ -198,11 +210,7 @@ void DocumentFonts::writeWide(const Font& font, const QByteArray& name, int desc
     std::vector<std::pair<quint32, quint32>> cids;
     for (quint32 glyph : glyphs)
         cids.emplace_back(glyph, glyph);
-    QByteArray cidFont = "<</Type/Font/Subtype/CIDFontType0/BaseFont/" + name + "/CIDSystemInfo" +
-                         CharacterCollection + "/FontDescriptor ";
-    appendReference(cidFont, descriptor);
-    cidFont.append("/W");
-    cidFont.append(widths(*font.program, cids));
+    QByteArray cidFont = cidFontDictionary("CIDFontType0", name, descriptor, *font.program, cids);
     cidFont.append(">>");
     const int cidFontObject = m_writer.write(cidFont);
     const int toUnicode = m_writer.writeStream({}, deflate(toUnicodeCMap(font.texts, 2)), true);
@@ -224,11 +232,7 @@ void DocumentFonts::writeCodePage(const Font& font, size_t index, const QByteArr
         identity = identity && glyph == cid;
     }
 
-    QByteArray cidFont = "<</Type/Font/Subtype/CIDFontType2/BaseFont/" + name + "/CIDSystemInfo" +
-                         CharacterCollection + "/FontDescriptor ";
-    appendReference(cidFont, descriptor);
-    cidFont.append("/W");
-    cidFont.append(widths(*font.program, cids));
+    QByteArray cidFont = cidFontDictionary("CIDFontType2", name, descriptor, *font.program, cids);
     cidFont.append("/CIDToGIDMap");
     if (identity) {
         cidFont.append("/Identity");
