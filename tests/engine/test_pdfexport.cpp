@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <thread>
@@ -145,6 +146,49 @@ QJsonObject qpdfObjects(const QString& pdf) {
         .object()["qpdf"]
         .toArray()[1]
         .toObject();
+}
+
+// What the file's composite fonts break of the rules PDF/A sets for them: an encoding neither
+// Identity-H nor an embedded CMap whose dictionary says the name and writing mode its program says
+// and whose character collection is the CIDFont's (its Supplement no later than the CIDFont's); a
+// TrueType CIDFont without the map of its CIDs to glyphs. Empty when nothing is.
+QStringList compositeFontFaults(const QJsonObject& objects) {
+    const auto object = [&](const QJsonValue& reference) {
+        return objects["obj:" + reference.toString()].toObject();
+    };
+    QStringList faults;
+    for (auto it = objects.begin(); it != objects.end(); ++it) {
+        const QJsonObject font = it.value().toObject()["value"].toObject();
+        if (font["/Subtype"].toString() != "/Type0")
+            continue;
+        const QJsonObject cidFont = object(font["/DescendantFonts"].toArray()[0])["value"].toObject();
+        const QJsonObject collection = cidFont["/CIDSystemInfo"].toObject();
+        if (cidFont["/Subtype"] == "/CIDFontType2" && cidFont["/CIDToGIDMap"] != "/Identity" &&
+            !object(cidFont["/CIDToGIDMap"]).contains("stream"))
+            faults << it.key() + ": no CIDToGIDMap";
+        if (font["/Encoding"] == "/Identity-H")
+            continue;
+        const QJsonObject cmap = object(font["/Encoding"])["stream"].toObject();
+        const QJsonObject dictionary = cmap["dict"].toObject();
+        const QString program =
+            QString::fromLatin1(QByteArray::fromBase64(cmap["data"].toString().toLatin1()));
+        const QJsonObject cmapCollection = dictionary["/CIDSystemInfo"].toObject();
+        const QString said = QString("/CMapName%1 def").arg(dictionary["/CMapName"].toString());
+        if (dictionary["/Type"] != "/CMap" || !program.contains(said) ||
+            !program.contains("begincodespacerange"))
+            faults << it.key() + ": the CMap's name or codes";
+        if (!dictionary.contains("/WMode") ||
+            !program.contains(QString("/WMode %1 def").arg(dictionary["/WMode"].toInt())))
+            faults << it.key() + ": the CMap's writing mode";
+        if (cmapCollection["/Registry"] != collection["/Registry"] ||
+            cmapCollection["/Ordering"] != collection["/Ordering"] ||
+            !program.contains(QString("/Registry(%1)/Ordering(%2)")
+                                  .arg(collection["/Registry"].toString().mid(2),
+                                       collection["/Ordering"].toString().mid(2))) ||
+            cmapCollection["/Supplement"].toInt() > collection["/Supplement"].toInt())
+            faults << it.key() + ": the CMap's character collection";
+    }
+    return faults;
 }
 
 } // namespace
@@ -382,6 +426,107 @@ private Q_SLOTS:
                  QString::fromUtf8("Geleverd: 3 dozen à € 12"));
     }
 
+    // A face that draws more glyphs than one code page holds (letters of Latin, Greek and Cyrillic
+    // text, the signs a string escapes): its glyphs go into several fonts over the one font file,
+    // lines switch between them in mid-word (the second page's placed off the advances, so their
+    // strings are broken by shifts too), and the text reads back as it was written, with every
+    // word where it was placed.
+    void aFaceWithMoreGlyphsThanACodePageReadsBack() {
+        const QString font = liberationSans();
+        GlyphTable& table = GlyphTable::of(font, 0);
+        QString letters;
+        const auto add = [&](char16_t from, char16_t to) {
+            for (char16_t c = from; c <= to; ++c) {
+                const GlyphRun shaped = shapeText(QString(QChar(c)), table, 12, [](QPointF&, double) {});
+                if (shaped.glyphs().size() == 1 && shaped.glyphs().front() != 0)
+                    letters += QChar(c);
+            }
+        };
+        add(0x21, 0x7E);
+        add(0xC0, 0x17F);
+        add(0x391, 0x3C9);
+        add(0x410, 0x44F);
+        QVERIFY(letters.size() > 300);
+        // Words of seven, six a line: first the letters in order, then spread over them.
+        QString spread;
+        for (qsizetype i = 0; i < letters.size(); ++i)
+            spread += letters[i * 37 % letters.size()];
+        const auto lines = [](const QString& text) {
+            QStringList out;
+            for (qsizetype at = 0; at < text.size(); at += 42) {
+                QStringList words;
+                for (qsizetype word = at; word < qMin(at + 42, text.size()); word += 7)
+                    words << text.mid(word, 7);
+                out << words.join(' ');
+            }
+            return out;
+        };
+        const QList<QStringList> pages{lines(letters), lines(spread)};
+
+        PreparedReport report;
+        QStringList expectedWords;
+        QList<QPointF> expectedStarts;
+        for (int p = 0; p < pages.size(); ++p) {
+            PreparedPage page;
+            for (qsizetype l = 0; l < pages[p].size(); ++l) {
+                GlyphRun run = runOf(font, pages[p][l], {40, 40 + 20.0 * double(l)});
+                if (p == 1)
+                    for (QPointF& at : run.positions())
+                        at.rx() *= 1.07;
+                const QString& text = pages[p][l];
+                for (qsizetype i = 0; i < text.size(); ++i)
+                    if (text[i] != ' ' && (i == 0 || text[i - 1] == ' ')) {
+                        expectedWords
+                            << text.mid(i, text.indexOf(' ', i) < 0 ? -1 : text.indexOf(' ', i) - i);
+                        expectedStarts << run.origin + run.positions()[size_t(run.clusters()[size_t(i)])];
+                    }
+                page.items.push_back({run, {}});
+            }
+            report.pages.push_back(page);
+        }
+        const QString pdf = m_dir.filePath("manyglyphs.pdf");
+        exportPdf(report, pdf, options());
+        QCOMPARE(fixture::pdfFaults(pdf), QString());
+
+        // Lines, and the pages between them.
+        QCOMPARE(tool("pdftotext", {"-enc", "UTF-8", pdf, "-"})
+                     .split(QRegularExpression("[\\n\\f]"), Qt::SkipEmptyParts),
+                 pages[0] + pages[1]);
+        QCOMPARE(tool("mutool", {"draw", "-q", "-F", "txt", "-o", "-", pdf})
+                     .split(QRegularExpression("\\s+"), Qt::SkipEmptyParts),
+                 expectedWords);
+        const QList<fixture::PdfWord> words = fixture::pdfWords(pdf);
+        QCOMPARE(words.size(), expectedWords.size());
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            // pdftotext writes the words' boxes as XML.
+            QString text = words[i].text;
+            for (const auto& [entity, character] :
+                 {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}})
+                text.replace(entity, character);
+            QCOMPARE(text, expectedWords[i]);
+            QVERIFY2(qAbs(words[i].box.left() - expectedStarts[i].x()) < 0.002, qPrintable(words[i].text));
+        }
+
+        // One font file and descriptor for the face, under more than one font.
+        const QJsonObject objects = qpdfObjects(pdf);
+        QSet<QString> descriptors;
+        int fonts = 0;
+        for (const QJsonValue& entry : objects) {
+            const QJsonObject value = entry.toObject()["value"].toObject();
+            if (value["/Subtype"] == "/Type0") {
+                ++fonts;
+                const QJsonValue cidFont = value["/DescendantFonts"].toArray()[0];
+                descriptors << objects["obj:" + cidFont.toString()]
+                                   .toObject()["value"]
+                                   .toObject()["/FontDescriptor"]
+                                   .toString();
+            }
+        }
+        QVERIFY2(fonts > 1, qPrintable(QString::number(fonts)));
+        QCOMPARE(descriptors.size(), 1);
+        QCOMPARE(compositeFontFaults(objects), QStringList());
+    }
+
     // An archive's PDF/A-2b: its level in XMP metadata beside the same title and creator as the
     // document information, an sRGB output intent, every font embedded, nothing transparent
     // (the translucent picture and fill come out opaque), nothing smoothed, nothing encrypted.
@@ -422,6 +567,10 @@ private Q_SLOTS:
         QCOMPARE(intent["/S"].toString(), QString("/GTS_PDFA1"));
         const QJsonObject profile = object(intent["/DestOutputProfile"])["stream"].toObject();
         QCOMPARE(profile["dict"].toObject()["/N"].toInt(), 3);
+
+        // The fonts' codes: one byte each, through an embedded CMap (the euro sign's glyph through
+        // the first code page's map of CIDs to glyphs).
+        QCOMPARE(compositeFontFaults(objects), QStringList());
 
         // Nothing transparent or smoothed anywhere in the file.
         for (auto it = objects.begin(); it != objects.end(); ++it) {

@@ -149,11 +149,29 @@ void ContentStream::image(const QByteArray& name, const QRectF& rect) {
     m_out.append(" Do Q\n");
 }
 
-void ContentStream::beginText(const QByteArray& font) {
-    m_out.append("BT /");
+void ContentStream::beginText(const QByteArray& font, bool twoByteCodes) {
+    m_twoByteCodes = twoByteCodes;
+    m_out.append("BT");
+    setFont(font);
+    m_hasLine = false;
+}
+
+void ContentStream::setFont(const QByteArray& font) {
+    m_out.append(" /");
     m_out.append(font);
     m_out.append(" 1 Tf\n");
-    m_hasLine = false;
+}
+
+void ContentStream::switchFont(const QByteArray& font) {
+    // A font is set between strings: the glyphs shown so far go first, and the next ones follow
+    // on from where they end, at the line's pen.
+    if (m_glyphLine.size() > 1) {
+        showGlyphs();
+        m_glyphLine.clear();
+        m_inString = false;
+        m_array = false;
+    }
+    setFont(font);
 }
 
 void ContentStream::endText() {
@@ -200,16 +218,17 @@ void ContentStream::beginGlyphs(QPointF at, double size, double spacing) {
     m_array = false;
 }
 
-void ContentStream::glyph(quint32 id, double x, double advance) {
+void ContentStream::glyph(quint32 code, double x, double advance) {
     // The shift in thousandths of the size, to a tenth: the next glyph lands within a
     // twenty-thousandth of the size of its place, and the error does not add up along the line.
-    // A line's first glyph stands where the line starts.
+    // A line's first glyph stands where the line starts (after a switch of font the line's bytes
+    // start afresh, without the bracket).
     const bool first = m_glyphLine.size() == 1;
     // Most glyphs stand where the advances put them: rounding to nothing is decided without
     // the rounding's library call.
     const double scaled = first ? 0 : (m_pen - x) * 10000 / m_size;
     const double shift = std::abs(scaled) < 0.5 ? 0 : std::round(scaled) / 10;
-    char* out = m_glyphLine.room(MaxNumberLength + MaxCode16Length + 2);
+    char* out = m_glyphLine.room(MaxNumberLength + MaxCodeLength + 2);
     if (shift != 0) {
         m_array = true;
         if (m_inString) {
@@ -223,20 +242,25 @@ void ContentStream::glyph(quint32 id, double x, double advance) {
         *out++ = '(';
         m_inString = true;
     }
-    m_glyphLine.endAt(writeCode16(out, id));
+    m_glyphLine.endAt(m_twoByteCodes ? writeCode16(out, code) : writeCode(out, char(code)));
     m_pen += advance * m_size / 1000;
     if (m_spacing != 0)
         m_pen += m_spacing * m_size;
 }
 
-void ContentStream::endGlyphs() {
+void ContentStream::showGlyphs() {
     if (m_inString)
         m_glyphLine.append(')');
     m_inString = false;
     if (m_array)
         m_out.append('[');
     m_out.append(m_glyphLine);
-    m_out.append(m_array ? "]TJ\n" : "Tj\n");
+    m_out.append(m_array ? "]TJ" : "Tj");
+}
+
+void ContentStream::endGlyphs() {
+    showGlyphs();
+    m_out.append('\n');
 }
 
 void ContentStream::beginActualText(const QString& text) {

@@ -37,14 +37,18 @@ public:
     // The named image XObject drawn into a rectangle.
     void image(const QByteArray& name, const QRectF& rect);
 
-    // Text: between beginText and endText, runs of glyph ids of one font at one size.
-    void beginText(const QByteArray& font);
+    // Text: between beginText and endText, runs of glyph codes (one byte each, or two) at one
+    // size, in the font named and those a line switches to.
+    void beginText(const QByteArray& font, bool twoByteCodes = false);
     void endText();
     // Starts a line of glyphs at a baseline point; glyphs follow, each advancing by the font's
     // advance (in thousandths of the size) and `spacing` (in units of the size) unless placed
     // elsewhere.
     void beginGlyphs(QPointF at, double size, double spacing = 0);
-    void glyph(quint32 id, double x, double advance);
+    // (Of a one-byte code, its last byte.)
+    void glyph(quint32 code, double x, double advance);
+    // The glyphs after this in the line are in another font of the same size.
+    void switchFont(const QByteArray& font);
     void endGlyphs();
     // Marked content giving the text a run's glyphs stand for, where the font's own map says
     // otherwise.
@@ -56,6 +60,9 @@ public:
 private:
     void point(QPointF at);
     void color(const QColor& color, const char* op);
+    void setFont(const QByteArray& font);
+    // Shows the line's glyphs since its start or the last switch of font.
+    void showGlyphs();
 
     ByteBuffer m_out;
     QRgb m_fill = qRgb(0, 0, 0);
@@ -72,6 +79,7 @@ private:
     double m_size = 0;
     double m_spacing = 0; // the text state's character spacing, as written
     double m_pen = 0;     // where the next glyph goes, in points
+    bool m_twoByteCodes = false;
     bool m_inString = false;
     bool m_array = false; // whether it needed a position adjustment (TJ rather than Tj)
     // The start of the last line in the text object, as the reader computes it.

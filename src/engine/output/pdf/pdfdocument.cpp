@@ -37,7 +37,7 @@ void PdfDocument::addPage(const PreparedPage& page) {
     const double width = pageSide(page.size.width());
     const double height = pageSide(page.size.height());
     const PageContent content(page, m_fonts, m_images, m_options);
-    const int contents = m_writer.writeStream({}, deflate(content.operators()), true);
+    const int contents = m_writer.writeStream({}, deflatePage(content.operators()), true);
     QByteArray resources = content.resources();
     if (resources != m_resources) {
         m_resourcesObject = m_writer.write(resources);

@@ -96,9 +96,11 @@ PageContent::PageContent(const PreparedPage& page, DocumentFonts& fonts, Documen
     flushText();
 }
 
-void PageContent::noteFont(DocumentFonts::Font* font) {
-    if (std::find(m_pageFonts.begin(), m_pageFonts.end(), font) == m_pageFonts.end())
-        m_pageFonts.push_back(font);
+void PageContent::useCodePage(const DocumentFonts::Font& font, quint32 page) {
+    m_codePage = page;
+    const DocumentFonts::CodePage* codePage = &font.pages[page];
+    if (std::find(m_pageFonts.begin(), m_pageFonts.end(), codePage) == m_pageFonts.end())
+        m_pageFonts.push_back(codePage);
 }
 
 void PageContent::operator()(const GlyphRun& run) {
@@ -158,9 +160,12 @@ void PageContent::flushText() {
 }
 
 void PageContent::writeBatch(const TextBatch& batch) {
-    noteFont(batch.font);
+    // The text object starts with the code page of its first glyph.
+    DocumentFonts::Font& font = *batch.font;
+    const quint32 first = m_fonts.code(font, font.drawn(batch.runs.front()->glyphs().front()));
+    useCodePage(font, font.wide ? 0 : first >> 8);
     setFill(batch.style->color);
-    m_stream.beginText(batch.font->resource);
+    m_stream.beginText(font.pages[m_codePage].resource, font.wide);
     for (const GlyphRun* run : batch.runs)
         writeGlyphs(*run, *batch.font);
     m_stream.endText();
@@ -177,6 +182,8 @@ void PageContent::writeGlyphs(const GlyphRun& run, DocumentFonts::Font& font) {
         m_stream.beginActualText(run.text().toString());
     const double size = run.font.size;
     const FontProgram& program = *font.program;
+    const double originX = run.origin.x();
+    quint32 page = m_codePage;
     for (int i = 0; i < count;) {
         // A line of glyphs on one baseline; a glyph placed above or below it starts another.
         const QPointF start = run.origin + positions[i];
@@ -186,9 +193,14 @@ void PageContent::writeGlyphs(const GlyphRun& run, DocumentFonts::Font& font) {
             ++end;
         m_stream.beginGlyphs(start, size, uniformSpacing(run, i, end, program, size));
         for (; i < end; ++i) {
-            const quint32 glyph = glyphs[i];
-            font.use(glyph);
-            m_stream.glyph(glyph, run.origin.x() + positions[i].x(), program.advance(glyph));
+            const quint32 glyph = font.drawn(glyphs[i]);
+            const quint32 code = m_fonts.code(font, glyph);
+            if (code >> 8 != page && !font.wide) {
+                page = code >> 8;
+                useCodePage(font, page);
+                m_stream.switchFont(font.pages[page].resource);
+            }
+            m_stream.glyph(code, originX + positions[i].x(), program.advance(glyph));
         }
         m_stream.endGlyphs();
     }
@@ -256,7 +268,7 @@ QByteArray PageContent::resources() const {
     QByteArray out = "<<";
     if (!m_pageFonts.empty()) {
         out.append("/Font<<");
-        for (const DocumentFonts::Font* font : m_pageFonts) {
+        for (const DocumentFonts::CodePage* font : m_pageFonts) {
             out.append('/');
             out.append(font->resource);
             out.append(' ');

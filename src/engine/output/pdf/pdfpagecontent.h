@@ -11,7 +11,7 @@
 
 namespace ordexa::engine::pdf {
 
-// A page's display list drawn as PDF operators: text as runs of glyph ids (positions written only
+// A page's display list drawn as PDF operators: text as runs of glyph codes (positions written only
 // where they differ from the font's advances), lines, outlines and fills as the pen's stroke style
 // says, pictures as image XObjects. The fonts and pictures it uses are the document's.
 class PageContent {
@@ -47,7 +47,8 @@ private:
     void writeGlyphs(const GlyphRun& run, DocumentFonts::Font& font);
     void setPen(const PenSpec& pen);
     void setFill(const QColor& color);
-    void noteFont(DocumentFonts::Font* font);
+    // Shows the glyphs that follow in a code page of the batch's font.
+    void useCodePage(const DocumentFonts::Font& font, quint32 page);
     // A colour's opacity as the document may show it.
     int alphaOf(const QColor& color) const;
 
@@ -56,7 +57,8 @@ private:
     const PdfOptions& m_options;
     ContentStream m_stream;
     std::vector<TextBatch> m_batches; // waiting, in the order they are to be written
-    std::vector<DocumentFonts::Font*> m_pageFonts;
+    std::vector<const DocumentFonts::CodePage*> m_pageFonts;
+    quint32 m_codePage = 0; // of the glyphs being written
     std::vector<DocumentImages::Placed> m_pageImages;
 };
 

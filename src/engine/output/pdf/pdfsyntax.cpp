@@ -53,6 +53,11 @@ void appendNumber(QByteArray& out, double value, int decimals) {
     out.append(number, writeNumber(number, value, decimals) - number);
 }
 
+void appendHex8(QByteArray& out, quint32 value) {
+    const char digits[2] = {HexDigits[(value >> 4) & 15], HexDigits[value & 15]};
+    out.append(digits, 2);
+}
+
 void appendHex16(QByteArray& out, quint32 value) {
     const char digits[4] = {HexDigits[(value >> 12) & 15], HexDigits[(value >> 8) & 15],
                             HexDigits[(value >> 4) & 15], HexDigits[value & 15]};

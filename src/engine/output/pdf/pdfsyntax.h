@@ -14,8 +14,8 @@ namespace ordexa::engine::pdf {
 
 // The longest number writeNumber writes, sign and point included.
 constexpr int MaxNumberLength = 28;
-// The longest code writeCode16 writes (both bytes escaped).
-constexpr int MaxCode16Length = 4;
+// The longest glyph code writeCode16 writes (both bytes escaped).
+constexpr int MaxCodeLength = 4;
 
 // A number rounded to `decimals` places (at most 6).
 void appendNumber(QByteArray& out, double value, int decimals = 3);
@@ -25,16 +25,18 @@ inline void appendNumber(ByteBuffer& out, double value, int decimals = 3) {
     out.endAt(writeNumber(out.room(MaxNumberLength), value, decimals));
 }
 void appendInteger(QByteArray& out, qint64 value);
-// Four hex digits of a 16-bit value: a CMap's codes and UTF-16 units.
+// Two hex digits of a byte: a CMap's codes.
+void appendHex8(QByteArray& out, quint32 value);
+// Four hex digits of a 16-bit value: UTF-16 units.
 void appendHex16(QByteArray& out, quint32 value);
 // A text string of the document information or of marked content: plain ASCII as a literal
 // string, anything else as UTF-16BE with its byte-order mark.
 void appendTextString(QByteArray& out, const QString& text);
-// A two-byte code inside a literal string, its bytes as they are but for the few a literal
-// string must escape (half the size of hex, and it compresses better), into a buffer with room
-// for MaxCode16Length bytes; returns the end. Inline: a page of a list writes thousands of them,
-// nearly all without an escape.
-inline char* writeLiteralByte(char* out, char byte) {
+// A one-byte glyph code inside a literal string, as it is but for the few bytes a literal string
+// must escape (half the size of hex, and it compresses better), into a buffer with room for
+// MaxCodeLength bytes; returns the end. Inline: a page of a list writes thousands of them, nearly
+// all without an escape.
+inline char* writeCode(char* out, char byte) {
     // A bare carriage return would be read as a line end, which a string turns into a line feed.
     if (byte == '(' || byte == ')' || byte == '\\') {
         *out++ = '\\';
@@ -46,9 +48,10 @@ inline char* writeLiteralByte(char* out, char byte) {
     *out++ = byte;
     return out;
 }
+// A two-byte code, the first byte first.
 inline char* writeCode16(char* out, quint32 value) {
-    out = writeLiteralByte(out, char((value >> 8) & 0xFF));
-    return writeLiteralByte(out, char(value & 0xFF));
+    out = writeCode(out, char((value >> 8) & 0xFF));
+    return writeCode(out, char(value & 0xFF));
 }
 // A date string "(D:yyyyMMddHHmmssZ)", in UTC.
 QByteArray pdfDate(const QDateTime& time);
