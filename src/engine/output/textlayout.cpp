@@ -241,6 +241,20 @@ QVarLengthArray<LineRange, 4> breakLines(const Paragraph& p, double width, bool 
     }
 }
 
+void alignRun(GlyphRun& run, double boxWidth, TextAlign align) {
+    switch (align) {
+    case TextAlign::Center:
+        run.origin.setX((boxWidth - run.width) / 2);
+        break;
+    case TextAlign::Right:
+        run.origin.setX(boxWidth - run.width);
+        break;
+    case TextAlign::Left:
+    case TextAlign::Justify:
+        break;
+    }
+}
+
 // Adds the line's run to `runs`, made in place: a run is a large object to move.
 GlyphRun& makeRun(const Paragraph& p, const LineRange& line, double boxWidth, TextAlign align,
                   QVarLengthArray<GlyphRun, 1>& runs) {
@@ -282,18 +296,52 @@ GlyphRun& makeRun(const Paragraph& p, const LineRange& line, double boxWidth, Te
         }
     }
     run.width = x;
-    switch (align) {
-    case TextAlign::Center:
-        run.origin.setX((boxWidth - run.width) / 2);
-        break;
-    case TextAlign::Right:
-        run.origin.setX(boxWidth - run.width);
-        break;
-    case TextAlign::Left:
-    case TextAlign::Justify:
-        break;
-    }
+    alignRun(run, boxWidth, align);
     return run;
+}
+
+// A text of one line whose characters are all Latin-1, which nearly every field value is, laid
+// out in two plain walks: one measures it, the other fills in its run. Lays out nothing (false)
+// when the text has other characters, tabs or line breaks, or when word wrap must break it: the
+// paragraphs' way does that. Where both apply they agree to the last bit: the same advances added
+// up in the same order.
+bool layOutPlainLine(const QString& text, const MeasuringFont& font, const TextBox& box, TextBlock& block) {
+    const char16_t* units = QStringView(text).utf16();
+    const qsizetype size = text.size();
+    double width = 0;
+    double leastAdvance = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = units[i];
+        if (unit >= font.latin1.size() || unit == u'\t' || unit == u'\n' || unit == u'\r')
+            return false;
+        const double advance = font.latin1[unit].advance;
+        width += advance;
+        leastAdvance = std::min(leastAdvance, advance);
+    }
+    if (box.wordWrap && !(leastAdvance >= 0 && width <= box.width + Tolerance))
+        return false;
+    block.lineCount = 1;
+    qsizetype end = size;
+    while (end > 0 && isBlank(units[end - 1]))
+        --end;
+    if (end == 0)
+        return true;
+    GlyphRun& run = block.runs.emplace_back(end, QStringView(units, end), RunGlyphs::Unzeroed{});
+    quint32* glyph = run.glyphs().data();
+    QPointF* position = run.positions().data();
+    int* cluster = run.clusters().data();
+    double x = 0;
+    for (qsizetype i = 0; i < end; ++i) {
+        const MeasuringFont::Measured& measured = font.latin1[units[i]];
+        *glyph++ = measured.id;
+        *cluster++ = int(i);
+        *position++ = QPointF(x, 0);
+        x += measured.advance;
+    }
+    run.width = x;
+    alignRun(run, box.width, box.align);
+    run.origin.setY(block.ascent);
+    return true;
 }
 
 } // namespace
@@ -308,21 +356,23 @@ TextBlock layoutText(const QString& text, const FontSpec& font, const TextBox& b
         return block;
 
     const double pitch = block.lineHeight + box.lineSpacing;
-    forEachParagraph(text, [&](QStringView paragraphText) {
-        const Paragraph paragraph(paragraphText, measuring);
-        for (const LineRange& line : breakLines(paragraph, box.width, box.wordWrap)) {
-            const double baseline = block.lineCount * pitch + block.ascent;
-            ++block.lineCount;
-            if (line.end <= line.start)
-                continue;
-            GlyphRun& run = makeRun(paragraph, line, box.width, box.align, block.runs);
-            run.fontFile = measuring.resolved.file;
-            run.fontIndex = measuring.resolved.index;
-            run.font = font;
-            run.color = box.color;
-            run.origin.setY(baseline);
-        }
-    });
+    if (!layOutPlainLine(text, measuring, box, block)) {
+        forEachParagraph(text, [&](QStringView paragraphText) {
+            const Paragraph paragraph(paragraphText, measuring);
+            for (const LineRange& line : breakLines(paragraph, box.width, box.wordWrap)) {
+                const double baseline = block.lineCount * pitch + block.ascent;
+                ++block.lineCount;
+                if (line.end > line.start)
+                    makeRun(paragraph, line, box.width, box.align, block.runs).origin.setY(baseline);
+            }
+        });
+    }
+    for (GlyphRun& run : block.runs) {
+        run.fontFile = measuring.resolved.file;
+        run.fontIndex = measuring.resolved.index;
+        run.font = font;
+        run.color = box.color;
+    }
     block.height = block.lineCount * pitch - box.lineSpacing;
     return block;
 }
