@@ -192,7 +192,7 @@ QStringList KvnRows::fieldNames() const {
 }
 
 void KvnRows::sync() const {
-    if (!beforeRead || m_syncing)
+    if (!beforeRead || m_syncing || (m_open && !followsWhileOpen))
         return;
     const ChainStep step;
     m_syncing = true;

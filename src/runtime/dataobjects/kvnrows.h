@@ -18,6 +18,9 @@ class KvnRows : public data::Dataset {
 public:
     // Called before every read, so that a detail can follow its master's current record.
     std::function<void()> beforeRead;
+    // Whether beforeRead has work once the rows are open. Rows that follow nothing skip the call
+    // then: a report reads them for every field of every record.
+    bool followsWhileOpen = true;
 
     // EDatabaseError for a persistent field the rows do not have, or a filter naming an unknown field.
     void open(data::MemoryDataset rows, std::vector<PersistentField> fields, LookupSource lookupSource);
