@@ -228,6 +228,34 @@ private Q_SLOTS:
         QCOMPARE(report.dictionary().Get("Teller"), "0");
     }
 
+    // The count of the pages keeps the totals only when it may read them; where a total decides
+    // how far a band stretches, the count sees the same totals as the pages.
+    void totalsThatStretchABandCountThePages_data() {
+        QTest::addColumn<QString>("stretchedText");
+        QTest::newRow("a total in the stretching memo") << "[SUM([Items.\"N\"])]";
+        QTest::newRow("a total through a variable") << "[Totaal]";
+    }
+
+    void totalsThatStretchABandCountThePages() {
+        QFETCH(QString, stretchedText);
+        Report report;
+        report.dictionary().Set("Totaal", "SUM([Items.\"N\"])");
+        auto* page = reportPage(report, 200);
+        auto* data = band(page, BandType::MasterData, 16, "Items");
+        data->setProperty("Stretched", true);
+        memo(data, "[Items.\"N\"]", 0, 100);
+        memo(data, "[SUM([Items.\"N\"])]", 100, 100);
+        // A digit a line: the running total's digits stretch the band.
+        memo(data, stretchedText, 200, 8)->setProperty("Stretched", true);
+        memo(band(page, BandType::PageFooter, 20), "Pagina [PAGE#] van [TOTALPAGES]");
+        report.addDataset("Items", table({"N"}, {{9}, {90}, {900}, {9000}, {90000}}));
+        report.PrepareReport();
+        const int pages = report.PreparedPageCount();
+        QVERIFY(pages >= 2);
+        QCOMPARE(pageTexts(report.prepared().pages.back()).last(),
+                 QStringLiteral("Pagina %1 van %1").arg(pages));
+    }
+
     // Where a field was found is kept between records; a column that moves is found again.
     void fieldReadsFollowAColumnThatMoves() {
         Report report;

@@ -106,6 +106,29 @@ bool mentionsTotalPages(const Report& report) {
     return false;
 }
 
+// Whether counting the pages may read a total from the start: a script may (and what it does
+// besides must not happen once more for a second count), and so may the texts of an object that
+// stretches, the only objects the count prepares.
+bool countingReadsTotals(const Report& report) {
+    const auto hasScript = [](const auto& component) {
+        return !component.beforePrintScript().trimmed().isEmpty();
+    };
+    for (const auto& page : report.pages())
+        for (const auto& band : page->bands()) {
+            if (hasScript(*band))
+                return true;
+            for (const auto& object : band->objects()) {
+                if (hasScript(*object))
+                    return true;
+                if (object->stretched())
+                    for (const QString& text : object->memoTexts())
+                        if (!Evaluator::findAggregates(text, true).isEmpty())
+                            return true;
+            }
+        }
+    return false;
+}
+
 constexpr int kMaxSubReportDepth = 8;
 
 struct PageCounter : PageSink {
@@ -180,7 +203,18 @@ void ReportBuilder::build(PageSink& sink) {
     if (mentionsTotalPages(m_report)) {
         PageCounter counter;
         m_counting = true;
+        // Pages break by what the count evaluates, which seldom reads a total: then the totals are
+        // not kept while counting, and should a total be read after all, the count starts again
+        // keeping them.
+        m_countingTotals = countingReadsTotals(m_report);
+        m_totalsReadWhileCounting = false;
         runPass(counter);
+        if (m_totalsReadWhileCounting && !m_countingTotals) {
+            answered.restore();
+            counter.pages = 0;
+            m_countingTotals = true;
+            runPass(counter);
+        }
         m_counting = false;
         m_totalPages = counter.pages;
         answered.restore();
@@ -535,6 +569,8 @@ void ReportBuilder::collectAggregates(ReportPage& page) {
 }
 
 void ReportBuilder::accumulate(const Band* dataBand) {
+    if (m_counting && !m_countingTotals)
+        return;
     for (auto& [key, accumulator] : m_accumulators) {
         if (accumulator.dataBand != dataBand)
             continue;
@@ -656,6 +692,8 @@ std::optional<QVariant> ReportBuilder::indexedMember(const QString& object, cons
 }
 
 QVariant ReportBuilder::aggregate(const AggregateCall& call) {
+    if (m_counting)
+        m_totalsReadWhileCounting = true;
     const auto it = m_accumulators.find({m_currentBand, call.key()});
     if (it == m_accumulators.end())
         throw EExpressionError(QStringLiteral("%1 is not available here").arg(call.function));

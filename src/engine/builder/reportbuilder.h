@@ -110,7 +110,9 @@ private:
     Report& m_report;
     Evaluator m_evaluator;
     int m_totalPages = 0;
-    bool m_counting = false;              // the first of two passes, which only counts the pages
+    bool m_counting = false;      // the first of two passes, which only counts the pages
+    bool m_countingTotals = true; // whether the count keeps the totals
+    bool m_totalsReadWhileCounting = false;
     std::unique_ptr<PageStream> m_output; // the pages of the pass under way
     ReportPage* m_page = nullptr;         // the report page being printed
     std::unique_ptr<BandPlacer> m_placer;
