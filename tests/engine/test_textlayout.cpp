@@ -234,6 +234,7 @@ private Q_SLOTS:
             << QString::fromUtf8("Café à la carte") << int(TextAlign::Center) << true;
         QTest::newRow("justify") << "aa bb" << int(TextAlign::Justify) << true;
         QTest::newRow("blanks only") << "   " << int(TextAlign::Left) << true;
+        QTest::newRow("a control character") << QString("a\u0001b ") << int(TextAlign::Left) << true;
         QTest::newRow("wider than the box, no wrap")
             << "Notitieblok blauw, verpakt per 10, gelinieerd" << int(TextAlign::Right) << false;
         QTest::newRow("wider than the box, wrapped")

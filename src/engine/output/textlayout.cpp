@@ -301,46 +301,56 @@ GlyphRun& makeRun(const Paragraph& p, const LineRange& line, double boxWidth, Te
 }
 
 // A text of one line whose characters are all Latin-1, which nearly every field value is, laid
-// out in two plain walks: one measures it, the other fills in its run. Lays out nothing (false)
-// when the text has other characters, tabs or line breaks, or when word wrap must break it: the
-// paragraphs' way does that. Where both apply they agree to the last bit: the same advances added
-// up in the same order.
+// out in one plain walk that measures it and fills in its run. Lays out nothing (false) when the
+// text has other characters or control characters (tabs and line breaks among them), or when word
+// wrap must break it: the paragraphs' way does that. Where both apply they agree to the last bit:
+// the same advances added up in the same order.
 bool layOutPlainLine(const QString& text, const MeasuringFont& font, const TextBox& box, TextBlock& block) {
     const char16_t* units = QStringView(text).utf16();
     const qsizetype size = text.size();
-    double width = 0;
-    double leastAdvance = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t unit = units[i];
-        if (unit >= font.latin1.size() || unit == u'\t' || unit == u'\n' || unit == u'\r')
-            return false;
-        const double advance = font.latin1[unit].advance;
-        width += advance;
-        leastAdvance = std::min(leastAdvance, advance);
-    }
-    if (box.wordWrap && !(leastAdvance >= 0 && width <= box.width + Tolerance))
-        return false;
-    block.lineCount = 1;
+    // Blanks at the end take no room in the run, but count for whether the line fits.
     qsizetype end = size;
     while (end > 0 && isBlank(units[end - 1]))
         --end;
-    if (end == 0)
-        return true;
-    GlyphRun& run = block.runs.emplace_back(end, QStringView(units, end), RunGlyphs::Unzeroed{});
-    quint32* glyph = run.glyphs().data();
-    QPointF* position = run.positions().data();
-    int* cluster = run.clusters().data();
+    GlyphRun* run =
+        end > 0 ? &block.runs.emplace_back(end, QStringView(units, end), RunGlyphs::Unzeroed{}) : nullptr;
+    const auto giveUp = [&] {
+        if (run)
+            block.runs.pop_back();
+        return false;
+    };
     double x = 0;
-    for (qsizetype i = 0; i < end; ++i) {
-        const MeasuringFont::Measured& measured = font.latin1[units[i]];
-        *glyph++ = measured.id;
-        *cluster++ = int(i);
-        *position++ = QPointF(x, 0);
-        x += measured.advance;
+    double leastAdvance = 0;
+    if (run) {
+        quint32* glyph = run->glyphs().data();
+        QPointF* position = run->positions().data();
+        int* cluster = run->clusters().data();
+        for (qsizetype i = 0; i < end; ++i) {
+            const char16_t unit = units[i];
+            // Below a blank or beyond Latin-1 in one unsigned comparison.
+            if (char16_t(unit - u' ') >= font.latin1.size() - u' ')
+                return giveUp();
+            const MeasuringFont::Measured& measured = font.latin1[unit];
+            *glyph++ = measured.id;
+            *cluster++ = int(i);
+            *position++ = QPointF(x, 0);
+            x += measured.advance;
+            leastAdvance = std::min(leastAdvance, measured.advance);
+        }
+        run->width = x;
     }
-    run.width = x;
-    alignRun(run, box.width, box.align);
-    run.origin.setY(block.ascent);
+    double width = x;
+    for (qsizetype i = end; i < size; ++i) {
+        width += font.latin1[u' '].advance;
+        leastAdvance = std::min(leastAdvance, font.latin1[u' '].advance);
+    }
+    if (box.wordWrap && !(leastAdvance >= 0 && width <= box.width + Tolerance))
+        return giveUp();
+    block.lineCount = 1;
+    if (run) {
+        alignRun(*run, box.width, box.align);
+        run->origin.setY(block.ascent);
+    }
     return true;
 }
 
