@@ -479,7 +479,7 @@ void ReportBuilder::printBand(Band* band, bool fullWidth) {
     for (Band* next = band;;) {
         if (!printOneBand(next, fullWidth))
             return;
-        const QString child = next->childBand();
+        const QString& child = next->childBand();
         next = child.isEmpty() ? nullptr : m_page->findBand(child);
         if (!next)
             return;
