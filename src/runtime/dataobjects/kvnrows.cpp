@@ -191,9 +191,7 @@ QStringList KvnRows::fieldNames() const {
     return names;
 }
 
-void KvnRows::sync() const {
-    if (!beforeRead || m_syncing || (m_open && !followsWhileOpen))
-        return;
+void KvnRows::callBeforeRead() const {
     const ChainStep step;
     m_syncing = true;
     struct Done {
@@ -221,7 +219,12 @@ QVariant KvnRows::value(int index) const {
 std::optional<QVariant> KvnRows::valueIfNamed(int index, const QString& name) const {
     // One sync for the three reads: the rows stay as they are between them.
     sync();
-    if (index < 0 || size_t(index) >= m_columns.size() || m_columns[size_t(index)].def.name != name)
+    if (index < 0 || size_t(index) >= m_columns.size())
+        return std::nullopt;
+    // The name kept with a place is mostly the column's own, one shared string.
+    const QString& own = m_columns[size_t(index)].def.name;
+    const bool shared = own.constData() == name.constData() && own.size() == name.size();
+    if (!shared && own != name)
         return std::nullopt;
     return currentCell(index);
 }

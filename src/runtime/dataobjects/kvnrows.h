@@ -54,7 +54,12 @@ private:
         mutable bool lookingUp = false;
     };
 
-    void sync() const;
+    // Inline: the builder reads a field of open rows that follow nothing many times per record.
+    void sync() const {
+        if (beforeRead && !m_syncing && (!m_open || followsWhileOpen))
+            callBeforeRead();
+    }
+    void callBeforeRead() const;
     void select();
     int columnIndex(const QString& name) const;
     QVariant cell(int row, int column) const;
