@@ -131,6 +131,17 @@ bool countingReadsTotals(const Report& report) {
 
 constexpr int kMaxSubReportDepth = 8;
 
+// Whether a group's value is the same as the last record's: compared for every record, mostly
+// texts, and mostly one string shared from record to record (a column's value that repeats). As
+// QVariant compares them, without going through its dispatch.
+bool sameGroupValue(const QVariant& a, const QVariant& b) {
+    if (a.typeId() != QMetaType::QString || b.typeId() != QMetaType::QString)
+        return a == b;
+    const QString& x = *static_cast<const QString*>(a.constData());
+    const QString& y = *static_cast<const QString*>(b.constData());
+    return (x.constData() == y.constData() && x.size() == y.size()) || x == y;
+}
+
 struct PageCounter : PageSink {
     int pages = 0;
     void addPage(PreparedPage) override { ++pages; }
@@ -390,7 +401,7 @@ void ReportBuilder::printMasterRecords(const DataSection& section, int depth) {
             readGroupValues(groups, values);
         ahead = false;
         size_t changed = 0;
-        while (record > 0 && changed < values.size() && values[changed] == current[changed])
+        while (record > 0 && changed < values.size() && sameGroupValue(values[changed], current[changed]))
             ++changed;
         std::swap(current, values);
         m_reprintHeaders.clear();
@@ -413,7 +424,7 @@ void ReportBuilder::printMasterRecords(const DataSection& section, int depth) {
             moveTo(record + 1);
             readGroupValues(groups, next);
             moveTo(record);
-            while (ending < next.size() && next[ending] == current[ending])
+            while (ending < next.size() && sameGroupValue(next[ending], current[ending]))
                 ++ending;
             std::swap(values, next);
             ahead = true;
