@@ -106,27 +106,34 @@ bool mentionsTotalPages(const Report& report) {
     return false;
 }
 
-// Whether counting the pages may read a total from the start: a script may (and what it does
-// besides must not happen once more for a second count), and so may the texts of an object that
-// stretches, the only objects the count prepares.
-bool countingReadsTotals(const Report& report) {
+// Whether any band or object of the report runs a script while it prints.
+bool runsScripts(const Report& report) {
     const auto hasScript = [](const auto& component) {
         return !component.beforePrintScript().trimmed().isEmpty();
     };
     for (const auto& page : report.pages())
-        for (const auto& band : page->bands()) {
-            if (hasScript(*band))
+        for (const auto& band : page->bands())
+            if (hasScript(*band) ||
+                std::ranges::any_of(band->objects(), [&](const auto& object) { return hasScript(*object); }))
                 return true;
-            for (const auto& object : band->objects()) {
-                if (hasScript(*object))
-                    return true;
+    return false;
+}
+
+// Whether an object that stretches shows a total: the count of the pages prepares those objects.
+bool stretchingTextsShowTotals(const Report& report) {
+    for (const auto& page : report.pages())
+        for (const auto& band : page->bands())
+            for (const auto& object : band->objects())
                 if (object->stretched())
                     for (const QString& text : object->memoTexts())
                         if (!Evaluator::findAggregates(text, true).isEmpty())
                             return true;
-            }
-        }
     return false;
+}
+
+bool stretchesAnywhere(const Band& band) {
+    return band.stretched() ||
+           std::ranges::any_of(band.objects(), [](const auto& object) { return object->stretched(); });
 }
 
 constexpr int kMaxSubReportDepth = 8;
@@ -216,8 +223,10 @@ void ReportBuilder::build(PageSink& sink) {
         m_counting = true;
         // Pages break by what the count evaluates, which seldom reads a total: then the totals are
         // not kept while counting, and should a total be read after all, the count starts again
-        // keeping them.
-        m_countingTotals = countingReadsTotals(m_report);
+        // keeping them. A script may read one, and what it does besides must not happen once more
+        // for a second count.
+        m_scripted = runsScripts(m_report);
+        m_countingTotals = m_scripted || stretchingTextsShowTotals(m_report);
         m_totalsReadWhileCounting = false;
         runPass(counter);
         if (m_totalsReadWhileCounting && !m_countingTotals) {
@@ -510,22 +519,20 @@ bool ReportBuilder::printOneBand(Band* band, bool fullWidth) {
 
     PreparedBand prepared;
     prepared.height = band->height();
-    for (const auto& object : band->objects()) {
-        runScript(object->beforePrintScript(), object->name());
-        if (!object->visible())
-            continue;
-        try {
-            addPart(prepared, *object, prepareObject(*object), band->stretched());
-        } catch (const EExpressionError& error) {
-            throw EExpressionError(QStringLiteral("%1: %2").arg(object->name(), error.message()));
-        }
-    }
+    // Counting the pages of a report without scripts, a band where nothing stretches takes its
+    // design height, and its objects, which print the same wherever the band goes, matter only
+    // when it is taller than a whole column and breaks.
+    const bool byHeight = m_counting && !m_scripted && !stretchesAnywhere(*band);
+    if (!byHeight)
+        addObjectParts(prepared, *band);
 
     // A band that may not break moves on to the next column or page; a band taller than a whole
     // page breaks all the same.
     const bool mayBreak = band->stretched() && !band->keepTogether();
     if (prepared.height > m_placer->free() && !mayBreak && !m_placer->atColumnTop())
         nextColumnOrPage();
+    if (byHeight && prepared.height > m_placer->free())
+        addObjectParts(prepared, *band);
     while (!prepared.parts.empty() && prepared.height > m_placer->free()) {
         BandFragment fragment = splitBand(prepared, m_placer->free());
         if (fragment.items.empty() && m_placer->atColumnTop())
@@ -537,6 +544,19 @@ bool ReportBuilder::printOneBand(Band* band, bool fullWidth) {
     m_placer->emit(wholeBand(std::move(prepared)), fullWidth);
     resetAggregates(band);
     return true;
+}
+
+void ReportBuilder::addObjectParts(PreparedBand& prepared, const Band& band) {
+    for (const auto& object : band.objects()) {
+        runScript(object->beforePrintScript(), object->name());
+        if (!object->visible())
+            continue;
+        try {
+            addPart(prepared, *object, prepareObject(*object), band.stretched());
+        } catch (const EExpressionError& error) {
+            throw EExpressionError(QStringLiteral("%1: %2").arg(object->name(), error.message()));
+        }
+    }
 }
 
 PreparedContent ReportBuilder::prepareObject(const ReportObject& object) {
