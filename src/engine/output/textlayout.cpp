@@ -33,6 +33,9 @@ struct MeasuringFont {
     // The Latin-1 characters, which nearly all texts are made of, measured once: the same
     // product of advance and scale that every other character is measured with.
     std::array<Measured, 256> latin1;
+    // Whether none of them moves back (as a font's glyphs hardly ever do): a line of them then grows
+    // with every character.
+    bool latin1Advancing = true;
 
     Measured measure(char32_t codePoint) const {
         if (codePoint < latin1.size())
@@ -62,6 +65,7 @@ const MeasuringFont& measuringFont(const FontSpec& font) {
     for (char32_t c = 0; c < measuring->latin1.size(); ++c) {
         const GlyphTable::Glyph& glyph = measuring->glyphs->glyph(c);
         measuring->latin1[c] = {glyph.id, glyph.advance * measuring->scale};
+        measuring->latin1Advancing = measuring->latin1Advancing && measuring->latin1[c].advance >= 0;
     }
     if (fonts.size() >= Limit)
         fonts.clear();
@@ -302,10 +306,13 @@ GlyphRun& makeRun(const Paragraph& p, const LineRange& line, double boxWidth, Te
 
 // A text of one line whose characters are all Latin-1, which nearly every field value is, laid
 // out in one plain walk that measures it and fills in its run. Lays out nothing (false) when the
-// text has other characters or control characters (tabs and line breaks among them), or when word
-// wrap must break it: the paragraphs' way does that. Where both apply they agree to the last bit:
+// text has other characters or control characters (tabs and line breaks among them), when word
+// wrap must break it, or when a Latin-1 glyph of the font moves back: the paragraphs' way does
+// that. Where both apply they agree to the last bit:
 // the same advances added up in the same order.
 bool layOutPlainLine(const QString& text, const MeasuringFont& font, const TextBox& box, TextBlock& block) {
+    if (!font.latin1Advancing)
+        return false;
     const char16_t* units = QStringView(text).utf16();
     const qsizetype size = text.size();
     // Blanks at the end take no room in the run, but count for whether the line fits.
@@ -320,7 +327,6 @@ bool layOutPlainLine(const QString& text, const MeasuringFont& font, const TextB
         return false;
     };
     double x = 0;
-    double leastAdvance = 0;
     if (run) {
         quint32* glyph = run->glyphs().data();
         QPointF* position = run->positions().data();
@@ -335,16 +341,13 @@ bool layOutPlainLine(const QString& text, const MeasuringFont& font, const TextB
             *cluster++ = int(i);
             *position++ = QPointF(x, 0);
             x += measured.advance;
-            leastAdvance = std::min(leastAdvance, measured.advance);
         }
         run->width = x;
     }
     double width = x;
-    for (qsizetype i = end; i < size; ++i) {
+    for (qsizetype i = end; i < size; ++i)
         width += font.latin1[u' '].advance;
-        leastAdvance = std::min(leastAdvance, font.latin1[u' '].advance);
-    }
-    if (box.wordWrap && !(leastAdvance >= 0 && width <= box.width + Tolerance))
+    if (box.wordWrap && !(width <= box.width + Tolerance))
         return giveUp();
     block.lineCount = 1;
     if (run) {
