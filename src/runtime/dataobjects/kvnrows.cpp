@@ -150,10 +150,7 @@ QVariant KvnRows::cell(int row, const QString& fieldName) const {
     return m_base.valueAt(row, base);
 }
 
-QVariant KvnRows::cell(int row, int column) const {
-    const Column& source = m_columns[size_t(column)];
-    if (source.baseIndex >= 0)
-        return m_base.valueAt(row, source.baseIndex);
+QVariant KvnRows::lookedUpCell(int row, const Column& source) const {
     const KvnRows* other = m_lookupSource ? m_lookupSource(source.lookup.lookupDataset) : nullptr;
     if (!other || other == this)
         return {};
@@ -227,12 +224,6 @@ std::optional<QVariant> KvnRows::valueIfNamed(int index, const QString& name) co
     if (!shared && own != name)
         return std::nullopt;
     return currentCell(index);
-}
-
-QVariant KvnRows::currentCell(int index) const {
-    if (m_recNo < 0 || m_recNo >= int(m_visible.size()))
-        return {};
-    return cell(m_visible[size_t(m_recNo)], index);
 }
 
 int KvnRows::recordCount() const {

@@ -62,8 +62,18 @@ private:
     void callBeforeRead() const;
     void select();
     int columnIndex(const QString& name) const;
-    QVariant cell(int row, int column) const;
-    QVariant currentCell(int column) const; // without sync()
+    // Inline up to the fetched rows' value, which nearly every column reads: the builder reads a
+    // field of every record many times.
+    QVariant cell(int row, int column) const {
+        const Column& source = m_columns[size_t(column)];
+        return source.baseIndex >= 0 ? m_base.valueAt(row, source.baseIndex) : lookedUpCell(row, source);
+    }
+    QVariant lookedUpCell(int row, const Column& source) const;
+    QVariant currentCell(int column) const { // without sync()
+        if (m_recNo < 0 || m_recNo >= int(m_visible.size()))
+            return {};
+        return cell(m_visible[size_t(m_recNo)], column);
+    }
     QVariant cell(int row, const QString& fieldName) const;
 
     bool m_open = false;
