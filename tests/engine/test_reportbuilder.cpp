@@ -228,6 +228,65 @@ private Q_SLOTS:
         QCOMPARE(report.dictionary().Get("Teller"), "0");
     }
 
+    // The count of the pages keeps the totals only when it may read them; where a total decides
+    // how far a band stretches, the count sees the same totals as the pages.
+    void totalsThatStretchABandCountThePages_data() {
+        QTest::addColumn<QString>("stretchedText");
+        QTest::newRow("a total in the stretching memo") << "[SUM([Items.\"N\"])]";
+        QTest::newRow("a total through a variable") << "[Totaal]";
+    }
+
+    void totalsThatStretchABandCountThePages() {
+        QFETCH(QString, stretchedText);
+        Report report;
+        report.dictionary().Set("Totaal", "SUM([Items.\"N\"])");
+        auto* page = reportPage(report, 200);
+        auto* data = band(page, BandType::MasterData, 16, "Items");
+        data->setProperty("Stretched", true);
+        memo(data, "[Items.\"N\"]", 0, 100);
+        memo(data, "[SUM([Items.\"N\"])]", 100, 100);
+        // A digit a line: the running total's digits stretch the band.
+        memo(data, stretchedText, 200, 8)->setProperty("Stretched", true);
+        memo(band(page, BandType::PageFooter, 20), "Pagina [PAGE#] van [TOTALPAGES]");
+        report.addDataset("Items", table({"N"}, {{9}, {90}, {900}, {9000}, {90000}}));
+        report.PrepareReport();
+        const int pages = report.PreparedPageCount();
+        QVERIFY(pages >= 2);
+        QCOMPARE(pageTexts(report.prepared().pages.back()).last(),
+                 QStringLiteral("Pagina %1 van %1").arg(pages));
+    }
+
+    // Counted by heights alone or with its objects, a band taller than the page breaks across
+    // pages the same way when the pages are counted as when they print.
+    void bandTallerThanAPageCountsItsPages_data() {
+        QTest::addColumn<QString>("script");
+        QTest::newRow("without scripts") << QString();
+        QTest::newRow("with a script") << "Teller := Teller + 1";
+    }
+
+    void bandTallerThanAPageCountsItsPages() {
+        QFETCH(QString, script);
+        Report report;
+        report.dictionary().Set("Teller", "0");
+        auto* page = reportPage(report, 200); // 140 points above the footer
+        auto* data = band(page, BandType::MasterData, 300, "2");
+        data->setProperty("OnBeforePrint", script);
+        // Framed: the frames are there when the pages are only counted, and so the band breaks
+        // where it does when it prints.
+        memo(data, "boven [LINE#]", 0, 200, 20)->setProperty("FrameBottom", true);
+        auto* below = memo(data, "onder [LINE#]", 0, 200, 20);
+        below->setProperty("Top", 250.0);
+        below->setProperty("FrameBottom", true);
+        memo(band(page, BandType::PageFooter, 20), "Pagina [PAGE#] van [TOTALPAGES]");
+        report.PrepareReport();
+        const int pages = report.PreparedPageCount();
+        QVERIFY(pages >= 3);
+        QCOMPARE(pageTexts(report.prepared().pages.back()).last(),
+                 QStringLiteral("Pagina %1 van %1").arg(pages));
+        const QStringList texts = allTexts(report.prepared());
+        QVERIFY(texts.contains("boven 1") && texts.contains("onder 1") && texts.contains("onder 2"));
+    }
+
     // Where a field was found is kept between records; a column that moves is found again.
     void fieldReadsFollowAColumnThatMoves() {
         Report report;

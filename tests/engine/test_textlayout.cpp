@@ -222,6 +222,52 @@ private Q_SLOTS:
             QVERIFY(holds(copies[i], int(2 * i + 1)));
     }
 
+    // A one-line text of Latin-1 characters takes a shorter way than one with a line break; a
+    // final break adds no line, so both must give the same block to the last bit.
+    void laysOutOneLineLikeAParagraph_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("align");
+        QTest::addColumn<bool>("wordWrap");
+        QTest::newRow("left") << "Balpen blauw, verpakt per 5" << int(TextAlign::Left) << true;
+        QTest::newRow("right, blanks at the end") << "1.234,50  " << int(TextAlign::Right) << true;
+        QTest::newRow("center, accents")
+            << QString::fromUtf8("Café à la carte") << int(TextAlign::Center) << true;
+        QTest::newRow("justify") << "aa bb" << int(TextAlign::Justify) << true;
+        QTest::newRow("blanks only") << "   " << int(TextAlign::Left) << true;
+        QTest::newRow("a control character") << QString("a\u0001b ") << int(TextAlign::Left) << true;
+        QTest::newRow("wider than the box, no wrap")
+            << "Notitieblok blauw, verpakt per 10, gelinieerd" << int(TextAlign::Right) << false;
+        QTest::newRow("wider than the box, wrapped")
+            << "Notitieblok blauw, verpakt per 10, gelinieerd" << int(TextAlign::Left) << true;
+    }
+
+    void laysOutOneLineLikeAParagraph() {
+        QFETCH(QString, text);
+        QFETCH(int, align);
+        QFETCH(bool, wordWrap);
+        FontSpec font;
+        font.size = 8;
+        TextBox inBox = box(100, TextAlign(align), wordWrap);
+        inBox.color = Qt::darkBlue;
+        const TextBlock plain = layoutText(text, font, inBox);
+        const TextBlock paragraph = layoutText(text + u'\n', font, inBox);
+        QCOMPARE(plain.lineCount, paragraph.lineCount);
+        QCOMPARE(plain.height, paragraph.height);
+        QCOMPARE(plain.runs.size(), paragraph.runs.size());
+        for (qsizetype i = 0; i < plain.runs.size(); ++i) {
+            const GlyphRun& a = plain.runs[i];
+            const GlyphRun& b = paragraph.runs[i];
+            QCOMPARE(a.text(), b.text());
+            QVERIFY(std::ranges::equal(a.glyphs(), b.glyphs()));
+            QVERIFY(std::ranges::equal(a.positions(), b.positions()));
+            QVERIFY(std::ranges::equal(a.clusters(), b.clusters()));
+            QCOMPARE(a.origin, b.origin);
+            QCOMPARE(a.width, b.width);
+            QVERIFY(a.fontFile == b.fontFile && a.fontIndex == b.fontIndex && a.font == b.font &&
+                    a.color == b.color);
+        }
+    }
+
     void measuresLikeTheLayout() {
         FontSpec font;
         font.size = 12;

@@ -4,7 +4,7 @@
 
 namespace ordexa::engine {
 
-void translate(DisplayItem& item, QPointF offset) {
+void translateOther(DisplayItem& item, QPointF offset) {
     std::visit(
         [offset](auto& element) {
             using T = std::decay_t<decltype(element)>;
@@ -22,7 +22,7 @@ void translate(DisplayItem& item, QPointF offset) {
         item.element);
 }
 
-double itemTop(const DisplayItem& item) {
+double itemTopOther(const DisplayItem& item) {
     return std::visit(
         [](const auto& element) -> double {
             using T = std::decay_t<decltype(element)>;

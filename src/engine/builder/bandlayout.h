@@ -54,8 +54,20 @@ BandFragment splitBand(PreparedBand& band, double available);
 // Appends the fragment's items to `out`, moved by `origin`.
 void placeFragment(BandFragment&& fragment, QPointF origin, std::vector<DisplayItem>& out);
 
-void translate(DisplayItem& item, QPointF offset);
+// Inline for a text's line, which nearly every item is: each item moves three times on its way to
+// the page.
+void translateOther(DisplayItem& item, QPointF offset);
+inline void translate(DisplayItem& item, QPointF offset) {
+    if (auto* run = std::get_if<GlyphRun>(&item.element))
+        run->origin += offset;
+    else
+        translateOther(item, offset);
+}
 // Top of an item, used to tell on which side of a break it falls (a text line by its baseline).
-double itemTop(const DisplayItem& item);
+double itemTopOther(const DisplayItem& item);
+inline double itemTop(const DisplayItem& item) {
+    const auto* run = std::get_if<GlyphRun>(&item.element);
+    return run ? run->origin.y() : itemTopOther(item);
+}
 
 } // namespace ordexa::engine

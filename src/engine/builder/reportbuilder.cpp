@@ -106,7 +106,48 @@ bool mentionsTotalPages(const Report& report) {
     return false;
 }
 
+// Whether any band or object of the report runs a script while it prints.
+bool runsScripts(const Report& report) {
+    const auto hasScript = [](const auto& component) {
+        return !component.beforePrintScript().trimmed().isEmpty();
+    };
+    for (const auto& page : report.pages())
+        for (const auto& band : page->bands())
+            if (hasScript(*band) ||
+                std::ranges::any_of(band->objects(), [&](const auto& object) { return hasScript(*object); }))
+                return true;
+    return false;
+}
+
+// Whether an object that stretches shows a total: the count of the pages prepares those objects.
+bool stretchingTextsShowTotals(const Report& report) {
+    for (const auto& page : report.pages())
+        for (const auto& band : page->bands())
+            for (const auto& object : band->objects())
+                if (object->stretched())
+                    for (const QString& text : object->memoTexts())
+                        if (!Evaluator::findAggregates(text, true).isEmpty())
+                            return true;
+    return false;
+}
+
+bool stretchesAnywhere(const Band& band) {
+    return band.stretched() ||
+           std::ranges::any_of(band.objects(), [](const auto& object) { return object->stretched(); });
+}
+
 constexpr int kMaxSubReportDepth = 8;
+
+// Whether a group's value is the same as the last record's: compared for every record, mostly
+// texts, and mostly one string shared from record to record (a column's value that repeats). As
+// QVariant compares them, without going through its dispatch.
+bool sameGroupValue(const QVariant& a, const QVariant& b) {
+    if (a.typeId() != QMetaType::QString || b.typeId() != QMetaType::QString)
+        return a == b;
+    const QString& x = *static_cast<const QString*>(a.constData());
+    const QString& y = *static_cast<const QString*>(b.constData());
+    return (x.constData() == y.constData() && x.size() == y.size()) || x == y;
+}
 
 struct PageCounter : PageSink {
     int pages = 0;
@@ -180,7 +221,20 @@ void ReportBuilder::build(PageSink& sink) {
     if (mentionsTotalPages(m_report)) {
         PageCounter counter;
         m_counting = true;
+        // Pages break by what the count evaluates, which seldom reads a total: then the totals are
+        // not kept while counting, and should a total be read after all, the count starts again
+        // keeping them. A script may read one, and what it does besides must not happen once more
+        // for a second count.
+        m_scripted = runsScripts(m_report);
+        m_countingTotals = m_scripted || stretchingTextsShowTotals(m_report);
+        m_totalsReadWhileCounting = false;
         runPass(counter);
+        if (m_totalsReadWhileCounting && !m_countingTotals) {
+            answered.restore();
+            counter.pages = 0;
+            m_countingTotals = true;
+            runPass(counter);
+        }
         m_counting = false;
         m_totalPages = counter.pages;
         answered.restore();
@@ -356,7 +410,7 @@ void ReportBuilder::printMasterRecords(const DataSection& section, int depth) {
             readGroupValues(groups, values);
         ahead = false;
         size_t changed = 0;
-        while (record > 0 && changed < values.size() && values[changed] == current[changed])
+        while (record > 0 && changed < values.size() && sameGroupValue(values[changed], current[changed]))
             ++changed;
         std::swap(current, values);
         m_reprintHeaders.clear();
@@ -379,7 +433,7 @@ void ReportBuilder::printMasterRecords(const DataSection& section, int depth) {
             moveTo(record + 1);
             readGroupValues(groups, next);
             moveTo(record);
-            while (ending < next.size() && next[ending] == current[ending])
+            while (ending < next.size() && sameGroupValue(next[ending], current[ending]))
                 ++ending;
             std::swap(values, next);
             ahead = true;
@@ -445,7 +499,7 @@ void ReportBuilder::printBand(Band* band, bool fullWidth) {
     for (Band* next = band;;) {
         if (!printOneBand(next, fullWidth))
             return;
-        const QString child = next->childBand();
+        const QString& child = next->childBand();
         next = child.isEmpty() ? nullptr : m_page->findBand(child);
         if (!next)
             return;
@@ -465,22 +519,20 @@ bool ReportBuilder::printOneBand(Band* band, bool fullWidth) {
 
     PreparedBand prepared;
     prepared.height = band->height();
-    for (const auto& object : band->objects()) {
-        runScript(object->beforePrintScript(), object->name());
-        if (!object->visible())
-            continue;
-        try {
-            addPart(prepared, *object, prepareObject(*object), band->stretched());
-        } catch (const EExpressionError& error) {
-            throw EExpressionError(QStringLiteral("%1: %2").arg(object->name(), error.message()));
-        }
-    }
+    // Counting the pages of a report without scripts, a band where nothing stretches takes its
+    // design height, and its objects, which print the same wherever the band goes, matter only
+    // when it is taller than a whole column and breaks.
+    const bool byHeight = m_counting && !m_scripted && !stretchesAnywhere(*band);
+    if (!byHeight)
+        addObjectParts(prepared, *band);
 
     // A band that may not break moves on to the next column or page; a band taller than a whole
     // page breaks all the same.
     const bool mayBreak = band->stretched() && !band->keepTogether();
     if (prepared.height > m_placer->free() && !mayBreak && !m_placer->atColumnTop())
         nextColumnOrPage();
+    if (byHeight && prepared.height > m_placer->free())
+        addObjectParts(prepared, *band);
     while (!prepared.parts.empty() && prepared.height > m_placer->free()) {
         BandFragment fragment = splitBand(prepared, m_placer->free());
         if (fragment.items.empty() && m_placer->atColumnTop())
@@ -492,6 +544,19 @@ bool ReportBuilder::printOneBand(Band* band, bool fullWidth) {
     m_placer->emit(wholeBand(std::move(prepared)), fullWidth);
     resetAggregates(band);
     return true;
+}
+
+void ReportBuilder::addObjectParts(PreparedBand& prepared, const Band& band) {
+    for (const auto& object : band.objects()) {
+        runScript(object->beforePrintScript(), object->name());
+        if (!object->visible())
+            continue;
+        try {
+            addPart(prepared, *object, prepareObject(*object), band.stretched());
+        } catch (const EExpressionError& error) {
+            throw EExpressionError(QStringLiteral("%1: %2").arg(object->name(), error.message()));
+        }
+    }
 }
 
 PreparedContent ReportBuilder::prepareObject(const ReportObject& object) {
@@ -535,6 +600,8 @@ void ReportBuilder::collectAggregates(ReportPage& page) {
 }
 
 void ReportBuilder::accumulate(const Band* dataBand) {
+    if (m_counting && !m_countingTotals)
+        return;
     for (auto& [key, accumulator] : m_accumulators) {
         if (accumulator.dataBand != dataBand)
             continue;
@@ -656,6 +723,8 @@ std::optional<QVariant> ReportBuilder::indexedMember(const QString& object, cons
 }
 
 QVariant ReportBuilder::aggregate(const AggregateCall& call) {
+    if (m_counting)
+        m_totalsReadWhileCounting = true;
     const auto it = m_accumulators.find({m_currentBand, call.key()});
     if (it == m_accumulators.end())
         throw EExpressionError(QStringLiteral("%1 is not available here").arg(call.function));

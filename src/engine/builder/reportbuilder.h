@@ -81,6 +81,8 @@ private:
     void printBand(Band* band, bool fullWidth = false);
     bool printOneBand(Band* band, bool fullWidth); // false when the band is hidden
     void printSubReports(const Band& band, int depth);
+    // The band's visible objects with their contents, each after its script ran.
+    void addObjectParts(PreparedBand& prepared, const Band& band);
     PreparedContent prepareObject(const ReportObject& object);
     // A page footer's or overlay's objects, which print at their design height.
     PreparedBand prepareFixedBand(const Band& band);
@@ -110,7 +112,10 @@ private:
     Report& m_report;
     Evaluator m_evaluator;
     int m_totalPages = 0;
-    bool m_counting = false;              // the first of two passes, which only counts the pages
+    bool m_counting = false;      // the first of two passes, which only counts the pages
+    bool m_scripted = true;       // whether a band or object runs a script (known while counting)
+    bool m_countingTotals = true; // whether the count keeps the totals
+    bool m_totalsReadWhileCounting = false;
     std::unique_ptr<PageStream> m_output; // the pages of the pass under way
     ReportPage* m_page = nullptr;         // the report page being printed
     std::unique_ptr<BandPlacer> m_placer;

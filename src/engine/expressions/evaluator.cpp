@@ -102,9 +102,13 @@ QString Evaluator::expandText(const QString& text, EvalContext& context,
             continue;
         }
         const QVariant value = runNamed(part.text, [&] { return part.node->evaluate(state); });
-        const QString piece = format ? format(value) : valueToText(value);
+        QString piece = format ? format(value) : valueToText(value);
         runNamed(text, [&] { checkTextLength(result.size() + piece.size()); });
-        result += piece;
+        // Most memos show one value and nothing else: it becomes the text as it is.
+        if (result.isNull())
+            result = std::move(piece);
+        else
+            result += piece;
     }
     return result;
 }

@@ -44,14 +44,15 @@ public:
     // Data bands: the data set they run over (its name in the report's data sets).
     QString dataSet() const { return look().dataSet; }
     // Group headers: the expression whose change starts a new group.
-    QString condition() const { return look().condition; }
+    const QString& condition() const { return look().condition; }
     bool stretched() const { return look().stretched; }
     bool keepTogether() const { return look().keepTogether; }
     bool startNewPage() const { return look().startNewPage; }
     bool visible() const { return look().visible; }
     bool reprintOnNewPage() const { return look().reprintOnNewPage; }
-    QString childBand() const { return look().childBand; }
-    QString beforePrintScript() const { return look().beforePrintScript; }
+    // Read for every print of the band: referred to, not copied.
+    const QString& childBand() const { return look().childBand; }
+    const QString& beforePrintScript() const { return look().beforePrintScript; }
 
     const std::vector<std::unique_ptr<ReportObject>>& objects() const { return m_objects; }
     ReportObject* addObject(std::unique_ptr<ReportObject> object);

@@ -33,7 +33,8 @@ public:
     bool visible() const { return look().visible; }
     // Grows downwards with its contents.
     bool stretched() const { return look().stretched; }
-    QString beforePrintScript() const { return look().beforePrintScript; }
+    // Read for every print of the object: referred to, not copied.
+    const QString& beforePrintScript() const { return look().beforePrintScript; }
 
     // Evaluates the object's contents for the current record.
     virtual PreparedContent prepare(RenderContext& context) const = 0;

@@ -30,7 +30,11 @@ public:
     RunGlyphs(RunGlyphs&& other) noexcept;
     RunGlyphs& operator=(const RunGlyphs& other);
     RunGlyphs& operator=(RunGlyphs&& other) noexcept;
-    ~RunGlyphs() { release(); }
+    // Most runs that go were moved from and hold nothing: those need no call.
+    ~RunGlyphs() {
+        if (m_chunk)
+            release();
+    }
 
     std::span<QPointF> positions() { return {positionData(), size_t(m_glyphCount)}; }
     std::span<const QPointF> positions() const { return {positionData(), size_t(m_glyphCount)}; }

@@ -33,6 +33,9 @@ struct MeasuringFont {
     // The Latin-1 characters, which nearly all texts are made of, measured once: the same
     // product of advance and scale that every other character is measured with.
     std::array<Measured, 256> latin1;
+    // Whether none of them moves back (as a font's glyphs hardly ever do): a line of them then grows
+    // with every character.
+    bool latin1Advancing = true;
 
     Measured measure(char32_t codePoint) const {
         if (codePoint < latin1.size())
@@ -62,6 +65,7 @@ const MeasuringFont& measuringFont(const FontSpec& font) {
     for (char32_t c = 0; c < measuring->latin1.size(); ++c) {
         const GlyphTable::Glyph& glyph = measuring->glyphs->glyph(c);
         measuring->latin1[c] = {glyph.id, glyph.advance * measuring->scale};
+        measuring->latin1Advancing = measuring->latin1Advancing && measuring->latin1[c].advance >= 0;
     }
     if (fonts.size() >= Limit)
         fonts.clear();
@@ -241,6 +245,20 @@ QVarLengthArray<LineRange, 4> breakLines(const Paragraph& p, double width, bool 
     }
 }
 
+void alignRun(GlyphRun& run, double boxWidth, TextAlign align) {
+    switch (align) {
+    case TextAlign::Center:
+        run.origin.setX((boxWidth - run.width) / 2);
+        break;
+    case TextAlign::Right:
+        run.origin.setX(boxWidth - run.width);
+        break;
+    case TextAlign::Left:
+    case TextAlign::Justify:
+        break;
+    }
+}
+
 // Adds the line's run to `runs`, made in place: a run is a large object to move.
 GlyphRun& makeRun(const Paragraph& p, const LineRange& line, double boxWidth, TextAlign align,
                   QVarLengthArray<GlyphRun, 1>& runs) {
@@ -282,18 +300,61 @@ GlyphRun& makeRun(const Paragraph& p, const LineRange& line, double boxWidth, Te
         }
     }
     run.width = x;
-    switch (align) {
-    case TextAlign::Center:
-        run.origin.setX((boxWidth - run.width) / 2);
-        break;
-    case TextAlign::Right:
-        run.origin.setX(boxWidth - run.width);
-        break;
-    case TextAlign::Left:
-    case TextAlign::Justify:
-        break;
-    }
+    alignRun(run, boxWidth, align);
     return run;
+}
+
+// A text of one line whose characters are all Latin-1, which nearly every field value is, laid
+// out in one plain walk that measures it and fills in its run. Lays out nothing (false) when the
+// text has other characters or control characters (tabs and line breaks among them), when word
+// wrap must break it, or when a Latin-1 glyph of the font moves back: the paragraphs' way does
+// that. Where both apply they agree to the last bit:
+// the same advances added up in the same order.
+bool layOutPlainLine(const QString& text, const MeasuringFont& font, const TextBox& box, TextBlock& block) {
+    if (!font.latin1Advancing)
+        return false;
+    const char16_t* units = QStringView(text).utf16();
+    const qsizetype size = text.size();
+    // Blanks at the end take no room in the run, but count for whether the line fits.
+    qsizetype end = size;
+    while (end > 0 && isBlank(units[end - 1]))
+        --end;
+    GlyphRun* run =
+        end > 0 ? &block.runs.emplace_back(end, QStringView(units, end), RunGlyphs::Unzeroed{}) : nullptr;
+    const auto giveUp = [&] {
+        if (run)
+            block.runs.pop_back();
+        return false;
+    };
+    double x = 0;
+    if (run) {
+        quint32* glyph = run->glyphs().data();
+        QPointF* position = run->positions().data();
+        int* cluster = run->clusters().data();
+        for (qsizetype i = 0; i < end; ++i) {
+            const char16_t unit = units[i];
+            // Below a blank or beyond Latin-1 in one unsigned comparison.
+            if (char16_t(unit - u' ') >= font.latin1.size() - u' ')
+                return giveUp();
+            const MeasuringFont::Measured& measured = font.latin1[unit];
+            *glyph++ = measured.id;
+            *cluster++ = int(i);
+            *position++ = QPointF(x, 0);
+            x += measured.advance;
+        }
+        run->width = x;
+    }
+    double width = x;
+    for (qsizetype i = end; i < size; ++i)
+        width += font.latin1[u' '].advance;
+    if (box.wordWrap && !(width <= box.width + Tolerance))
+        return giveUp();
+    block.lineCount = 1;
+    if (run) {
+        alignRun(*run, box.width, box.align);
+        run->origin.setY(block.ascent);
+    }
+    return true;
 }
 
 } // namespace
@@ -308,21 +369,23 @@ TextBlock layoutText(const QString& text, const FontSpec& font, const TextBox& b
         return block;
 
     const double pitch = block.lineHeight + box.lineSpacing;
-    forEachParagraph(text, [&](QStringView paragraphText) {
-        const Paragraph paragraph(paragraphText, measuring);
-        for (const LineRange& line : breakLines(paragraph, box.width, box.wordWrap)) {
-            const double baseline = block.lineCount * pitch + block.ascent;
-            ++block.lineCount;
-            if (line.end <= line.start)
-                continue;
-            GlyphRun& run = makeRun(paragraph, line, box.width, box.align, block.runs);
-            run.fontFile = measuring.resolved.file;
-            run.fontIndex = measuring.resolved.index;
-            run.font = font;
-            run.color = box.color;
-            run.origin.setY(baseline);
-        }
-    });
+    if (!layOutPlainLine(text, measuring, box, block)) {
+        forEachParagraph(text, [&](QStringView paragraphText) {
+            const Paragraph paragraph(paragraphText, measuring);
+            for (const LineRange& line : breakLines(paragraph, box.width, box.wordWrap)) {
+                const double baseline = block.lineCount * pitch + block.ascent;
+                ++block.lineCount;
+                if (line.end > line.start)
+                    makeRun(paragraph, line, box.width, box.align, block.runs).origin.setY(baseline);
+            }
+        });
+    }
+    for (GlyphRun& run : block.runs) {
+        run.fontFile = measuring.resolved.file;
+        run.fontIndex = measuring.resolved.index;
+        run.font = font;
+        run.color = box.color;
+    }
     block.height = block.lineCount * pitch - box.lineSpacing;
     return block;
 }

@@ -14,6 +14,8 @@ TfrKVNFile::TfrKVNFile() {
     defineProperty(QStringLiteral("TableName"), QString(),
                    engine::withEditor(engine::PropertyType{}, QStringLiteral("RecordsetFile")));
     defineStateProperties();
+    // A file follows no master: once open, its rows need nothing before a read.
+    rows()->followsWhileOpen = false;
 }
 
 QString TfrKVNFile::filePath() const {

@@ -150,10 +150,7 @@ QVariant KvnRows::cell(int row, const QString& fieldName) const {
     return m_base.valueAt(row, base);
 }
 
-QVariant KvnRows::cell(int row, int column) const {
-    const Column& source = m_columns[size_t(column)];
-    if (source.baseIndex >= 0)
-        return m_base.valueAt(row, source.baseIndex);
+QVariant KvnRows::lookedUpCell(int row, const Column& source) const {
     const KvnRows* other = m_lookupSource ? m_lookupSource(source.lookup.lookupDataset) : nullptr;
     if (!other || other == this)
         return {};
@@ -191,9 +188,7 @@ QStringList KvnRows::fieldNames() const {
     return names;
 }
 
-void KvnRows::sync() const {
-    if (!beforeRead || m_syncing)
-        return;
+void KvnRows::callBeforeRead() const {
     const ChainStep step;
     m_syncing = true;
     struct Done {
@@ -221,15 +216,14 @@ QVariant KvnRows::value(int index) const {
 std::optional<QVariant> KvnRows::valueIfNamed(int index, const QString& name) const {
     // One sync for the three reads: the rows stay as they are between them.
     sync();
-    if (index < 0 || size_t(index) >= m_columns.size() || m_columns[size_t(index)].def.name != name)
+    if (index < 0 || size_t(index) >= m_columns.size())
+        return std::nullopt;
+    // The name kept with a place is mostly the column's own, one shared string.
+    const QString& own = m_columns[size_t(index)].def.name;
+    const bool shared = own.constData() == name.constData() && own.size() == name.size();
+    if (!shared && own != name)
         return std::nullopt;
     return currentCell(index);
-}
-
-QVariant KvnRows::currentCell(int index) const {
-    if (m_recNo < 0 || m_recNo >= int(m_visible.size()))
-        return {};
-    return cell(m_visible[size_t(m_recNo)], index);
 }
 
 int KvnRows::recordCount() const {

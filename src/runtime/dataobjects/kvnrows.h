@@ -18,6 +18,9 @@ class KvnRows : public data::Dataset {
 public:
     // Called before every read, so that a detail can follow its master's current record.
     std::function<void()> beforeRead;
+    // Whether beforeRead has work once the rows are open. Rows that follow nothing skip the call
+    // then: a report reads them for every field of every record.
+    bool followsWhileOpen = true;
 
     // EDatabaseError for a persistent field the rows do not have, or a filter naming an unknown field.
     void open(data::MemoryDataset rows, std::vector<PersistentField> fields, LookupSource lookupSource);
@@ -51,11 +54,26 @@ private:
         mutable bool lookingUp = false;
     };
 
-    void sync() const;
+    // Inline: the builder reads a field of open rows that follow nothing many times per record.
+    void sync() const {
+        if (beforeRead && !m_syncing && (!m_open || followsWhileOpen))
+            callBeforeRead();
+    }
+    void callBeforeRead() const;
     void select();
     int columnIndex(const QString& name) const;
-    QVariant cell(int row, int column) const;
-    QVariant currentCell(int column) const; // without sync()
+    // Inline up to the fetched rows' value, which nearly every column reads: the builder reads a
+    // field of every record many times.
+    QVariant cell(int row, int column) const {
+        const Column& source = m_columns[size_t(column)];
+        return source.baseIndex >= 0 ? m_base.valueAt(row, source.baseIndex) : lookedUpCell(row, source);
+    }
+    QVariant lookedUpCell(int row, const Column& source) const;
+    QVariant currentCell(int column) const { // without sync()
+        if (m_recNo < 0 || m_recNo >= int(m_visible.size()))
+            return {};
+        return cell(m_visible[size_t(m_recNo)], column);
+    }
     QVariant cell(int row, const QString& fieldName) const;
 
     bool m_open = false;
