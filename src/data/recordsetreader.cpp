@@ -245,16 +245,26 @@ private:
     std::vector<int> m_rowFields; // the last row's attributes' fields, -1 for none
 };
 
-// Most job files are read by the lighter tokenizer; what it gives up on, Qt's reader reads again
-// from the start.
-MemoryDataset readUtf8(QIODevice& device) {
+void rewind(QIODevice& device) {
+    if (!device.seek(0))
+        throw EDatabaseError(device.errorString());
+}
+
+// Most job files are read by the lighter tokenizer, straight from the device in one pass: a file
+// it reads to its end is UTF-8 throughout, as it takes no byte it has not checked, so no check
+// has to read the file before. What it gives up on is read again from the start: by Qt's reader
+// from the device when it is UTF-8, else as the text `whole()` bytes decode to.
+template <typename Whole> MemoryDataset readDevice(QIODevice& device, Whole whole) {
     try {
         return RecordsetParser<RecordsetTokenizer>(&device).parse();
     } catch (const TokenizerGaveUp&) {
     }
-    if (!device.seek(0))
-        throw EDatabaseError(device.errorString());
-    return RecordsetParser<QXmlStreamReader>(&device).parse();
+    rewind(device);
+    const bool utf8 = readsAsUtf8(device);
+    rewind(device);
+    if (utf8)
+        return RecordsetParser<QXmlStreamReader>(&device).parse();
+    return RecordsetParser<QXmlStreamReader>(decodeXmlText(whole())).parse();
 }
 
 } // namespace
@@ -263,9 +273,7 @@ MemoryDataset readRecordset(const QByteArray& bytes) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    if (readsAsUtf8(buffer) && buffer.seek(0))
-        return readUtf8(buffer);
-    return RecordsetParser<QXmlStreamReader>(decodeXmlText(bytes)).parse();
+    return readDevice(buffer, [&bytes] { return bytes; });
 }
 
 MemoryDataset readRecordsetFile(const QString& fileName) {
@@ -279,15 +287,7 @@ MemoryDataset readRecordsetFile(const QString& fileName) {
     try {
         // A job in UTF-8 (the usual) is parsed from the file in blocks, so a long job is never
         // held whole; in any other encoding the bytes go as soon as they are decoded.
-        const bool utf8 = readsAsUtf8(file);
-        if (!file.seek(0))
-            throw EFOpenError(
-                QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
-        if (utf8)
-            return readUtf8(file);
-        const QString text = decodeXmlText(file.readAll());
-        file.close();
-        return RecordsetParser<QXmlStreamReader>(text).parse();
+        return readDevice(file, [&file] { return file.readAll(); });
     } catch (const EDatabaseError& error) {
         throw EDatabaseError(QStringLiteral("%1: %2").arg(fileName, error.message()));
     }

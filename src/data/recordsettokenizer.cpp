@@ -60,14 +60,17 @@ QStringView RecordsetTokenizer::Attributes::value(QStringView qualifiedName) con
 bool RecordsetTokenizer::more() {
     if (m_atEnd)
         return false;
-    m_buffer.remove(0, m_pos);
+    // The block is read straight into the buffer, which keeps its memory from block to block.
+    const qsizetype kept = m_buffer.size() - m_pos;
+    std::memmove(m_buffer.data(), m_buffer.constData() + m_pos, size_t(kept));
     m_pos = 0;
-    const QByteArray block = m_device->read(blockSize);
-    if (block.isEmpty()) {
+    m_buffer.resize(kept + blockSize);
+    const qint64 read = m_device->read(m_buffer.data() + kept, blockSize);
+    m_buffer.resize(kept + std::max<qint64>(read, 0));
+    if (read <= 0) {
         m_atEnd = true;
         return false;
     }
-    m_buffer += block;
     return true;
 }
 
@@ -449,9 +452,10 @@ RecordsetTokenizer::Token RecordsetTokenizer::readToken() {
     m_openStarts.pop_back();
     if (m_openStarts.empty()) {
         m_rootDone = true;
-        // What follows the root is left to Qt's reader, which has its own view on it.
+        // What follows the root is left to Qt's reader, which has its own view on it; a NUL too,
+        // for a file read to its end must have had every byte checked.
         skipBlanks();
-        if (peek() != '\0')
+        if (m_pos < m_buffer.size() || more())
             giveUp();
     }
     return Token::End;

@@ -18,8 +18,10 @@ struct TokenizerGaveUp {};
 // whitespace between elements, read in blocks from UTF-8. It offers the few calls of
 // QXmlStreamReader that the recordset parser makes, with the same meaning. Anything beyond that
 // (declarations, comments, processing instructions, character references, text, whitespace other
-// than blanks inside values, names beyond ASCII) and every error throw TokenizerGaveUp, so the
-// files it reads it reads exactly as Qt's reader does, and every other file is Qt's to judge.
+// than blanks inside values, names beyond ASCII), bytes that are no UTF-8 and every error throw
+// TokenizerGaveUp, so the files it reads it reads exactly as Qt's reader does, and every other
+// file is Qt's to judge. It checks every byte of a file it reads to the end: such a file is valid
+// UTF-8 throughout, whatever encoding it was handed over as.
 class RecordsetTokenizer {
 public:
     struct Attribute {

@@ -258,6 +258,10 @@ private Q_SLOTS:
             << QString(padding, 'x') + QString::fromUtf8("\xF0\x9F\x98\x80");
         const QByteArray longUtf8 = QByteArray(block, 'x') + "\xC3\xA9";
         QTest::newRow("ansi in a later block") << xml({}, longUtf8 + "\xE9") << QString(block, 'x') + "Ã©é";
+        // The tokenizer reads a file in one go: what follows the root counts as much as the rest.
+        QTest::newRow("ansi after the root") << xml({}, "\xC3\xA9") + "\xE9" << QString("Ã©");
+        QTest::newRow("a NUL and ansi after the root")
+            << xml({}, "\xC3\xA9") + QByteArray("\0\xE9", 2) << QString("Ã©");
         // Cut off at the very end, the last character is as wrong as any.
         QTest::newRow("utf-8 cut off at the end") << xml({}, "\xC3\xA9") + "\xC3" << QString("Ã©");
         QTest::newRow("utf-8 cut off at the end of a later block")
