@@ -41,6 +41,22 @@ bool inName(char c) {
     throw TokenizerGaveUp();
 }
 
+// Whether `text`, with `available` bytes from it on, starts with the `length` bytes of `name`,
+// which has sixteen bytes to spare after it. One comparison of sixteen bytes for the short names
+// of a row where the processor does so: they are compared for every value of a job.
+bool startsWithName(const char* text, qsizetype available, const char* name, qsizetype length) {
+#if defined(__SSE2__)
+    if (length <= 16 && available >= 16) {
+        const __m128i read = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+        const __m128i wanted = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name));
+        const auto same = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(read, wanted)));
+        const unsigned first = (1u << length) - 1;
+        return (same & first) == first;
+    }
+#endif
+    return std::memcmp(text, name, size_t(length)) == 0;
+}
+
 } // namespace
 
 QStringView RecordsetTokenizer::Attributes::value(QStringView namespaceUri, QStringView name) const {
@@ -117,8 +133,8 @@ RecordsetTokenizer::Span RecordsetTokenizer::readNameAt(size_t index, qsizetype&
         const qsizetype length = m_repeated.ends[index] - start;
         // The same bytes, and no more of a name after them (a name at the block's end is read afresh).
         repeated = m_pos + length < m_buffer.size() &&
-                   std::memcmp(m_buffer.constData() + m_pos, m_repeated.bytes.constData() + start,
-                               size_t(length)) == 0 &&
+                   startsWithName(m_buffer.constData() + m_pos, m_buffer.size() - m_pos,
+                                  m_repeated.bytes.constData() + start, length) &&
                    !inName(m_buffer.constData()[m_pos + length]);
         if (repeated) {
             m_pos += length;
@@ -129,6 +145,23 @@ RecordsetTokenizer::Span RecordsetTokenizer::readNameAt(size_t index, qsizetype&
     }
     copyBorrowedNames();
     return readName(colon);
+}
+
+bool RecordsetTokenizer::takeRepeatedName(size_t index, RawAttribute& attribute) {
+    if (index >= m_repeated.ends.size())
+        return false;
+    const qsizetype start = m_repeated.ends[index - 1];
+    const qsizetype length = m_repeated.ends[index] - start;
+    const char* at = m_buffer.constData() + m_pos;
+    const qsizetype available = m_buffer.size() - m_pos;
+    if (available < length + 3 || !isBlank(at[0]) || at[length + 1] != '=' ||
+        !startsWithName(at + 1, available - 1, m_repeated.bytes.constData() + start, length))
+        return false;
+    m_pos += length + 2;
+    attribute.qualified = {start, length};
+    attribute.colon = m_repeated.colons[index];
+    ++m_borrowedNames;
+    return true;
 }
 
 void RecordsetTokenizer::copyBorrowedNames() {
@@ -158,6 +191,7 @@ void RecordsetTokenizer::rememberNames(const Span& elementName, qsizetype elemen
     for (const RawAttribute& attribute : m_raw)
         remember(attribute.qualified, attribute.colon);
     names.chars.assign(names.bytes.begin(), names.bytes.end());
+    names.bytes.append(16, '\0'); // for startsWithName()
     // The same views, into the names' own characters: the index-th name's span was `span`.
     const auto moved = [&](const Attribute& attribute, Span span, size_t index) {
         const char16_t* start = names.chars.data() + (index == 0 ? 0 : names.ends[index - 1]);
@@ -320,25 +354,27 @@ void RecordsetTokenizer::readStartTag() {
     const size_t scopeSize = m_scope.size();
     bool empty = false;
     for (;;) {
-        const bool spaced = isBlank(peek());
-        skipBlanks();
-        const char c = next();
-        if (c == '>')
-            break;
-        if (c == '/') {
-            if (next() != '>')
-                giveUp();
-            empty = true;
-            break;
-        }
-        --m_pos;
-        if (!spaced || raw.size() >= attributeLimit)
-            giveUp();
         RawAttribute attribute;
-        attribute.qualified = readNameAt(raw.size() + 1, attribute.colon, repeated);
-        skipBlanks();
-        if (next() != '=')
-            giveUp();
+        if (!repeated || !takeRepeatedName(raw.size() + 1, attribute)) {
+            const bool spaced = isBlank(peek());
+            skipBlanks();
+            const char c = next();
+            if (c == '>')
+                break;
+            if (c == '/') {
+                if (next() != '>')
+                    giveUp();
+                empty = true;
+                break;
+            }
+            --m_pos;
+            if (!spaced || raw.size() >= attributeLimit)
+                giveUp();
+            attribute.qualified = readNameAt(raw.size() + 1, attribute.colon, repeated);
+            skipBlanks();
+            if (next() != '=')
+                giveUp();
+        }
         skipBlanks();
         attribute.text = readValue(attribute.bytes);
         raw.push_back(attribute);

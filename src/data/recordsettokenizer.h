@@ -79,7 +79,8 @@ private:
     // repeats its predecessor's names; a tag whose names are these, in this order, under the same
     // declarations, is named as that one was, without taking its names apart again.
     struct RepeatedNames {
-        QByteArray bytes;              // the element's name, then each attribute's, one after another
+        QByteArray bytes;              // the element's name, then each attribute's, one after another,
+                                       // then sixteen NULs
         std::vector<qsizetype> ends;   // where each ends in bytes
         std::vector<qsizetype> colons; // within each name, -1 for none
         std::vector<char16_t> chars;   // bytes as UTF-16, for the views below
@@ -125,6 +126,9 @@ private:
     // readName() for the index-th name of a tag, taken from m_repeated when the same name stands here:
     // then its characters stay there, and the span counts in m_repeated.chars until copyBorrowedNames().
     Span readNameAt(size_t index, qsizetype& colon, bool& repeated);
+    // readNameAt() in one go for the index-th name (not the first) where it stands as rows have it,
+    // after a blank and before its "=", which it takes too; false, taking nothing, where it does not.
+    bool takeRepeatedName(size_t index, RawAttribute& attribute);
     // The names taken from m_repeated so far copied into m_chars, for a tag that is named afresh.
     void copyBorrowedNames();
     // The attributes and the element named from m_raw: declarations, namespaces, duplicates.

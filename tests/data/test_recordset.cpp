@@ -395,6 +395,8 @@ private Q_SLOTS:
                 "text past sixteen bytes&lt;' b='1'/>"));
         row("a long value with a tab", "<z:row a='0123456789abcdefghijklmnop\tqrstuvwxyz'/>");
         row("rows repeating names", "<z:row a='x' b='1'/><z:row a='y' b='2'/><z:row a='z'/><z:row a='w'/>");
+        row("rows repeating names with other blanks",
+            "<z:row a='x' b='1'/><z:row\ta='y'\nb = '2'/><z:row  a=\"z\"  b= '3' /><z:row a='w'b='4'/>");
         row("rows repeating names of other namespaces and fields",
             "<z:row rs:q='1' a='x' c='u' b='1'/><z:row rs:q='2' a='y' c='v' b='2'/>");
         row("a longer name after a repeated one", "<z:row a='x' b='1'/><z:row ab='y' b='2'/>");
