@@ -147,7 +147,8 @@ RecordsetTokenizer::Span RecordsetTokenizer::readNameAt(size_t index, qsizetype&
     return readName(colon);
 }
 
-bool RecordsetTokenizer::takeRepeatedName(size_t index, RawAttribute& attribute) {
+// Inline, as takePlainRun() below: each is called from one place, for every value of a job.
+inline bool RecordsetTokenizer::takeRepeatedName(size_t index, RawAttribute& attribute) {
     if (index >= m_repeated.ends.size())
         return false;
     const qsizetype start = m_repeated.ends[index - 1];
@@ -222,7 +223,7 @@ void RecordsetTokenizer::append(char32_t c) {
 // The plain characters end at a byte below the blank or beyond ASCII, the value's quote, '&' or
 // '<'. Sixteen bytes are searched and widened at a time where the processor does so (room()
 // leaves the sixteen to spare that the last block writes past the run).
-void RecordsetTokenizer::takePlainRun(unsigned char quote) {
+inline void RecordsetTokenizer::takePlainRun(unsigned char quote) {
     const auto* data = reinterpret_cast<const unsigned char*>(m_buffer.constData());
     const qsizetype size = m_buffer.size();
     qsizetype from = m_pos;
