@@ -48,6 +48,36 @@ const TypeName* findTypeName(QStringView dtType) {
     return nullptr;
 }
 
+bool isDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// "-12.5", "79.6900": a decimal of at most 15 digits without exponent, as its digits divided by a
+// power of ten. Both are exact as doubles and IEEE division rounds correctly, as std::from_chars
+// does: the same double at a fraction of the cost. nullopt for every other text.
+std::optional<double> shortDecimal(QStringView text) {
+    static constexpr std::array<double, 16> powersOfTen = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = text.startsWith(u'-');
+    quint64 digits = 0;
+    int count = 0;
+    int decimals = -1; // after the point; -1 before it
+    for (const QChar c : text.sliced(negative ? 1 : 0)) {
+        if (c == u'.' && decimals < 0) {
+            decimals = 0;
+            continue;
+        }
+        if (!isDigit(c.unicode()) || ++count > 15)
+            return std::nullopt;
+        digits = digits * 10 + quint64(c.unicode() - u'0');
+        decimals += decimals >= 0 ? 1 : 0;
+    }
+    if (count == 0 || decimals == 0)
+        return std::nullopt;
+    const double number = double(digits) / powersOfTen[size_t(std::max(decimals, 0))];
+    return negative ? -number : number;
+}
+
 // A number in the plain form rows hold, of the characters `allowed` lets through, read by
 // std::from_chars without the locale machinery that makes the general way slow; nullopt for any
 // other text, which then goes the general way, so both ways accept the same texts.
@@ -71,17 +101,20 @@ std::optional<Number> plainNumber(QStringView text, Allowed allowed) {
     return number;
 }
 
-bool isDigit(char16_t c) {
-    return c >= u'0' && c <= u'9';
-}
-
 // Digits with an optional minus; a plus or a number beyond 64 bits goes the general way.
 std::optional<qint64> plainInteger(QStringView text) {
     return plainNumber<qint64>(text, [](char16_t c) { return isDigit(c) || c == u'-'; });
 }
 
+// QStringView::trimmed() without its call for the usual text, which has no blank to trim.
+QStringView trimmedText(QStringView text) {
+    if (!text.isEmpty() && !text.front().isSpace() && !text.back().isSpace())
+        return text;
+    return text.trimmed();
+}
+
 std::optional<QVariant> parseInteger(const ValueType& type, QStringView text) {
-    const QStringView trimmed = text.trimmed();
+    const QStringView trimmed = trimmedText(text);
     bool ok = true;
     const std::optional<qint64> plain = plainInteger(trimmed);
     const qint64 number = plain ? *plain : trimmed.toLongLong(&ok);
@@ -98,13 +131,15 @@ std::optional<QVariant> parseInteger(const ValueType& type, QStringView text) {
 // "-12.5", "1.5E+2"; a leading plus, "inf" or a number beyond the range of a double goes the
 // general way.
 std::optional<double> plainDecimal(QStringView text) {
+    if (const std::optional<double> number = shortDecimal(text))
+        return number;
     return plainNumber<double>(text, [](char16_t c) {
         return isDigit(c) || c == u'-' || c == u'+' || c == u'.' || c == u'e' || c == u'E';
     });
 }
 
 std::optional<QVariant> parseFloat(QStringView text) {
-    const QStringView trimmed = text.trimmed();
+    const QStringView trimmed = trimmedText(text);
     if (const std::optional<double> number = plainDecimal(trimmed))
         return QVariant(*number);
     bool ok = false;

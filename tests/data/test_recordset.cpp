@@ -1,4 +1,5 @@
 #include "data/recordsetreader.h"
+#include "data/recordsettypes.h"
 #include "data/recordsetwriter.h"
 #include "data/xmltext.h"
 #include "recordsetfixture.h"
@@ -9,6 +10,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <charconv>
+#include <cstring>
 #include <limits>
 
 using namespace ordexa;
@@ -73,6 +76,25 @@ private Q_SLOTS:
             recordsetXml(attributeType("v", dtType), QStringLiteral("<z:row v='%1'/>").arg(text)));
         QCOMPARE(int(dataset.fieldDef(0).type), fieldType);
         QCOMPARE(dataset.value(0), expected);
+    }
+
+    // Short decimals are read by a faster way than std::from_chars: the very same double.
+    void readsDecimalsAsFromCharsDoes_data() {
+        QTest::addColumn<QString>("text");
+        for (const char* text : {"0.1", "79.6900", "-0.0000", "-0", "0.000000000000001", "999999999999999",
+                                 "9999999999999999", "123456.789012345", "1234567.8901234567", "5.", ".5",
+                                 "-.5", "1.5E+2", "4503599627370497", "0.30000000000000004"})
+            QTest::newRow(text) << QString(text);
+    }
+    void readsDecimalsAsFromCharsDoes() {
+        QFETCH(QString, text);
+        const QByteArray ascii = text.toLatin1();
+        double expected = 0;
+        QCOMPARE(std::from_chars(ascii.begin(), ascii.end(), expected).ptr, ascii.end());
+        const std::optional<QVariant> read = recordset::parseValue({FieldType::Float}, text);
+        QVERIFY(read);
+        const double number = read->toDouble();
+        QVERIFY(std::memcmp(&number, &expected, sizeof number) == 0);
     }
 
     void keepsDateTimesAsWallClockTimes_data() {
