@@ -163,7 +163,7 @@ private:
                 --openInserts; // the end of an <rs:insert>
                 continue;
             }
-            if (is(rowNamespace, u"row")) {
+            if (namedAsLastRow() || is(rowNamespace, u"row")) {
                 readRow();
             } else if (is(rowsetNamespace, u"insert")) {
                 if (++openInserts > maxInsertNesting)
@@ -186,15 +186,19 @@ private:
         return -1;
     }
 
+    // Whether the tag is named as the last row was: then it is a row too, its values in the same fields.
+    bool namedAsLastRow() const {
+        if constexpr (requires { m_xml.namesId(); })
+            return m_xml.namesId() != 0 && m_xml.namesId() == m_rowNamesId;
+        return false;
+    }
+
     void readRow() {
         m_dataset.appendNullRecord();
         int next = 0;
-        // A row named as the row before it has its values in the same fields.
-        bool sameNames = false;
-        if constexpr (requires { m_xml.namesId(); }) {
-            sameNames = m_xml.namesId() != 0 && m_xml.namesId() == m_rowNamesId;
+        const bool sameNames = namedAsLastRow();
+        if constexpr (requires { m_xml.namesId(); })
             m_rowNamesId = m_xml.namesId();
-        }
         if (!sameNames)
             m_rowFields.clear();
         // Held const: iterating the reader's list directly would copy every attribute.
