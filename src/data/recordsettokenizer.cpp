@@ -386,9 +386,10 @@ void RecordsetTokenizer::readStartTag() {
         if (!m_attributesRepeated)
             m_attributes.m_list = m_repeated.attributes;
         m_attributesRepeated = true;
-        for (size_t i = 0; i < raw.size(); ++i) {
-            m_attributes.m_list[i].text = view(raw[i].text);
-            m_attributes.m_list[i].bytes = latin1(raw[i].bytes);
+        Attribute* const attributes = m_attributes.m_list.data(); // its size and place stay
+        for (size_t i = 0, count = raw.size(); i < count; ++i) {
+            attributes[i].text = view(raw[i].text);
+            attributes[i].bytes = latin1(raw[i].bytes);
         }
         m_element = m_repeated.element;
         m_namesId = m_repeated.id;
