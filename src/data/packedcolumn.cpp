@@ -309,7 +309,7 @@ void PackedColumn::setLastText(QStringView text) {
         setLast(QVariant(text.toString()));
         return;
     }
-    setLastEntry(textEntry(text));
+    setLastSlot(textEntry(text));
 }
 
 void PackedColumn::setLastText(QLatin1StringView text) {
@@ -318,7 +318,31 @@ void PackedColumn::setLastText(QLatin1StringView text) {
         return;
     }
     const auto length = quint64(text.size());
-    setLastEntry(textEntry(length << 2 | Latin1, text.data(), length));
+    setLastSlot(textEntry(length << 2 | Latin1, text.data(), length));
+}
+
+void PackedColumn::setLastNumber(qint32 number) {
+    if (m_kind != Kind::Int32)
+        setLast(QVariant(number));
+    else
+        setLastSlot(quint32(number));
+}
+
+void PackedColumn::setLastNumber(qint64 number) {
+    if (m_kind != Kind::Int64)
+        setLast(QVariant(qlonglong(number)));
+    else
+        setLastSlot(quint64(number));
+}
+
+void PackedColumn::setLastNumber(double number) {
+    if (m_kind != Kind::Double) {
+        setLast(QVariant(number));
+        return;
+    }
+    quint64 bits = 0;
+    std::memcpy(&bits, &number, sizeof bits);
+    setLastSlot(bits);
 }
 
 QVariant PackedColumn::value(size_t row) const {

@@ -36,6 +36,10 @@ public:
     // The same as setLast(QVariant(text.toString())), without making the QString.
     void setLastText(QStringView text);
     void setLastText(QLatin1StringView text);
+    // The same as setLast(QVariant(number)), without the QVariant where the column holds such numbers.
+    void setLastNumber(qint32 number);
+    void setLastNumber(qint64 number);
+    void setLastNumber(double number);
     QVariant value(size_t row) const;
     // Gives back the room that growing left unused.
     void squeeze();
@@ -84,10 +88,10 @@ private:
             become(Kind::Text);
         return m_kind == Kind::Text;
     }
-    // The last row's value: the entry at `offset`.
-    void setLastEntry(quint64 offset) {
+    // The last row's value: these bits in its slot, a number's or a text's offset.
+    void setLastSlot(quint64 bits) {
         markNull(m_rows - 1, false);
-        setSlot(m_rows - 1, offset);
+        setSlot(m_rows - 1, bits);
     }
     quint64 appendEntry(quint64 header, const void* data, size_t bytes);
     // The entry of a text of `bytes` bytes with this header: a recent one the same, or a new one.

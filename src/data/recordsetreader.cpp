@@ -228,16 +228,44 @@ private:
                 m_dataset.setLastText(index, attribute.value());
                 continue;
             }
-            const std::optional<QVariant> value = parseValue(type, attribute.value());
-            if (!value) {
+            if (!setLastValue(index, type, attribute.value())) {
                 const FieldDef& def = m_dataset.fieldDef(index);
                 fail(QStringLiteral("row %1: \"%2\" is not a valid %3 value for field %4")
                          .arg(m_dataset.recordCount())
                          .arg(attribute.value().left(80), dtTypeOf(def.type), def.name));
             }
-            m_dataset.setLastValue(index, *value);
         }
         m_xml.skipCurrentElement();
+    }
+
+    // The value the text stands for, numbers (most values of a job after texts) without a
+    // QVariant on the way; false for a text that is no value of the type.
+    bool setLastValue(int index, const ValueType& type, QStringView text) {
+        switch (type.type) {
+        case FieldType::Integer:
+        case FieldType::LargeInt:
+            if (const std::optional<qint64> number = integerValue(type, text)) {
+                if (type.type == FieldType::Integer)
+                    m_dataset.setLastNumber(index, qint32(*number));
+                else
+                    m_dataset.setLastNumber(index, *number);
+                return true;
+            }
+            return false;
+        case FieldType::Float:
+        case FieldType::Currency:
+            if (const std::optional<double> number = decimalValue(text)) {
+                m_dataset.setLastNumber(index, *number);
+                return true;
+            }
+            return false;
+        default:
+            if (const std::optional<QVariant> value = parseValue(type, text)) {
+                m_dataset.setLastValue(index, *value);
+                return true;
+            }
+            return false;
+        }
     }
 
     Xml m_xml;

@@ -113,21 +113,6 @@ QStringView trimmedText(QStringView text) {
     return text.trimmed();
 }
 
-std::optional<QVariant> parseInteger(const ValueType& type, QStringView text) {
-    const QStringView trimmed = trimmedText(text);
-    bool ok = true;
-    const std::optional<qint64> plain = plainInteger(trimmed);
-    const qint64 number = plain ? *plain : trimmed.toLongLong(&ok);
-    if (!ok || (type.min != type.max && (number < type.min || number > type.max)))
-        return std::nullopt;
-    if (type.type == FieldType::Integer) {
-        if (number < INT32_MIN || number > INT32_MAX)
-            return std::nullopt;
-        return QVariant(int(number));
-    }
-    return QVariant(number);
-}
-
 // "-12.5", "1.5E+2"; a leading plus, "inf" or a number beyond the range of a double goes the
 // general way.
 std::optional<double> plainDecimal(QStringView text) {
@@ -138,14 +123,30 @@ std::optional<double> plainDecimal(QStringView text) {
     });
 }
 
-std::optional<QVariant> parseFloat(QStringView text) {
+} // namespace
+
+std::optional<qint64> integerValue(const ValueType& type, QStringView text) {
+    const QStringView trimmed = trimmedText(text);
+    bool ok = true;
+    const std::optional<qint64> plain = plainInteger(trimmed);
+    const qint64 number = plain ? *plain : trimmed.toLongLong(&ok);
+    if (!ok || (type.min != type.max && (number < type.min || number > type.max)))
+        return std::nullopt;
+    if (type.type == FieldType::Integer && (number < INT32_MIN || number > INT32_MAX))
+        return std::nullopt;
+    return number;
+}
+
+std::optional<double> decimalValue(QStringView text) {
     const QStringView trimmed = trimmedText(text);
     if (const std::optional<double> number = plainDecimal(trimmed))
-        return QVariant(*number);
+        return number;
     bool ok = false;
     const double number = trimmed.toDouble(&ok);
-    return ok ? std::optional<QVariant>(number) : std::nullopt;
+    return ok ? std::optional<double>(number) : std::nullopt;
 }
+
+namespace {
 
 std::optional<QVariant> parseBoolean(QStringView text) {
     const QStringView trimmed = text.trimmed();
@@ -232,11 +233,17 @@ std::optional<QVariant> parseValue(const ValueType& type, QStringView text) {
     case FieldType::String:
         return QVariant(text.toString());
     case FieldType::Integer:
-    case FieldType::LargeInt:
-        return parseInteger(type, text);
+    case FieldType::LargeInt: {
+        const std::optional<qint64> number = integerValue(type, text);
+        if (!number)
+            return std::nullopt;
+        return type.type == FieldType::Integer ? QVariant(int(*number)) : QVariant(qlonglong(*number));
+    }
     case FieldType::Float:
-    case FieldType::Currency:
-        return parseFloat(text);
+    case FieldType::Currency: {
+        const std::optional<double> number = decimalValue(text);
+        return number ? std::optional<QVariant>(*number) : std::nullopt;
+    }
     case FieldType::Boolean:
         return parseBoolean(text);
     case FieldType::DateTime:
