@@ -178,7 +178,8 @@ quint64 PackedColumn::appendEntry(quint64 header, const void* data, size_t bytes
     return offset;
 }
 
-quint64 PackedColumn::textEntry(quint64 header, const char* data, size_t bytes) {
+// Inline into its two callers: every text of a job file goes through it.
+inline quint64 PackedColumn::textEntry(quint64 header, const char* data, size_t bytes) {
     // Looking for a repeat costs a comparison in a column whose texts never repeat (article
     // numbers, codes): after a long run without one only every 16th text is looked for (and
     // remembered), until a repeat turns up again.
