@@ -58,23 +58,28 @@ bool isDigit(char16_t c) {
 std::optional<double> shortDecimal(QStringView text) {
     static constexpr std::array<double, 16> powersOfTen = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const bool negative = text.startsWith(u'-');
-    quint64 digits = 0;
-    int count = 0;
-    int decimals = -1; // after the point; -1 before it
-    for (const QChar c : text.sliced(negative ? 1 : 0)) {
-        if (c == u'.' && decimals < 0) {
-            decimals = 0;
-            continue;
-        }
-        if (!isDigit(c.unicode()) || ++count > 15)
+    const char16_t* c = text.utf16();
+    const char16_t* const end = c + text.size();
+    const bool negative = c != end && *c == u'-';
+    c += negative ? 1 : 0;
+    quint64 digits = 0; // wraps past 19 digits, but those are refused below
+    const auto takeDigits = [&] {
+        const char16_t* const first = c;
+        for (; c != end && isDigit(*c); ++c)
+            digits = digits * 10 + quint64(*c - u'0');
+        return c - first;
+    };
+    const qsizetype whole = takeDigits();
+    qsizetype decimals = 0;
+    if (c != end && *c == u'.') {
+        ++c;
+        decimals = takeDigits();
+        if (decimals == 0)
             return std::nullopt;
-        digits = digits * 10 + quint64(c.unicode() - u'0');
-        decimals += decimals >= 0 ? 1 : 0;
     }
-    if (count == 0 || decimals == 0)
+    if (c != end || whole + decimals == 0 || whole + decimals > 15)
         return std::nullopt;
-    const double number = double(digits) / powersOfTen[size_t(std::max(decimals, 0))];
+    const double number = double(digits) / powersOfTen[size_t(decimals)];
     return negative ? -number : number;
 }
 
