@@ -21,9 +21,9 @@ public:
     size_t size() const { return m_rows; }
     // Called for every field of every record read: inline.
     void appendNull() {
-        if (m_rows % 64 == 0)
-            m_nulls.push_back(0);
-        markNull(m_rows++, true);
+        // A new word of null bits marks the next 64 rows null until they are set.
+        if (m_rows++ % 64 == 0)
+            m_nulls.push_back(~quint64(0));
         if (m_kind == Kind::Variants)
             m_variants.emplace_back();
         else if (m_kind != Kind::Empty && m_wideSlots)
@@ -103,7 +103,7 @@ private:
     Kind m_kind = Kind::Empty;
     bool m_wideSlots = false;
     size_t m_rows = 0;
-    std::vector<quint64> m_nulls;   // a bit per row, set for null
+    std::vector<quint64> m_nulls;   // a bit per row, set for null (and past the last row)
     std::vector<quint32> m_narrow;  // the rows' values or text offsets, while they fit 32 bits
     std::vector<quint64> m_wide;    // the same, where they do not
     std::vector<char> m_entries;    // texts and byte arrays, each behind its length
