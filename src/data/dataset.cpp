@@ -164,10 +164,6 @@ void MemoryDataset::setLastText(int index, QStringView text) {
     m_columns.at(size_t(index)).setLastText(text);
 }
 
-void MemoryDataset::setLastText(int index, QLatin1StringView text) {
-    m_columns.at(size_t(index)).setLastText(text);
-}
-
 void MemoryDataset::squeeze() {
     for (PackedColumn& column : m_columns)
         column.squeeze();

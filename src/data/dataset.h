@@ -107,7 +107,12 @@ public:
     // Set a field of the last record; the text is the same as QVariant(text.toString()).
     void setLastValue(int index, const QVariant& value);
     void setLastText(int index, QStringView text);
-    void setLastText(int index, QLatin1StringView text);
+    // Inline: called for most values of a job file.
+    void setLastText(int index, QLatin1StringView text) { m_columns.at(size_t(index)).setLastText(text); }
+    // The same as setLastValue(index, QVariant(number)).
+    template <typename Number> void setLastNumber(int index, Number number) {
+        m_columns.at(size_t(index)).setLastNumber(number);
+    }
     // Gives back the room that growing left unused, once every record is in.
     void squeeze();
 

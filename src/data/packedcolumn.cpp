@@ -178,7 +178,8 @@ quint64 PackedColumn::appendEntry(quint64 header, const void* data, size_t bytes
     return offset;
 }
 
-quint64 PackedColumn::textEntry(quint64 header, const char* data, size_t bytes) {
+// Inline into its two callers: every text of a job file goes through it.
+inline quint64 PackedColumn::textEntry(quint64 header, const char* data, size_t bytes) {
     // Looking for a repeat costs a comparison in a column whose texts never repeat (article
     // numbers, codes): after a long run without one only every 16th text is looked for (and
     // remembered), until a repeat turns up again.
@@ -309,7 +310,7 @@ void PackedColumn::setLastText(QStringView text) {
         setLast(QVariant(text.toString()));
         return;
     }
-    setLastEntry(textEntry(text));
+    setLastSlot(textEntry(text));
 }
 
 void PackedColumn::setLastText(QLatin1StringView text) {
@@ -318,7 +319,31 @@ void PackedColumn::setLastText(QLatin1StringView text) {
         return;
     }
     const auto length = quint64(text.size());
-    setLastEntry(textEntry(length << 2 | Latin1, text.data(), length));
+    setLastSlot(textEntry(length << 2 | Latin1, text.data(), length));
+}
+
+void PackedColumn::setLastNumber(qint32 number) {
+    if (m_kind != Kind::Int32)
+        setLast(QVariant(number));
+    else
+        setLastSlot(quint32(number));
+}
+
+void PackedColumn::setLastNumber(qint64 number) {
+    if (m_kind != Kind::Int64)
+        setLast(QVariant(qlonglong(number)));
+    else
+        setLastSlot(quint64(number));
+}
+
+void PackedColumn::setLastNumber(double number) {
+    if (m_kind != Kind::Double) {
+        setLast(QVariant(number));
+        return;
+    }
+    quint64 bits = 0;
+    std::memcpy(&bits, &number, sizeof bits);
+    setLastSlot(bits);
 }
 
 QVariant PackedColumn::value(size_t row) const {

@@ -21,9 +21,9 @@ public:
     size_t size() const { return m_rows; }
     // Called for every field of every record read: inline.
     void appendNull() {
-        if (m_rows % 64 == 0)
-            m_nulls.push_back(0);
-        markNull(m_rows++, true);
+        // A new word of null bits marks the next 64 rows null until they are set.
+        if (m_rows++ % 64 == 0)
+            m_nulls.push_back(~quint64(0));
         if (m_kind == Kind::Variants)
             m_variants.emplace_back();
         else if (m_kind != Kind::Empty && m_wideSlots)
@@ -36,6 +36,10 @@ public:
     // The same as setLast(QVariant(text.toString())), without making the QString.
     void setLastText(QStringView text);
     void setLastText(QLatin1StringView text);
+    // The same as setLast(QVariant(number)), without the QVariant where the column holds such numbers.
+    void setLastNumber(qint32 number);
+    void setLastNumber(qint64 number);
+    void setLastNumber(double number);
     QVariant value(size_t row) const;
     // Gives back the room that growing left unused.
     void squeeze();
@@ -84,10 +88,10 @@ private:
             become(Kind::Text);
         return m_kind == Kind::Text;
     }
-    // The last row's value: the entry at `offset`.
-    void setLastEntry(quint64 offset) {
+    // The last row's value: these bits in its slot, a number's or a text's offset.
+    void setLastSlot(quint64 bits) {
         markNull(m_rows - 1, false);
-        setSlot(m_rows - 1, offset);
+        setSlot(m_rows - 1, bits);
     }
     quint64 appendEntry(quint64 header, const void* data, size_t bytes);
     // The entry of a text of `bytes` bytes with this header: a recent one the same, or a new one.
@@ -99,7 +103,7 @@ private:
     Kind m_kind = Kind::Empty;
     bool m_wideSlots = false;
     size_t m_rows = 0;
-    std::vector<quint64> m_nulls;   // a bit per row, set for null
+    std::vector<quint64> m_nulls;   // a bit per row, set for null (and past the last row)
     std::vector<quint32> m_narrow;  // the rows' values or text offsets, while they fit 32 bits
     std::vector<quint64> m_wide;    // the same, where they do not
     std::vector<char> m_entries;    // texts and byte arrays, each behind its length

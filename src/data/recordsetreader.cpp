@@ -163,7 +163,7 @@ private:
                 --openInserts; // the end of an <rs:insert>
                 continue;
             }
-            if (is(rowNamespace, u"row")) {
+            if (namedAsLastRow() || is(rowNamespace, u"row")) {
                 readRow();
             } else if (is(rowsetNamespace, u"insert")) {
                 if (++openInserts > maxInsertNesting)
@@ -186,15 +186,19 @@ private:
         return -1;
     }
 
+    // Whether the tag is named as the last row was: then it is a row too, its values in the same fields.
+    bool namedAsLastRow() const {
+        if constexpr (requires { m_xml.namesId(); })
+            return m_xml.namesId() != 0 && m_xml.namesId() == m_rowNamesId;
+        return false;
+    }
+
     void readRow() {
         m_dataset.appendNullRecord();
         int next = 0;
-        // A row named as the row before it has its values in the same fields.
-        bool sameNames = false;
-        if constexpr (requires { m_xml.namesId(); }) {
-            sameNames = m_xml.namesId() != 0 && m_xml.namesId() == m_rowNamesId;
+        const bool sameNames = namedAsLastRow();
+        if constexpr (requires { m_xml.namesId(); })
             m_rowNamesId = m_xml.namesId();
-        }
         if (!sameNames)
             m_rowFields.clear();
         // Held const: iterating the reader's list directly would copy every attribute.
@@ -224,16 +228,44 @@ private:
                 m_dataset.setLastText(index, attribute.value());
                 continue;
             }
-            const std::optional<QVariant> value = parseValue(type, attribute.value());
-            if (!value) {
+            if (!setLastValue(index, type, attribute.value())) {
                 const FieldDef& def = m_dataset.fieldDef(index);
                 fail(QStringLiteral("row %1: \"%2\" is not a valid %3 value for field %4")
                          .arg(m_dataset.recordCount())
                          .arg(attribute.value().left(80), dtTypeOf(def.type), def.name));
             }
-            m_dataset.setLastValue(index, *value);
         }
         m_xml.skipCurrentElement();
+    }
+
+    // The value the text stands for, numbers (most values of a job after texts) without a
+    // QVariant on the way; false for a text that is no value of the type.
+    bool setLastValue(int index, const ValueType& type, QStringView text) {
+        switch (type.type) {
+        case FieldType::Integer:
+        case FieldType::LargeInt:
+            if (const std::optional<qint64> number = integerValue(type, text)) {
+                if (type.type == FieldType::Integer)
+                    m_dataset.setLastNumber(index, qint32(*number));
+                else
+                    m_dataset.setLastNumber(index, *number);
+                return true;
+            }
+            return false;
+        case FieldType::Float:
+        case FieldType::Currency:
+            if (const std::optional<double> number = decimalValue(text)) {
+                m_dataset.setLastNumber(index, *number);
+                return true;
+            }
+            return false;
+        default:
+            if (const std::optional<QVariant> value = parseValue(type, text)) {
+                m_dataset.setLastValue(index, *value);
+                return true;
+            }
+            return false;
+        }
     }
 
     Xml m_xml;
@@ -245,16 +277,26 @@ private:
     std::vector<int> m_rowFields; // the last row's attributes' fields, -1 for none
 };
 
-// Most job files are read by the lighter tokenizer; what it gives up on, Qt's reader reads again
-// from the start.
-MemoryDataset readUtf8(QIODevice& device) {
+void rewind(QIODevice& device) {
+    if (!device.seek(0))
+        throw EDatabaseError(device.errorString());
+}
+
+// Most job files are read by the lighter tokenizer, straight from the device in one pass: a file
+// it reads to its end is UTF-8 throughout, as it takes no byte it has not checked, so no check
+// has to read the file before. What it gives up on is read again from the start: by Qt's reader
+// from the device when it is UTF-8, else as the text `whole()` bytes decode to.
+template <typename Whole> MemoryDataset readDevice(QIODevice& device, Whole whole) {
     try {
         return RecordsetParser<RecordsetTokenizer>(&device).parse();
     } catch (const TokenizerGaveUp&) {
     }
-    if (!device.seek(0))
-        throw EDatabaseError(device.errorString());
-    return RecordsetParser<QXmlStreamReader>(&device).parse();
+    rewind(device);
+    const bool utf8 = readsAsUtf8(device);
+    rewind(device);
+    if (utf8)
+        return RecordsetParser<QXmlStreamReader>(&device).parse();
+    return RecordsetParser<QXmlStreamReader>(decodeXmlText(whole())).parse();
 }
 
 } // namespace
@@ -263,9 +305,7 @@ MemoryDataset readRecordset(const QByteArray& bytes) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    if (readsAsUtf8(buffer) && buffer.seek(0))
-        return readUtf8(buffer);
-    return RecordsetParser<QXmlStreamReader>(decodeXmlText(bytes)).parse();
+    return readDevice(buffer, [&bytes] { return bytes; });
 }
 
 MemoryDataset readRecordsetFile(const QString& fileName) {
@@ -279,15 +319,7 @@ MemoryDataset readRecordsetFile(const QString& fileName) {
     try {
         // A job in UTF-8 (the usual) is parsed from the file in blocks, so a long job is never
         // held whole; in any other encoding the bytes go as soon as they are decoded.
-        const bool utf8 = readsAsUtf8(file);
-        if (!file.seek(0))
-            throw EFOpenError(
-                QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
-        if (utf8)
-            return readUtf8(file);
-        const QString text = decodeXmlText(file.readAll());
-        file.close();
-        return RecordsetParser<QXmlStreamReader>(text).parse();
+        return readDevice(file, [&file] { return file.readAll(); });
     } catch (const EDatabaseError& error) {
         throw EDatabaseError(QStringLiteral("%1: %2").arg(fileName, error.message()));
     }

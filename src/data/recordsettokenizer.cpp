@@ -41,6 +41,22 @@ bool inName(char c) {
     throw TokenizerGaveUp();
 }
 
+// Whether `text`, with `available` bytes from it on, starts with the `length` bytes of `name`,
+// which has sixteen bytes to spare after it. One comparison of sixteen bytes for the short names
+// of a row where the processor does so: they are compared for every value of a job.
+bool startsWithName(const char* text, qsizetype available, const char* name, qsizetype length) {
+#if defined(__SSE2__)
+    if (length <= 16 && available >= 16) {
+        const __m128i read = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+        const __m128i wanted = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name));
+        const auto same = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(read, wanted)));
+        const unsigned first = (1u << length) - 1;
+        return (same & first) == first;
+    }
+#endif
+    return std::memcmp(text, name, size_t(length)) == 0;
+}
+
 } // namespace
 
 QStringView RecordsetTokenizer::Attributes::value(QStringView namespaceUri, QStringView name) const {
@@ -60,14 +76,17 @@ QStringView RecordsetTokenizer::Attributes::value(QStringView qualifiedName) con
 bool RecordsetTokenizer::more() {
     if (m_atEnd)
         return false;
-    m_buffer.remove(0, m_pos);
+    // The block is read straight into the buffer, which keeps its memory from block to block.
+    const qsizetype kept = m_buffer.size() - m_pos;
+    std::memmove(m_buffer.data(), m_buffer.constData() + m_pos, size_t(kept));
     m_pos = 0;
-    const QByteArray block = m_device->read(blockSize);
-    if (block.isEmpty()) {
+    m_buffer.resize(kept + blockSize);
+    const qint64 read = m_device->read(m_buffer.data() + kept, blockSize);
+    m_buffer.resize(kept + std::max<qint64>(read, 0));
+    if (read <= 0) {
         m_atEnd = true;
         return false;
     }
-    m_buffer += block;
     return true;
 }
 
@@ -114,8 +133,8 @@ RecordsetTokenizer::Span RecordsetTokenizer::readNameAt(size_t index, qsizetype&
         const qsizetype length = m_repeated.ends[index] - start;
         // The same bytes, and no more of a name after them (a name at the block's end is read afresh).
         repeated = m_pos + length < m_buffer.size() &&
-                   std::memcmp(m_buffer.constData() + m_pos, m_repeated.bytes.constData() + start,
-                               size_t(length)) == 0 &&
+                   startsWithName(m_buffer.constData() + m_pos, m_buffer.size() - m_pos,
+                                  m_repeated.bytes.constData() + start, length) &&
                    !inName(m_buffer.constData()[m_pos + length]);
         if (repeated) {
             m_pos += length;
@@ -126,6 +145,24 @@ RecordsetTokenizer::Span RecordsetTokenizer::readNameAt(size_t index, qsizetype&
     }
     copyBorrowedNames();
     return readName(colon);
+}
+
+// Inline, as takePlainRun() below: each is called from one place, for every value of a job.
+inline bool RecordsetTokenizer::takeRepeatedName(size_t index, RawAttribute& attribute) {
+    if (index >= m_repeated.ends.size())
+        return false;
+    const qsizetype start = m_repeated.ends[index - 1];
+    const qsizetype length = m_repeated.ends[index] - start;
+    const char* at = m_buffer.constData() + m_pos;
+    const qsizetype available = m_buffer.size() - m_pos;
+    if (available < length + 3 || !isBlank(at[0]) || at[length + 1] != '=' ||
+        !startsWithName(at + 1, available - 1, m_repeated.bytes.constData() + start, length))
+        return false;
+    m_pos += length + 2;
+    attribute.qualified = {start, length};
+    attribute.colon = m_repeated.colons[index];
+    ++m_borrowedNames;
+    return true;
 }
 
 void RecordsetTokenizer::copyBorrowedNames() {
@@ -155,6 +192,7 @@ void RecordsetTokenizer::rememberNames(const Span& elementName, qsizetype elemen
     for (const RawAttribute& attribute : m_raw)
         remember(attribute.qualified, attribute.colon);
     names.chars.assign(names.bytes.begin(), names.bytes.end());
+    names.bytes.append(16, '\0'); // for startsWithName()
     // The same views, into the names' own characters: the index-th name's span was `span`.
     const auto moved = [&](const Attribute& attribute, Span span, size_t index) {
         const char16_t* start = names.chars.data() + (index == 0 ? 0 : names.ends[index - 1]);
@@ -185,7 +223,7 @@ void RecordsetTokenizer::append(char32_t c) {
 // The plain characters end at a byte below the blank or beyond ASCII, the value's quote, '&' or
 // '<'. Sixteen bytes are searched and widened at a time where the processor does so (room()
 // leaves the sixteen to spare that the last block writes past the run).
-void RecordsetTokenizer::takePlainRun(unsigned char quote) {
+inline void RecordsetTokenizer::takePlainRun(unsigned char quote) {
     const auto* data = reinterpret_cast<const unsigned char*>(m_buffer.constData());
     const qsizetype size = m_buffer.size();
     qsizetype from = m_pos;
@@ -317,25 +355,27 @@ void RecordsetTokenizer::readStartTag() {
     const size_t scopeSize = m_scope.size();
     bool empty = false;
     for (;;) {
-        const bool spaced = isBlank(peek());
-        skipBlanks();
-        const char c = next();
-        if (c == '>')
-            break;
-        if (c == '/') {
-            if (next() != '>')
-                giveUp();
-            empty = true;
-            break;
-        }
-        --m_pos;
-        if (!spaced || raw.size() >= attributeLimit)
-            giveUp();
         RawAttribute attribute;
-        attribute.qualified = readNameAt(raw.size() + 1, attribute.colon, repeated);
-        skipBlanks();
-        if (next() != '=')
-            giveUp();
+        if (!repeated || !takeRepeatedName(raw.size() + 1, attribute)) {
+            const bool spaced = isBlank(peek());
+            skipBlanks();
+            const char c = next();
+            if (c == '>')
+                break;
+            if (c == '/') {
+                if (next() != '>')
+                    giveUp();
+                empty = true;
+                break;
+            }
+            --m_pos;
+            if (!spaced || raw.size() >= attributeLimit)
+                giveUp();
+            attribute.qualified = readNameAt(raw.size() + 1, attribute.colon, repeated);
+            skipBlanks();
+            if (next() != '=')
+                giveUp();
+        }
         skipBlanks();
         attribute.text = readValue(attribute.bytes);
         raw.push_back(attribute);
@@ -346,9 +386,10 @@ void RecordsetTokenizer::readStartTag() {
         if (!m_attributesRepeated)
             m_attributes.m_list = m_repeated.attributes;
         m_attributesRepeated = true;
-        for (size_t i = 0; i < raw.size(); ++i) {
-            m_attributes.m_list[i].text = view(raw[i].text);
-            m_attributes.m_list[i].bytes = latin1(raw[i].bytes);
+        Attribute* const attributes = m_attributes.m_list.data(); // its size and place stay
+        for (size_t i = 0, count = raw.size(); i < count; ++i) {
+            attributes[i].text = view(raw[i].text);
+            attributes[i].bytes = latin1(raw[i].bytes);
         }
         m_element = m_repeated.element;
         m_namesId = m_repeated.id;
@@ -449,9 +490,10 @@ RecordsetTokenizer::Token RecordsetTokenizer::readToken() {
     m_openStarts.pop_back();
     if (m_openStarts.empty()) {
         m_rootDone = true;
-        // What follows the root is left to Qt's reader, which has its own view on it.
+        // What follows the root is left to Qt's reader, which has its own view on it; a NUL too,
+        // for a file read to its end must have had every byte checked.
         skipBlanks();
-        if (peek() != '\0')
+        if (m_pos < m_buffer.size() || more())
             giveUp();
     }
     return Token::End;

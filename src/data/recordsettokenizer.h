@@ -18,8 +18,10 @@ struct TokenizerGaveUp {};
 // whitespace between elements, read in blocks from UTF-8. It offers the few calls of
 // QXmlStreamReader that the recordset parser makes, with the same meaning. Anything beyond that
 // (declarations, comments, processing instructions, character references, text, whitespace other
-// than blanks inside values, names beyond ASCII) and every error throw TokenizerGaveUp, so the
-// files it reads it reads exactly as Qt's reader does, and every other file is Qt's to judge.
+// than blanks inside values, names beyond ASCII), bytes that are no UTF-8 and every error throw
+// TokenizerGaveUp, so the files it reads it reads exactly as Qt's reader does, and every other
+// file is Qt's to judge. It checks every byte of a file it reads to the end: such a file is valid
+// UTF-8 throughout, whatever encoding it was handed over as.
 class RecordsetTokenizer {
 public:
     struct Attribute {
@@ -77,7 +79,8 @@ private:
     // repeats its predecessor's names; a tag whose names are these, in this order, under the same
     // declarations, is named as that one was, without taking its names apart again.
     struct RepeatedNames {
-        QByteArray bytes;              // the element's name, then each attribute's, one after another
+        QByteArray bytes;              // the element's name, then each attribute's, one after another,
+                                       // then sixteen NULs
         std::vector<qsizetype> ends;   // where each ends in bytes
         std::vector<qsizetype> colons; // within each name, -1 for none
         std::vector<char16_t> chars;   // bytes as UTF-16, for the views below
@@ -123,6 +126,9 @@ private:
     // readName() for the index-th name of a tag, taken from m_repeated when the same name stands here:
     // then its characters stay there, and the span counts in m_repeated.chars until copyBorrowedNames().
     Span readNameAt(size_t index, qsizetype& colon, bool& repeated);
+    // readNameAt() in one go for the index-th name (not the first) where it stands as rows have it,
+    // after a blank and before its "=", which it takes too; false, taking nothing, where it does not.
+    bool takeRepeatedName(size_t index, RawAttribute& attribute);
     // The names taken from m_repeated so far copied into m_chars, for a tag that is named afresh.
     void copyBorrowedNames();
     // The attributes and the element named from m_raw: declarations, namespaces, duplicates.

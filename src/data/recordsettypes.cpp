@@ -48,6 +48,41 @@ const TypeName* findTypeName(QStringView dtType) {
     return nullptr;
 }
 
+bool isDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// "-12.5", "79.6900": a decimal of at most 15 digits without exponent, as its digits divided by a
+// power of ten. Both are exact as doubles and IEEE division rounds correctly, as std::from_chars
+// does: the same double at a fraction of the cost. nullopt for every other text.
+std::optional<double> shortDecimal(QStringView text) {
+    static constexpr std::array<double, 16> powersOfTen = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char16_t* c = text.utf16();
+    const char16_t* const end = c + text.size();
+    const bool negative = c != end && *c == u'-';
+    c += negative ? 1 : 0;
+    quint64 digits = 0; // wraps past 19 digits, but those are refused below
+    const auto takeDigits = [&] {
+        const char16_t* const first = c;
+        for (; c != end && isDigit(*c); ++c)
+            digits = digits * 10 + quint64(*c - u'0');
+        return c - first;
+    };
+    const qsizetype whole = takeDigits();
+    qsizetype decimals = 0;
+    if (c != end && *c == u'.') {
+        ++c;
+        decimals = takeDigits();
+        if (decimals == 0)
+            return std::nullopt;
+    }
+    if (c != end || whole + decimals == 0 || whole + decimals > 15)
+        return std::nullopt;
+    const double number = double(digits) / powersOfTen[size_t(decimals)];
+    return negative ? -number : number;
+}
+
 // A number in the plain form rows hold, of the characters `allowed` lets through, read by
 // std::from_chars without the locale machinery that makes the general way slow; nullopt for any
 // other text, which then goes the general way, so both ways accept the same texts.
@@ -71,46 +106,52 @@ std::optional<Number> plainNumber(QStringView text, Allowed allowed) {
     return number;
 }
 
-bool isDigit(char16_t c) {
-    return c >= u'0' && c <= u'9';
-}
-
 // Digits with an optional minus; a plus or a number beyond 64 bits goes the general way.
 std::optional<qint64> plainInteger(QStringView text) {
     return plainNumber<qint64>(text, [](char16_t c) { return isDigit(c) || c == u'-'; });
 }
 
-std::optional<QVariant> parseInteger(const ValueType& type, QStringView text) {
-    const QStringView trimmed = text.trimmed();
-    bool ok = true;
-    const std::optional<qint64> plain = plainInteger(trimmed);
-    const qint64 number = plain ? *plain : trimmed.toLongLong(&ok);
-    if (!ok || (type.min != type.max && (number < type.min || number > type.max)))
-        return std::nullopt;
-    if (type.type == FieldType::Integer) {
-        if (number < INT32_MIN || number > INT32_MAX)
-            return std::nullopt;
-        return QVariant(int(number));
-    }
-    return QVariant(number);
+// QStringView::trimmed() without its call for the usual text, which has no blank to trim.
+QStringView trimmedText(QStringView text) {
+    if (!text.isEmpty() && !text.front().isSpace() && !text.back().isSpace())
+        return text;
+    return text.trimmed();
 }
 
 // "-12.5", "1.5E+2"; a leading plus, "inf" or a number beyond the range of a double goes the
 // general way.
 std::optional<double> plainDecimal(QStringView text) {
+    if (const std::optional<double> number = shortDecimal(text))
+        return number;
     return plainNumber<double>(text, [](char16_t c) {
         return isDigit(c) || c == u'-' || c == u'+' || c == u'.' || c == u'e' || c == u'E';
     });
 }
 
-std::optional<QVariant> parseFloat(QStringView text) {
-    const QStringView trimmed = text.trimmed();
+} // namespace
+
+std::optional<qint64> integerValue(const ValueType& type, QStringView text) {
+    const QStringView trimmed = trimmedText(text);
+    bool ok = true;
+    const std::optional<qint64> plain = plainInteger(trimmed);
+    const qint64 number = plain ? *plain : trimmed.toLongLong(&ok);
+    if (!ok || (type.min != type.max && (number < type.min || number > type.max)))
+        return std::nullopt;
+    if (type.type == FieldType::Integer && (number < INT32_MIN || number > INT32_MAX))
+        return std::nullopt;
+    return number;
+}
+
+std::optional<double> decimalValue(QStringView text) {
+    const QStringView trimmed = trimmedText(text);
     if (const std::optional<double> number = plainDecimal(trimmed))
-        return QVariant(*number);
+        return number;
     bool ok = false;
     const double number = trimmed.toDouble(&ok);
-    return ok ? std::optional<QVariant>(number) : std::nullopt;
+    return ok ? std::optional<double>(number) : std::nullopt;
 }
+
+namespace {
 
 std::optional<QVariant> parseBoolean(QStringView text) {
     const QStringView trimmed = text.trimmed();
@@ -197,11 +238,17 @@ std::optional<QVariant> parseValue(const ValueType& type, QStringView text) {
     case FieldType::String:
         return QVariant(text.toString());
     case FieldType::Integer:
-    case FieldType::LargeInt:
-        return parseInteger(type, text);
+    case FieldType::LargeInt: {
+        const std::optional<qint64> number = integerValue(type, text);
+        if (!number)
+            return std::nullopt;
+        return type.type == FieldType::Integer ? QVariant(int(*number)) : QVariant(qlonglong(*number));
+    }
     case FieldType::Float:
-    case FieldType::Currency:
-        return parseFloat(text);
+    case FieldType::Currency: {
+        const std::optional<double> number = decimalValue(text);
+        return number ? std::optional<QVariant>(*number) : std::nullopt;
+    }
     case FieldType::Boolean:
         return parseBoolean(text);
     case FieldType::DateTime:

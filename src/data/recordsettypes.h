@@ -27,5 +27,9 @@ QString dtTypeOf(FieldType type);
 // never consults the local time zone.
 std::optional<QVariant> parseValue(const ValueType& type, QStringView text);
 QString formatValue(FieldType type, const QVariant& value);
+// parseValue for the number types without the QVariant: the integer of an Integer or LargeInt
+// field, the double of a Float or Currency field.
+std::optional<qint64> integerValue(const ValueType& type, QStringView text);
+std::optional<double> decimalValue(QStringView text);
 
 } // namespace ordexa::data::recordset

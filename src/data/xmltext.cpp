@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace ordexa::data {
@@ -27,14 +29,26 @@ QString decodedOrError(QStringDecoder::Encoding encoding, QByteArrayView bytes, 
 }
 
 // The encoding named in "<?xml ... encoding='...'?>" at the start, empty when there is none.
-QString declaredEncoding(const QByteArray& bytes) {
+QString declaredEncoding(QByteArrayView bytes) {
     if (!bytes.startsWith("<?xml"))
         return {};
     const qsizetype end = bytes.indexOf("?>");
     if (end < 0)
         return {};
     static const QRegularExpression encoding(QStringLiteral(R"(encoding\s*=\s*["']([^"']*)["'])"));
-    return encoding.match(QString::fromLatin1(bytes.left(end))).captured(1).toLower();
+    return encoding.match(QString::fromLatin1(bytes.first(end))).captured(1).toLower();
+}
+
+// How many of the last bytes begin a sequence of UTF-8 that goes on past them: 0 to 3.
+qsizetype cutSequence(QByteArrayView bytes) {
+    for (qsizetype back = 1; back <= std::min<qsizetype>(3, bytes.size()); ++back) {
+        const auto c = static_cast<unsigned char>(bytes[bytes.size() - back]);
+        if ((c & 0xC0) == 0x80)
+            continue; // a continuation byte
+        const qsizetype length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        return length > back ? back : 0;
+    }
+    return 0;
 }
 
 int codePageNamed(const QString& name) {
@@ -70,25 +84,32 @@ QString decodeXmlText(const QByteArray& bytes) {
 }
 
 bool readsAsUtf8(QIODevice& device) {
-    constexpr qint64 block = 1 << 20;
-    QByteArray bytes = device.read(block);
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+    // One buffer for every block: checking must not touch fresh memory for each. A sequence the
+    // block cuts is carried to the front of the next one.
+    constexpr qsizetype block = 1 << 20;
+    constexpr qsizetype carriedMost = 3;
+    QByteArray buffer(block + carriedMost, Qt::Uninitialized);
+    char* const bytes = buffer.data();
+    qsizetype size = std::max<qint64>(device.read(bytes, block), 0);
+    const QByteArrayView first(bytes, size);
+    if (first.startsWith("\xFF\xFE") || first.startsWith("\xFE\xFF"))
         return false;
-    const qsizetype bom = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    const QString encoding = declaredEncoding(bytes.mid(bom));
+    const qsizetype bom = first.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    const QString encoding = declaredEncoding(first.sliced(bom));
     if (!encoding.isEmpty() && encoding != u"utf-8")
         return false;
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    while (!bytes.isEmpty()) {
-        // decode() only decodes once its result becomes a QString.
-        (void)QString(decoder.decode(bytes));
-        if (decoder.hasError())
+    qsizetype carried = 0;
+    while (size > 0) {
+        const QByteArrayView held(bytes, carried + size);
+        const QByteArrayView whole = held.chopped(cutSequence(held));
+        if (!whole.isValidUtf8())
             return false;
-        bytes = device.read(block);
+        carried = held.size() - whole.size();
+        std::memmove(bytes, bytes + whole.size(), size_t(carried));
+        size = std::max<qint64>(device.read(bytes + carried, block), 0);
     }
     // A sequence cut off at the very end is as invalid as a wrong one.
-    (void)QString(decoder.decode(QByteArrayView()));
-    return !decoder.hasError() && decoder.isValid();
+    return carried == 0;
 }
 
 } // namespace ordexa::data

@@ -120,6 +120,41 @@ private Q_SLOTS:
             QVERIFY2(sameExactly(dataset.valueAt(int(i), 0), values[i]), qPrintable(QString::number(i)));
     }
 
+    // Numbers set without a QVariant are the values a QVariant of them sets: in a column of their
+    // own kind, and in one whose values change type.
+    void keepsNumbersSetWithoutAVariant() {
+        MemoryDataset dataset({{"Aantal", FieldType::Integer}, {"Gemengd", FieldType::Float}});
+        std::vector<QVariant> mixed;
+        for (int i = 0; i < 200; ++i) {
+            dataset.appendNullRecord();
+            dataset.setLastNumber(0, qint32(i - 100));
+            switch (i % 5) {
+            case 0:
+                dataset.setLastNumber(1, 0.5 * i);
+                mixed.push_back(0.5 * i);
+                break;
+            case 1:
+                dataset.setLastNumber(1, qint32(-i));
+                mixed.push_back(-i);
+                break;
+            case 2:
+                dataset.setLastNumber(1, qint64(1) << 40);
+                mixed.push_back(qlonglong(1) << 40);
+                break;
+            case 3:
+                dataset.setLastText(1, QStringView(u"x"));
+                mixed.push_back(QString("x"));
+                break;
+            default:
+                mixed.emplace_back(); // null
+            }
+        }
+        for (int i = 0; i < 200; ++i) {
+            QVERIFY(sameExactly(dataset.valueAt(i, 0), QVariant(i - 100)));
+            QVERIFY2(sameExactly(dataset.valueAt(i, 1), mixed[size_t(i)]), qPrintable(QString::number(i)));
+        }
+    }
+
     // Texts that look alike to the search for repeats (same length, same beginning, middle and
     // end) and more different texts than it remembers, in many rows.
     void repeatsNeverConfuseTexts() {

@@ -1,12 +1,17 @@
 #include "data/recordsetreader.h"
+#include "data/recordsettypes.h"
 #include "data/recordsetwriter.h"
+#include "data/xmltext.h"
 #include "recordsetfixture.h"
 #include "support/exceptions.h"
 #include "support/formatsettings.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <charconv>
+#include <cstring>
 #include <limits>
 
 using namespace ordexa;
@@ -71,6 +76,25 @@ private Q_SLOTS:
             recordsetXml(attributeType("v", dtType), QStringLiteral("<z:row v='%1'/>").arg(text)));
         QCOMPARE(int(dataset.fieldDef(0).type), fieldType);
         QCOMPARE(dataset.value(0), expected);
+    }
+
+    // Short decimals are read by a faster way than std::from_chars: the very same double.
+    void readsDecimalsAsFromCharsDoes_data() {
+        QTest::addColumn<QString>("text");
+        for (const char* text : {"0.1", "79.6900", "-0.0000", "-0", "0.000000000000001", "999999999999999",
+                                 "9999999999999999", "123456.789012345", "1234567.8901234567", "5.", ".5",
+                                 "-.5", "1.5E+2", "4503599627370497", "0.30000000000000004"})
+            QTest::newRow(text) << QString(text);
+    }
+    void readsDecimalsAsFromCharsDoes() {
+        QFETCH(QString, text);
+        const QByteArray ascii = text.toLatin1();
+        double expected = 0;
+        QCOMPARE(std::from_chars(ascii.begin(), ascii.end(), expected).ptr, ascii.end());
+        const std::optional<QVariant> read = recordset::parseValue({FieldType::Float}, text);
+        QVERIFY(read);
+        const double number = read->toDouble();
+        QVERIFY(std::memcmp(&number, &expected, sizeof number) == 0);
     }
 
     void keepsDateTimesAsWallClockTimes_data() {
@@ -247,6 +271,23 @@ private Q_SLOTS:
         QTest::newRow("utf-16 mark") << "\xFF\xFE" + QByteArray(reinterpret_cast<const char*>(text.utf16()),
                                                                 text.size() * 2)
                                      << QString("é");
+        // A character cut by the end of one of the tokenizer's blocks.
+        constexpr qsizetype block = 1 << 20;
+        const QByteArray document = xml({}, "@");
+        const qsizetype padding = block - 3 - document.indexOf('@');
+        QTest::newRow("utf-8 cut by a block's end")
+            << QByteArray(document).replace("@", QByteArray(padding, 'x') + "\xF0\x9F\x98\x80")
+            << QString(padding, 'x') + QString::fromUtf8("\xF0\x9F\x98\x80");
+        const QByteArray longUtf8 = QByteArray(block, 'x') + "\xC3\xA9";
+        QTest::newRow("ansi in a later block") << xml({}, longUtf8 + "\xE9") << QString(block, 'x') + "Ã©é";
+        // The tokenizer reads a file in one go: what follows the root counts as much as the rest.
+        QTest::newRow("ansi after the root") << xml({}, "\xC3\xA9") + "\xE9" << QString("Ã©");
+        QTest::newRow("a NUL and ansi after the root")
+            << xml({}, "\xC3\xA9") + QByteArray("\0\xE9", 2) << QString("Ã©");
+        // Cut off at the very end, the last character is as wrong as any.
+        QTest::newRow("utf-8 cut off at the end") << xml({}, "\xC3\xA9") + "\xC3" << QString("Ã©");
+        QTest::newRow("utf-8 cut off at the end of a later block")
+            << xml({}, longUtf8) + "\xE2\x82" << QString(block, 'x') + "Ã©";
     }
     void honoursTheEncoding() {
         QFETCH(QByteArray, bytes);
@@ -259,6 +300,39 @@ private Q_SLOTS:
         file.write(bytes);
         file.close();
         QCOMPARE(readRecordsetFile(file.fileName()).field(0).asString(), expected);
+    }
+
+    // Whether a file may be read as UTF-8 is checked a megabyte at a time, in one buffer.
+    void checksUtf8InBlocks_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("utf8");
+        constexpr qsizetype block = 1 << 20;
+        const auto cut = [&](const char* name, const QByteArray& character, qsizetype before) {
+            QTest::newRow(name) << QByteArray(block - before, 'x') + character + "y" << true;
+        };
+        cut("2 bytes cut after 1", "\xC3\xA9", 1);
+        cut("3 bytes cut after 2", "\xE2\x82\xAC", 2);
+        cut("4 bytes cut after 1", "\xF0\x9F\x98\x80", 1);
+        cut("4 bytes cut after 3", "\xF0\x9F\x98\x80", 3);
+        cut("4 bytes at a block's start", "\xF0\x9F\x98\x80", 0);
+        QTest::newRow("a bad byte in a later block") << QByteArray(block + 5, 'x') + "\xE9y" << false;
+        QTest::newRow("an overlong form cut by a block's end")
+            << QByteArray(block - 1, 'x') + "\xC0\xAFy" << false;
+        QTest::newRow("cut off at the end") << QByteArray("x\xC3") << false;
+        QTest::newRow("cut off at the end of a later block")
+            << QByteArray(block + 1, 'x') + "\xF0\x9F\x98" << false;
+        QTest::newRow("utf-8 mark") << QByteArray("\xEF\xBB\xBF<xml/>") << true;
+        QTest::newRow("utf-16 mark") << QByteArray("\xFF\xFE<\0x\0") << false;
+        QTest::newRow("declared windows-1252")
+            << QByteArray("<?xml version='1.0' encoding='windows-1252'?><xml/>") << false;
+        QTest::newRow("empty") << QByteArray() << true;
+    }
+    void checksUtf8InBlocks() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, utf8);
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QCOMPARE(readsAsUtf8(buffer), utf8);
     }
 
     void refusesWhatIsNoRecordset_data() {
@@ -343,6 +417,8 @@ private Q_SLOTS:
                 "text past sixteen bytes&lt;' b='1'/>"));
         row("a long value with a tab", "<z:row a='0123456789abcdefghijklmnop\tqrstuvwxyz'/>");
         row("rows repeating names", "<z:row a='x' b='1'/><z:row a='y' b='2'/><z:row a='z'/><z:row a='w'/>");
+        row("rows repeating names with other blanks",
+            "<z:row a='x' b='1'/><z:row\ta='y'\nb = '2'/><z:row  a=\"z\"  b= '3' /><z:row a='w'b='4'/>");
         row("rows repeating names of other namespaces and fields",
             "<z:row rs:q='1' a='x' c='u' b='1'/><z:row rs:q='2' a='y' c='v' b='2'/>");
         row("a longer name after a repeated one", "<z:row a='x' b='1'/><z:row ab='y' b='2'/>");
