@@ -218,34 +218,50 @@ void ContentStream::beginGlyphs(QPointF at, double size, double spacing) {
     m_array = false;
 }
 
-void ContentStream::glyph(quint32 code, double x, double advance) {
-    // The shift in thousandths of the size, to a tenth: the next glyph lands within a
-    // twenty-thousandth of the size of its place, and the error does not add up along the line.
+void ContentStream::glyphs(std::span<const Glyph> glyphs) {
+    // A line's glyphs in one walk, the pen and the string's state in locals: a list page writes
+    // thousands of glyphs, and every byte written through the buffer's pointer could otherwise
+    // have changed the members.
+    char* out = m_glyphLine.room(glyphs.size() * (MaxNumberLength + MaxCodeLength + 2));
     // A line's first glyph stands where the line starts (after a switch of font the line's bytes
     // start afresh, without the bracket).
-    const bool first = m_glyphLine.size() == 1;
-    // Most glyphs stand where the advances put them: rounding to nothing is decided without
-    // the rounding's library call.
-    const double scaled = first ? 0 : (m_pen - x) * 10000 / m_size;
-    const double shift = std::abs(scaled) < 0.5 ? 0 : std::round(scaled) / 10;
-    char* out = m_glyphLine.room(MaxNumberLength + MaxCodeLength + 2);
-    if (shift != 0) {
-        m_array = true;
-        if (m_inString) {
-            *out++ = ')';
-            m_inString = false;
+    bool first = m_glyphLine.size() == 1;
+    double pen = m_pen;
+    bool inString = m_inString;
+    bool array = m_array;
+    const double size = m_size;
+    const double spacing = m_spacing;
+    const bool twoByteCodes = m_twoByteCodes;
+    for (const Glyph& glyph : glyphs) {
+        // The shift in thousandths of the size, to a tenth: the next glyph lands within a
+        // twenty-thousandth of the size of its place, and the error does not add up along the
+        // line. Most glyphs stand where the advances put them: rounding to nothing is decided
+        // without the rounding's library call.
+        const double scaled = first ? 0 : (pen - glyph.x) * 10000 / size;
+        first = false;
+        const double shift = std::abs(scaled) < 0.5 ? 0 : std::round(scaled) / 10;
+        if (shift != 0) {
+            array = true;
+            if (inString) {
+                *out++ = ')';
+                inString = false;
+            }
+            out = writeNumber(out, shift, 1);
+            pen -= shift * size / 1000;
         }
-        out = writeNumber(out, shift, 1);
-        m_pen -= shift * m_size / 1000;
+        if (!inString) {
+            *out++ = '(';
+            inString = true;
+        }
+        out = twoByteCodes ? writeCode16(out, glyph.code) : writeCode(out, char(glyph.code));
+        pen += glyph.advance * size / 1000;
+        if (spacing != 0)
+            pen += spacing * size;
     }
-    if (!m_inString) {
-        *out++ = '(';
-        m_inString = true;
-    }
-    m_glyphLine.endAt(m_twoByteCodes ? writeCode16(out, code) : writeCode(out, char(code)));
-    m_pen += advance * m_size / 1000;
-    if (m_spacing != 0)
-        m_pen += m_spacing * m_size;
+    m_glyphLine.endAt(out);
+    m_pen = pen;
+    m_inString = inString;
+    m_array = array;
 }
 
 void ContentStream::showGlyphs() {

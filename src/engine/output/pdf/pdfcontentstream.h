@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QList>
+#include <span>
 
 namespace ordexa::engine::pdf {
 
@@ -45,8 +46,15 @@ public:
     // advance (in thousandths of the size) and `spacing` (in units of the size) unless placed
     // elsewhere.
     void beginGlyphs(QPointF at, double size, double spacing = 0);
-    // (Of a one-byte code, its last byte.)
-    void glyph(quint32 code, double x, double advance);
+    // A glyph of the line: its code (of a one-byte code, the last byte), where it stands (x, in
+    // points) and its advance in thousandths of the size.
+    struct Glyph {
+        quint32 code;
+        double x;
+        double advance;
+    };
+    // The next glyphs of the line, all in the font set last.
+    void glyphs(std::span<const Glyph> glyphs);
     // The glyphs after this in the line are in another font of the same size.
     void switchFont(const QByteArray& font);
     void endGlyphs();

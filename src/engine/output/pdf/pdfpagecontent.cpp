@@ -20,6 +20,14 @@ Clusters clustersOf(const GlyphRun& run, int glyphCount) {
     if (clusters.empty() || clusters.front() != 0)
         return Clusters::Unusable;
     bool onePerCharacter = clusters.size() == size_t(glyphCount);
+    // Nearly always: each character its own glyph, in order, told by one comparison a character.
+    if (onePerCharacter) {
+        size_t i = 1;
+        while (i < clusters.size() && clusters[i] == int(i))
+            ++i;
+        if (i == clusters.size())
+            return Clusters::OnePerCharacter;
+    }
     for (size_t i = 1; i < clusters.size(); ++i) {
         if (clusters[i] < clusters[i - 1] || clusters[i] > glyphCount)
             return Clusters::Unusable;
@@ -64,8 +72,13 @@ bool mapRunText(const GlyphRun& run, int glyphCount, Clusters shape, DocumentFon
     const QStringView text = run.text();
     const std::span<const quint32> glyphs = run.glyphs();
     if (shape == Clusters::OnePerCharacter) {
-        for (qsizetype i = 0; i < text.size(); ++i)
-            consistent = font.mapText(glyphs[size_t(i)], text.sliced(i, 1)) && consistent;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            // Most glyphs were drawn for the same character before.
+            const quint32 glyph = glyphs[size_t(i)];
+            const char16_t known = glyph < font.character.size() ? font.character[glyph] : 0;
+            if (known == 0 || known != text[i].unicode())
+                consistent = font.mapText(glyph, text.sliced(i, 1)) && consistent;
+        }
         return consistent;
     }
     const std::span<const int> clusters = run.clusters();
@@ -192,16 +205,25 @@ void PageContent::writeGlyphs(const GlyphRun& run, DocumentFonts::Font& font) {
         while (end < count && positions[end].y() == baseline)
             ++end;
         m_stream.beginGlyphs(start, size, uniformSpacing(run, i, end, program, size));
+        // The line goes to the stream in pieces of one code page each.
+        if (m_lineGlyphs.size() < size_t(end - i))
+            m_lineGlyphs.resize(size_t(end - i));
+        ContentStream::Glyph* const line = m_lineGlyphs.data();
+        ContentStream::Glyph* piece = line;
+        ContentStream::Glyph* next = line;
         for (; i < end; ++i) {
             const quint32 glyph = font.drawn(glyphs[i]);
             const quint32 code = m_fonts.code(font, glyph);
             if (code >> 8 != page && !font.wide) {
+                m_stream.glyphs({piece, next});
+                piece = next;
                 page = code >> 8;
                 useCodePage(font, page);
                 m_stream.switchFont(font.pages[page].resource);
             }
-            m_stream.glyph(code, originX + positions[i].x(), program.advance(glyph));
+            *next++ = {code, originX + positions[i].x(), program.advance(glyph)};
         }
+        m_stream.glyphs({piece, next});
         m_stream.endGlyphs();
     }
     if (actualText)

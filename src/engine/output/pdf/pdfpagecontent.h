@@ -56,7 +56,8 @@ private:
     DocumentImages& m_images;
     const PdfOptions& m_options;
     ContentStream m_stream;
-    std::vector<TextBatch> m_batches; // waiting, in the order they are to be written
+    std::vector<TextBatch> m_batches;               // waiting, in the order they are to be written
+    std::vector<ContentStream::Glyph> m_lineGlyphs; // room for the line being written
     std::vector<const DocumentFonts::CodePage*> m_pageFonts;
     quint32 m_codePage = 0; // of the glyphs being written
     std::vector<DocumentImages::Placed> m_pageImages;
