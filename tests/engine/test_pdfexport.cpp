@@ -1,6 +1,7 @@
 #include "engine/output/backgroundpagesink.h"
 #include "engine/output/fontresolver.h"
 #include "engine/output/glyphmetrics.h"
+#include "engine/output/pdf/pdfsyntax.h"
 #include "engine/output/pdfexport.h"
 #include "engine/output/textlayout.h"
 #include "glyphrunfixture.h"
@@ -18,6 +19,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstring>
+#include <limits>
 #include <thread>
 
 using namespace ordexa::engine;
@@ -198,6 +201,39 @@ class TestPdfExport : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    // The writer's own rounding gives the library's bits, halves and signed zeros included, and
+    // numbers are written with their places as before.
+    void numbersRoundAndReadAsWritten_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("half up") << 2.5 << 0 << QByteArray("3");
+        QTest::newRow("half down") << -2.5 << 0 << QByteArray("-3");
+        QTest::newRow("below a half") << 0.49999999999999994 << 0 << QByteArray("0");
+        QTest::newRow("negative zero") << -0.0 << 2 << QByteArray("0");
+        QTest::newRow("small negative") << -0.00004 << 4 << QByteArray("0");
+        QTest::newRow("places") << 1234.5678 << 2 << QByteArray("1234.57");
+        QTest::newRow("trailing zeros") << 8.75 << 4 << QByteArray("8.75");
+        QTest::newRow("a move") << -59.35740 << 4 << QByteArray("-59.3574");
+        QTest::newRow("whole") << 12.0 << 3 << QByteArray("12");
+        QTest::newRow("six places") << 0.0000005 << 6 << QByteArray("0.000001");
+        QTest::newRow("large") << 1e15 + 0.5 << 0 << QByteArray("1000000000000001");
+        QTest::newRow("beyond whole doubles") << 9007199254740993.0 << 1 << QByteArray("9007199254740992");
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << 3 << QByteArray("0");
+    }
+    void numbersRoundAndReadAsWritten() {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QFETCH(QByteArray, written);
+        for (const double x : {value, value * 10, value / 10, value * 1000}) {
+            const double ours = pdf::roundHalfAway(x);
+            const double library = std::round(x);
+            QVERIFY2(std::memcmp(&ours, &library, sizeof ours) == 0, qPrintable(QString::number(x, 'g', 17)));
+        }
+        char out[pdf::MaxNumberLength];
+        QCOMPARE(QByteArray(out, pdf::writeNumber(out, value, decimals) - out), written);
+    }
 
     void textIsExtractable() {
         const QString pdf = m_dir.filePath("text.pdf");

@@ -181,7 +181,7 @@ void ContentStream::endText() {
 void ContentStream::beginGlyphs(QPointF at, double size, double spacing) {
     // Six places: the spacing adds up over a line, and a line of a hundred glyphs then drifts
     // less than the finest shift.
-    spacing = std::round(spacing * 1e6) / 1e6;
+    spacing = roundHalfAway(spacing * 1e6) / 1e6;
     if (spacing != m_spacing) {
         // Character spacing belongs to the text state, which lasts beyond the text object.
         m_spacing = spacing;
@@ -192,8 +192,8 @@ void ContentStream::beginGlyphs(QPointF at, double size, double spacing) {
         // A line of the size before it moves from that line's start, in units of the size: the
         // moves of a list repeat row after row and compress to next to nothing. The move is
         // taken from where the reader's line really is, so rounding never adds up.
-        const double dx = std::round((at.x() - m_line.x()) * 10000 / size) / 10000;
-        const double dy = std::round((m_line.y() - at.y()) * 10000 / size) / 10000;
+        const double dx = roundHalfAway((at.x() - m_line.x()) * 10000 / size) / 10000;
+        const double dy = roundHalfAway((m_line.y() - at.y()) * 10000 / size) / 10000;
         appendNumber(m_out, dx, 4);
         m_out.append(' ');
         appendNumber(m_out, dy, 4);
@@ -208,7 +208,7 @@ void ContentStream::beginGlyphs(QPointF at, double size, double spacing) {
         m_out.append(' ');
         point(at);
         m_out.append(" Tm");
-        m_line = QPointF(std::round(at.x() * 1000) / 1000, std::round(at.y() * 1000) / 1000);
+        m_line = QPointF(roundHalfAway(at.x() * 1000) / 1000, roundHalfAway(at.y() * 1000) / 1000);
         m_hasLine = true;
     }
     m_pen = m_line.x();
@@ -239,7 +239,7 @@ void ContentStream::glyphs(std::span<const Glyph> glyphs) {
         // without the rounding's library call.
         const double scaled = first ? 0 : (pen - glyph.x) * 10000 / size;
         first = false;
-        const double shift = std::abs(scaled) < 0.5 ? 0 : std::round(scaled) / 10;
+        const double shift = std::abs(scaled) < 0.5 ? 0 : roundHalfAway(scaled) / 10;
         if (shift != 0) {
             array = true;
             if (inString) {

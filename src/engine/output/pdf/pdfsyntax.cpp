@@ -18,24 +18,21 @@ void appendInteger(QByteArray& out, qint64 value) {
     out.append(digits, end - digits);
 }
 
-char* writeNumber(char* out, double value, int decimals) {
-    if (!std::isfinite(value))
-        value = 0;
-    decimals = qBound(0, decimals, 6);
-    const qint64 scale = Powers[decimals];
-    // The scaled value must fit its integer; no page holds a number near this.
-    const double limit = 9e18 / double(scale);
-    value = qBound(-limit, value, limit);
-    qint64 scaled = std::llround(value * double(scale));
+namespace {
+
+// The digits of a number scaled by 10^Decimals, its trailing zeros dropped: the places a constant,
+// so that the divisions are multiplications.
+template <int Decimals> char* writeScaled(char* out, qint64 scaled) {
+    constexpr qint64 Scale = Powers[Decimals];
     if (scaled < 0) {
         *out++ = '-';
         scaled = -scaled;
     }
-    out = std::to_chars(out, out + 20, scaled / scale).ptr;
-    qint64 fraction = scaled % scale;
+    out = std::to_chars(out, out + 20, scaled / Scale).ptr;
+    qint64 fraction = scaled % Scale;
     if (fraction == 0)
         return out;
-    int places = decimals;
+    int places = Decimals;
     while (fraction % 10 == 0) {
         fraction /= 10;
         --places;
@@ -46,6 +43,35 @@ char* writeNumber(char* out, double value, int decimals) {
         fraction /= 10;
     }
     return out + places;
+}
+
+} // namespace
+
+char* writeNumber(char* out, double value, int decimals) {
+    if (!std::isfinite(value))
+        value = 0;
+    decimals = qBound(0, decimals, 6);
+    const double scale = double(Powers[decimals]);
+    // The scaled value must fit its integer; no page holds a number near this.
+    const double limit = 9e18 / scale;
+    value = qBound(-limit, value, limit);
+    const qint64 scaled = qint64(roundHalfAway(value * scale));
+    switch (decimals) {
+    case 0:
+        return writeScaled<0>(out, scaled);
+    case 1:
+        return writeScaled<1>(out, scaled);
+    case 2:
+        return writeScaled<2>(out, scaled);
+    case 3:
+        return writeScaled<3>(out, scaled);
+    case 4:
+        return writeScaled<4>(out, scaled);
+    case 5:
+        return writeScaled<5>(out, scaled);
+    default:
+        return writeScaled<6>(out, scaled);
+    }
 }
 
 void appendNumber(QByteArray& out, double value, int decimals) {

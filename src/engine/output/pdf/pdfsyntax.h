@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <cmath>
 
 namespace ordexa::engine::pdf {
 
@@ -16,6 +17,18 @@ namespace ordexa::engine::pdf {
 constexpr int MaxNumberLength = 28;
 // The longest glyph code writeCode16 writes (both bytes escaped).
 constexpr int MaxCodeLength = 4;
+
+// std::round, to the same bits (halves away from zero, the sign of a zero kept), without its
+// library call: the writer rounds every number of every line it writes.
+inline double roundHalfAway(double value) {
+    constexpr double Integral = 4503599627370496.0; // 2^52: from here on every double is whole
+    if (!(std::abs(value) < Integral))
+        return std::round(value);
+    double whole = std::copysign(double(qint64(value)), value);
+    if (std::abs(value - whole) >= 0.5)
+        whole += std::copysign(1.0, value);
+    return whole;
+}
 
 // A number rounded to `decimals` places (at most 6).
 void appendNumber(QByteArray& out, double value, int decimals = 3);
