@@ -3,6 +3,7 @@
 #include "engine/output/pdf/pdfsyntax.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace ordexa::engine::pdf {
 
@@ -178,6 +179,32 @@ void ContentStream::endText() {
     m_out.append("ET\n");
 }
 
+void ContentStream::appendMove(double dxUnits, double dyUnits, double dx, double dy) {
+    const auto write = [dx, dy](char* out) {
+        out = writeNumber(out, dx, 4);
+        *out++ = ' ';
+        out = writeNumber(out, dy, 4);
+        std::memcpy(out, " Td", 3);
+        return out + 3;
+    };
+    constexpr double Kept = 1e15; // moves beyond any page are written as they come
+    if (!(std::abs(dxUnits) < Kept && std::abs(dyUnits) < Kept)) {
+        m_out.endAt(write(m_out.room(sizeof(Move::text))));
+        return;
+    }
+    // The few moves of a list's rows come again row after row: their text is written once.
+    const qint64 x = qint64(dxUnits);
+    const qint64 y = qint64(dyUnits);
+    const quint64 hash = (quint64(x) * 0x9E3779B97F4A7C15ull) ^ (quint64(y) * 0xC2B2AE3D27D4EB4Full);
+    Move& move = m_moves[size_t(hash >> 60)];
+    if (move.length == 0 || move.dx != x || move.dy != y) {
+        move.dx = x;
+        move.dy = y;
+        move.length = quint8(write(move.text) - move.text);
+    }
+    m_out.append(move.text, move.length);
+}
+
 void ContentStream::beginGlyphs(QPointF at, double size, double spacing) {
     // Six places: the spacing adds up over a line, and a line of a hundred glyphs then drifts
     // less than the finest shift.
@@ -192,12 +219,11 @@ void ContentStream::beginGlyphs(QPointF at, double size, double spacing) {
         // A line of the size before it moves from that line's start, in units of the size: the
         // moves of a list repeat row after row and compress to next to nothing. The move is
         // taken from where the reader's line really is, so rounding never adds up.
-        const double dx = roundHalfAway((at.x() - m_line.x()) * 10000 / size) / 10000;
-        const double dy = roundHalfAway((m_line.y() - at.y()) * 10000 / size) / 10000;
-        appendNumber(m_out, dx, 4);
-        m_out.append(' ');
-        appendNumber(m_out, dy, 4);
-        m_out.append(" Td");
+        const double dxUnits = roundHalfAway((at.x() - m_line.x()) * 10000 / size);
+        const double dyUnits = roundHalfAway((m_line.y() - at.y()) * 10000 / size);
+        const double dx = dxUnits / 10000;
+        const double dy = dyUnits / 10000;
+        appendMove(dxUnits, dyUnits, dx, dy);
         m_line += QPointF(dx * size, -dy * size);
     } else {
         // Upright glyphs of the size in the turned space.

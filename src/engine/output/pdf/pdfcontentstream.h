@@ -2,10 +2,12 @@
 
 #include "engine/output/displaylist.h"
 #include "engine/output/pdf/pdfbytebuffer.h"
+#include "engine/output/pdf/pdfsyntax.h"
 
 #include <QByteArray>
 #include <QColor>
 #include <QList>
+#include <array>
 #include <span>
 
 namespace ordexa::engine::pdf {
@@ -71,6 +73,8 @@ private:
     void setFont(const QByteArray& font);
     // Shows the line's glyphs since its start or the last switch of font.
     void showGlyphs();
+    // The move to the next line (`Td`), in ten-thousandths of the size and in units of it.
+    void appendMove(double dxUnits, double dyUnits, double dx, double dy);
 
     ByteBuffer m_out;
     QRgb m_fill = qRgb(0, 0, 0);
@@ -93,6 +97,14 @@ private:
     // The start of the last line in the text object, as the reader computes it.
     bool m_hasLine = false;
     QPointF m_line;
+    // The text of the last moves, by their ten-thousandths of the size.
+    struct Move {
+        qint64 dx = 0;
+        qint64 dy = 0;
+        quint8 length = 0; // none yet
+        char text[2 * MaxNumberLength + 4];
+    };
+    std::array<Move, 16> m_moves; // by the top four bits of a hash of the move
 };
 
 } // namespace ordexa::engine::pdf
