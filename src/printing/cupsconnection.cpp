@@ -1,5 +1,6 @@
 #include "printing/cupsconnection.h"
 
+#include "printing/cupsfunctions.h"
 #include "printing/ppdcapabilities.h"
 #include "printing/printjobtag.h"
 #include "support/exceptions.h"
@@ -13,6 +14,48 @@
 namespace ordexa::printing {
 
 namespace {
+
+// The CUPS functions called here (cupsfunctions.h).
+ORDEXA_CUPS_FUNCTION(cupsAddOption);
+ORDEXA_CUPS_FUNCTION(cupsCancelJob2);
+ORDEXA_CUPS_FUNCTION(cupsCopyDestInfo);
+ORDEXA_CUPS_FUNCTION(cupsCreateJob);
+ORDEXA_CUPS_FUNCTION(cupsDoRequest);
+ORDEXA_CUPS_FUNCTION(cupsEncryption);
+ORDEXA_CUPS_FUNCTION(cupsFindDestDefault);
+ORDEXA_CUPS_FUNCTION(cupsFindDestSupported);
+ORDEXA_CUPS_FUNCTION(cupsFinishDocument);
+ORDEXA_CUPS_FUNCTION(cupsFreeDestInfo);
+ORDEXA_CUPS_FUNCTION(cupsFreeDests);
+ORDEXA_CUPS_FUNCTION(cupsFreeOptions);
+ORDEXA_CUPS_FUNCTION(cupsGetDestMediaDefault);
+ORDEXA_CUPS_FUNCTION(cupsGetDests2);
+ORDEXA_CUPS_FUNCTION(cupsGetFd);
+ORDEXA_CUPS_FUNCTION(cupsGetNamedDest);
+ORDEXA_CUPS_FUNCTION(cupsLastError);
+ORDEXA_CUPS_FUNCTION(cupsLastErrorString);
+ORDEXA_CUPS_FUNCTION(cupsLocalizeDestValue);
+ORDEXA_CUPS_FUNCTION(cupsServer);
+ORDEXA_CUPS_FUNCTION(cupsStartDocument);
+ORDEXA_CUPS_FUNCTION(cupsUser);
+ORDEXA_CUPS_FUNCTION(cupsWriteRequestData);
+ORDEXA_CUPS_FUNCTION(httpClose);
+ORDEXA_CUPS_FUNCTION(httpConnect2);
+ORDEXA_CUPS_FUNCTION(httpStatus);
+ORDEXA_CUPS_FUNCTION(ippAddInteger);
+ORDEXA_CUPS_FUNCTION(ippAddString);
+ORDEXA_CUPS_FUNCTION(ippAddStrings);
+ORDEXA_CUPS_FUNCTION(ippDelete);
+ORDEXA_CUPS_FUNCTION(ippFirstAttribute);
+ORDEXA_CUPS_FUNCTION(ippGetCount);
+ORDEXA_CUPS_FUNCTION(ippGetGroupTag);
+ORDEXA_CUPS_FUNCTION(ippGetInteger);
+ORDEXA_CUPS_FUNCTION(ippGetName);
+ORDEXA_CUPS_FUNCTION(ippGetResolution);
+ORDEXA_CUPS_FUNCTION(ippGetString);
+ORDEXA_CUPS_FUNCTION(ippNewRequest);
+ORDEXA_CUPS_FUNCTION(ippNextAttribute);
+ORDEXA_CUPS_FUNCTION(ippPort);
 
 QString lastCupsError() {
     return QString::fromUtf8(cupsLastErrorString());

@@ -1,5 +1,6 @@
 #include "printing/ppdcapabilities.h"
 
+#include "printing/cupsfunctions.h"
 #include "support/exceptions.h"
 
 #include <QFile>
@@ -16,6 +17,17 @@
 namespace ordexa::printing {
 
 namespace {
+
+// The CUPS functions called here (cupsfunctions.h).
+ORDEXA_CUPS_FUNCTION(ppdClose);
+ORDEXA_CUPS_FUNCTION(ppdErrorString);
+ORDEXA_CUPS_FUNCTION(ppdFindAttr);
+ORDEXA_CUPS_FUNCTION(ppdFindMarkedChoice);
+ORDEXA_CUPS_FUNCTION(ppdFindOption);
+ORDEXA_CUPS_FUNCTION(ppdLastError);
+ORDEXA_CUPS_FUNCTION(ppdMarkDefaults);
+ORDEXA_CUPS_FUNCTION(ppdOpenFile);
+ORDEXA_CUPS_FUNCTION(ppdPageSize);
 
 struct PpdClose {
     void operator()(ppd_file_t* ppd) const { ppdClose(ppd); }
