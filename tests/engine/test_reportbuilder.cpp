@@ -257,26 +257,30 @@ private Q_SLOTS:
     }
 
     // Counted by heights alone or with its objects, a band taller than the page breaks across
-    // pages the same way when the pages are counted as when they print.
+    // pages the same way when the pages are counted as when they print ("Pagina 4 van 2" once,
+    // where only the texts of unframed objects fitted).
     void bandTallerThanAPageCountsItsPages_data() {
         QTest::addColumn<QString>("script");
-        QTest::newRow("without scripts") << QString();
-        QTest::newRow("with a script") << "Teller := Teller + 1";
+        QTest::addColumn<bool>("framed");
+        QTest::newRow("without scripts") << QString() << true;
+        QTest::newRow("with a script") << "Teller := Teller + 1" << true;
+        QTest::newRow("unframed, without scripts") << QString() << false;
+        QTest::newRow("unframed, with a script") << "Teller := Teller + 1" << false;
     }
 
     void bandTallerThanAPageCountsItsPages() {
         QFETCH(QString, script);
+        QFETCH(bool, framed);
         Report report;
         report.dictionary().Set("Teller", "0");
         auto* page = reportPage(report, 200); // 140 points above the footer
         auto* data = band(page, BandType::MasterData, 300, "2");
         data->setProperty("OnBeforePrint", script);
-        // Framed: the frames are there when the pages are only counted, and so the band breaks
-        // where it does when it prints.
-        memo(data, "boven [LINE#]", 0, 200, 20)->setProperty("FrameBottom", true);
+        // Framed or not: unframed, only the texts show that some of the band fits the page.
+        memo(data, "boven [LINE#]", 0, 200, 20)->setProperty("FrameBottom", framed);
         auto* below = memo(data, "onder [LINE#]", 0, 200, 20);
         below->setProperty("Top", 250.0);
-        below->setProperty("FrameBottom", true);
+        below->setProperty("FrameBottom", framed);
         memo(band(page, BandType::PageFooter, 20), "Pagina [PAGE#] van [TOTALPAGES]");
         report.PrepareReport();
         const int pages = report.PreparedPageCount();

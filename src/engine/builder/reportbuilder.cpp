@@ -533,6 +533,8 @@ bool ReportBuilder::printOneBand(Band* band, bool fullWidth) {
         nextColumnOrPage();
     if (byHeight && prepared.height > m_placer->free())
         addObjectParts(prepared, *band);
+    if (m_counting && prepared.height > m_placer->free())
+        addLeftOutContents(prepared);
     while (!prepared.parts.empty() && prepared.height > m_placer->free()) {
         BandFragment fragment = splitBand(prepared, m_placer->free());
         if (fragment.items.empty() && m_placer->atColumnTop())
@@ -551,20 +553,32 @@ void ReportBuilder::addObjectParts(PreparedBand& prepared, const Band& band) {
         runScript(object->beforePrintScript(), object->name());
         if (!object->visible())
             continue;
-        try {
-            addPart(prepared, *object, prepareObject(*object), band.stretched());
-        } catch (const EExpressionError& error) {
-            throw EExpressionError(QStringLiteral("%1: %2").arg(object->name(), error.message()));
-        }
+        addPart(prepared, *object, prepareObject(*object), band.stretched());
     }
+}
+
+void ReportBuilder::addLeftOutContents(PreparedBand& prepared) {
+    // A band breaks only where some of it prints: what the objects show decides where the break
+    // ends, so the count must see it as the pages will.
+    for (PreparedBand::Part& part : prepared.parts)
+        if (!part.object->stretched())
+            part.content = contentOf(*part.object);
 }
 
 PreparedContent ReportBuilder::prepareObject(const ReportObject& object) {
     // Pages break by heights alone, and an object that does not stretch has its design height
-    // whatever it shows: the counting pass leaves its contents out.
+    // whatever it shows: the counting pass leaves its contents out (but for a band that breaks).
     if (m_counting && !object.stretched())
         return {};
-    return object.prepare(*this);
+    return contentOf(object);
+}
+
+PreparedContent ReportBuilder::contentOf(const ReportObject& object) {
+    try {
+        return object.prepare(*this);
+    } catch (const EExpressionError& error) {
+        throw EExpressionError(QStringLiteral("%1: %2").arg(object.name(), error.message()));
+    }
 }
 
 void ReportBuilder::collectAggregates(ReportPage& page) {

@@ -83,7 +83,11 @@ private:
     void printSubReports(const Band& band, int depth);
     // The band's visible objects with their contents, each after its script ran.
     void addObjectParts(PreparedBand& prepared, const Band& band);
+    // Counting the pages, the contents left out of a band's parts, for a band that breaks.
+    void addLeftOutContents(PreparedBand& prepared);
     PreparedContent prepareObject(const ReportObject& object);
+    // An object's contents; an expression's error names the object.
+    PreparedContent contentOf(const ReportObject& object);
     // A page footer's or overlay's objects, which print at their design height.
     PreparedBand prepareFixedBand(const Band& band);
 
