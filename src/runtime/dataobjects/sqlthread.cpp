@@ -1,9 +1,59 @@
 #include "runtime/dataobjects/sqlthread.h"
 
+#include "support/databasetimeouts.h"
+
+#include <QCoreApplication>
+#include <algorithm>
 #include <deque>
 #include <thread>
 
 namespace ordexa::dataobjects {
+
+namespace {
+
+// The connections' threads still running, retired ones included. Qt's connections, which such a
+// thread still uses, go with the program's statics: a program that ends waits for its threads
+// first, as long as a connection attempt given up on may still take.
+struct RunningThreads {
+    std::mutex mutex;
+    std::condition_variable ended;
+    int count = 0;
+};
+
+RunningThreads& runningThreads() {
+    // Never destroyed: a thread may end while the statics go.
+    static RunningThreads* const threads = new RunningThreads;
+    return *threads;
+}
+
+void waitForRunningThreads() {
+    // Libpq waits at least 2 s for a server; a statement given up on was interrupted.
+    const auto limit = std::chrono::seconds(std::max(databaseTimeouts().connectSeconds, 2) + 2);
+    RunningThreads& threads = runningThreads();
+    std::unique_lock lock(threads.mutex);
+    threads.ended.wait_for(lock, limit, [&] { return threads.count == 0; });
+}
+
+void threadStarts() {
+    static const bool waitsAtTheEnd = [] {
+        qAddPostRoutine(waitForRunningThreads);
+        return true;
+    }();
+    (void)waitsAtTheEnd;
+    const std::lock_guard lock(runningThreads().mutex);
+    ++runningThreads().count;
+}
+
+void threadEnded() {
+    RunningThreads& threads = runningThreads();
+    {
+        const std::lock_guard lock(threads.mutex);
+        --threads.count;
+    }
+    threads.ended.notify_all();
+}
+
+} // namespace
 
 struct SqlThread::Queue {
     struct Item {
@@ -40,7 +90,12 @@ struct SqlThread::Queue {
 
 SqlThread::SqlThread() : m_queue(std::make_shared<Queue>()) {
     // Detached and holding the queue itself: a retired thread outlives the object that ran it.
-    std::thread([queue = m_queue] { queue->run(); }).detach();
+    threadStarts();
+    std::thread([queue = m_queue]() mutable {
+        queue->run();
+        queue.reset(); // what the work left in it goes too
+        threadEnded();
+    }).detach();
 }
 
 SqlThread::~SqlThread() {

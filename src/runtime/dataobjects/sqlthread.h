@@ -10,7 +10,8 @@ namespace ordexa::dataobjects {
 // The thread one connection's database work runs on, in the order it was posted. Qt's
 // connections belong to the thread that opened them, so a connection lives and ends there. A
 // caller that stops waiting (its time is up, Cancel) retires the thread and goes on: the thread
-// ends by itself once the work it is stuck in comes back.
+// ends by itself once the work it is stuck in comes back. A program that ends waits a while for
+// such threads, which still use Qt's connections.
 class SqlThread {
 public:
     SqlThread();
