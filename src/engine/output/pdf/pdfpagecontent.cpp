@@ -19,21 +19,18 @@ Clusters clustersOf(const GlyphRun& run, int glyphCount) {
     const std::span<const int> clusters = run.clusters();
     if (clusters.empty() || clusters.front() != 0)
         return Clusters::Unusable;
-    bool onePerCharacter = clusters.size() == size_t(glyphCount);
     // Nearly always: each character its own glyph, in order, told by one comparison a character.
-    if (onePerCharacter) {
+    if (clusters.size() == size_t(glyphCount)) {
         size_t i = 1;
         while (i < clusters.size() && clusters[i] == int(i))
             ++i;
         if (i == clusters.size())
             return Clusters::OnePerCharacter;
     }
-    for (size_t i = 1; i < clusters.size(); ++i) {
+    for (size_t i = 1; i < clusters.size(); ++i)
         if (clusters[i] < clusters[i - 1] || clusters[i] > glyphCount)
             return Clusters::Unusable;
-        onePerCharacter = onePerCharacter && clusters[i] == int(i);
-    }
-    return onePerCharacter ? Clusters::OnePerCharacter : Clusters::Grouped;
+    return Clusters::Grouped;
 }
 
 // The spacing, in units of the size, that a line of glyphs keeps between every glyph's advance
