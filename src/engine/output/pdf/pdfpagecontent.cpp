@@ -69,13 +69,8 @@ bool mapRunText(const GlyphRun& run, int glyphCount, Clusters shape, DocumentFon
     const QStringView text = run.text();
     const std::span<const quint32> glyphs = run.glyphs();
     if (shape == Clusters::OnePerCharacter) {
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            // Most glyphs were drawn for the same character before.
-            const quint32 glyph = glyphs[size_t(i)];
-            const char16_t known = glyph < font.character.size() ? font.character[glyph] : 0;
-            if (known == 0 || known != text[i].unicode())
-                consistent = font.mapText(glyph, text.sliced(i, 1)) && consistent;
-        }
+        for (qsizetype i = 0; i < text.size(); ++i)
+            consistent = font.mapText(glyphs[size_t(i)], text.sliced(i, 1)) && consistent;
         return consistent;
     }
     const std::span<const int> clusters = run.clusters();
